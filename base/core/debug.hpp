@@ -1,0 +1,86 @@
+#pragma once
+// Debug print, console print, fatal errors and assertions, and the 64 KB
+// text collector.
+
+#include "base/core/format.hpp"
+
+// Formats into the 1024-character debug buffer (a longer text is cut to
+// 1023 characters) and passes it to sSystem::DebugOut. The text is valid
+// until the next debug print.
+bool sDPrintFArgs(const char* format, sFormatArgs args);
+bool sDPrintFWArgs(const char16_t* format, sFormatArgs args);
+// Formats like sDPrintF and writes the text to standard output.
+bool sPrintFArgs(const char* format, sFormatArgs args);
+bool sPrintFWArgs(const char16_t* format, sFormatArgs args);
+
+template <class... A>
+void sDPrintF(const char* format, const A&... args)
+{
+  sFORMAT_ARGS(args);
+  sDPrintFArgs(format, formatArgs_);
+}
+template <class... A>
+void sDPrintFW(const char16_t* format, const A&... args)
+{
+  sFORMAT_ARGS(args);
+  sDPrintFWArgs(format, formatArgs_);
+}
+template <class... A>
+void sPrintF(const char* format, const A&... args)
+{
+  sFORMAT_ARGS(args);
+  sPrintFArgs(format, formatArgs_);
+}
+template <class... A>
+void sPrintFW(const char16_t* format, const A&... args)
+{
+  sFORMAT_ARGS(args);
+  sPrintFWArgs(format, formatArgs_);
+}
+
+// Fatal errors. sFatal formats into its own 1024-character buffer and hands
+// the text to the fatal handler; the game's handler is sFatalExit, which
+// ends the process with exit code 1. Tests and fuzz targets install a
+// handler that throws, so fatal paths can be tested without forking.
+using sFatalHandler = void (*)(const char* message);
+// Installs a handler; null restores sFatalExit. Returns the previous one.
+sFatalHandler sSetFatalHandler(sFatalHandler handler);
+
+[[noreturn]] void sFatalArgs(const char* format, sFormatArgs args);
+// Ends with an already formatted text; it is never formatted again.
+[[noreturn]] void sFatalText(const char* message);
+
+template <class... A>
+[[noreturn]] void sFatal(const char* format, const A&... args)
+{
+  sFORMAT_ARGS(args);
+  sFatalArgs(format, formatArgs_);
+}
+
+// "\n<file>(<line>) : Assertion" through sFatal.
+[[noreturn]] void sVerifyFailed(int line, const char* file);
+// "\n<file>(<line>) : Assertion\nCondition failed: <condition>\n<message>\n".
+[[noreturn]] void sVerifyFailedMessage(const char* message, const char* condition, int line, const char* file);
+
+// Assertions are active in every build.
+#define sVERIFY(condition) \
+  do { \
+    if (!(condition)) \
+      sVerifyFailed(__LINE__, __FILE__); \
+  } while (0)
+#define sVERIFYMSG(condition, message) \
+  do { \
+    if (!(condition)) \
+      sVerifyFailedMessage((message), #condition, __LINE__, __FILE__); \
+  } while (0)
+
+// The 64 KB text collector.
+char* sClearTextBuffer();
+char* sGetTextBuffer();
+bool sTextBufferPrintFArgs(const char* format, sFormatArgs args);
+template <class... A>
+void sTextBufferPrintF(const char* format, const A&... args)
+{
+  sFORMAT_ARGS(args);
+  sTextBufferPrintFArgs(format, formatArgs_);
+}

@@ -1,0 +1,12 @@
+// Shared by every fuzz target: a fatal error is a rejected input; it unwinds
+// to the target, which resets the engine's fixed tables.
+#include "fuzz/support/fuzz_support.hpp"
+
+#include "base/core/debug.hpp"
+
+FuzzRejected::FuzzRejected() : std::runtime_error("rejected") {}
+
+void InstallFuzzFatalHandler()
+{
+  sSetFatalHandler([](const char*) { throw FuzzRejected(); });
+}

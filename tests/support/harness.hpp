@@ -1,0 +1,29 @@
+#pragma once
+// Test harness: fatal errors throw FatalError instead of ending the process,
+// so fatal paths are tested in-process.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+struct FatalError : std::runtime_error {
+  explicit FatalError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Installs the throwing fatal handler (test_main does this for every test).
+void InstallThrowingFatalHandler();
+
+// A folder of this test's own below the test's user data folder, emptied.
+std::string TestTempDir(const std::string& name);
+
+// Runs `statement` and expects a fatal error whose text contains `part`.
+#define EXPECT_FATAL(statement, part) \
+  do { \
+    try { \
+      statement; \
+      ADD_FAILURE() << "no fatal error from " #statement; \
+    } catch (const FatalError& fatal_) { \
+      EXPECT_NE(std::string(fatal_.what()).find(part), std::string::npos) << "fatal text: " << fatal_.what(); \
+    } \
+  } while (0)
