@@ -32,3 +32,27 @@ void ClosePackFiles()
     slot = nullptr;
   }
 }
+
+bool PackFileExists(const char* name)
+{
+  sDPrintF("file <%s> not found!\n", name);
+  return false;
+}
+
+void* LoadPackFile(const char* name, int*, void*)
+{
+  PackFileExists(name);
+  return nullptr;
+}
+
+char* LoadPackText(const char* name)
+{
+  PackFileExists(name);
+  return nullptr;
+}
+
+char16_t* LoadPackUnicodeText(const char* name)
+{
+  PackFileExists(name);
+  return nullptr;
+}

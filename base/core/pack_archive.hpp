@@ -7,3 +7,14 @@
 void OpenPackFile(const char* path);
 // Closes every open archive.
 void ClosePackFiles();
+
+// True when an open archive holds the name (else "file <name> not found!").
+bool PackFileExists(const char* name);
+// Loads a file from the archives: a new block of its unpacked size (freed by
+// the caller with sFreeMem) or the caller's buffer; null when no archive
+// holds it. `size` receives the unpacked size.
+void* LoadPackFile(const char* name, int* size = nullptr, void* buffer = nullptr);
+// Loads a file and ends it with two zero bytes, as 8-bit or UTF-16 text.
+char* LoadPackText(const char* name);
+// LoadPackText without the leading byte-order mark.
+char16_t* LoadPackUnicodeText(const char* name);

@@ -1,0 +1,4 @@
+#pragma once
+// The math tables built once at start.
+
+void sInitMathTables();

@@ -1,0 +1,18 @@
+#include "base/sys/engine_classes.hpp"
+
+#include "base/core/broker.hpp"
+#include "base/core/memory.hpp"
+#include "base/core/types.hpp"
+
+namespace {
+template <class T>
+sSimpleObject* Make()
+{
+  return sNewTagged<T>("_start", __LINE__);
+}
+}  // namespace
+
+const sClassPrototype kEngineClasses[] = {
+    {sClassCode::Null, Make<sSimpleObject>},
+};
+const int kEngineClassCount = sCountOf(kEngineClasses);
