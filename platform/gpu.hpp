@@ -17,8 +17,9 @@ bool HasDevice();
 DeviceStatus TestCooperativeLevel();
 // Rebuilds the device at the given back-buffer size; false on failure.
 bool ResetDevice(int width, int height);
-// Marks the device lost (tests); the next status is NotReset.
-void ForceDeviceLost();
+// Marks the device lost (tests): the status is Lost for the next
+// `lostChecks` calls of TestCooperativeLevel, then NotReset until a reset.
+void ForceDeviceLost(int lostChecks = 0);
 
 void Clear(uint32_t argb);
 // The pixel at (x, y) from the top left of the back buffer, as 0xAARRGGBB.

@@ -71,8 +71,9 @@ void CaptureMouse(bool capture);
 // True when a real window system is there (not the offscreen or dummy
 // drivers, not without a display).
 bool HasWindowSystem();
-// A modal box with one OK button; nothing without a window system.
-void ShowMessageBox(const char* title, const char* text);
+// A modal box with one OK button (an error box with `error`); nothing
+// without a window system.
+void ShowMessageBox(const char* title, const char* text, bool error = false);
 // A modal Yes/No box; false without a window system.
 bool AskYesNo(const char* title, const char* text);
 

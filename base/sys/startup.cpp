@@ -1,20 +1,138 @@
-// Placeholder while the start-up is written.
+// The process entry, the engine start, the shutdown and the fatal exit.
 #include "base/sys/startup.hpp"
 
+#include "base/core/broker.hpp"
+#include "base/core/debug.hpp"
+#include "base/core/math_tables.hpp"
+#include "base/core/memory.hpp"
+#include "base/core/pack_archive.hpp"
+#include "base/gfx/engine.hpp"
 #include "base/sys/application.hpp"
+#include "base/sys/cpu_detect.hpp"
+#include "base/sys/engine_classes.hpp"
+#include "base/sys/gdi_painter.hpp"
+#include "base/sys/platform_state.hpp"
+#include "base/sys/sound_engine.hpp"
+#include "base/sys/system.hpp"
+#include "platform/clock.hpp"
+#include "platform/window.hpp"
 
 #include <cstdlib>
 #include <cstring>
 
-void sFatalExit(const char* message)
+void StartEngine()
 {
-  if (sApp) {
-    if (message)
-      sApp->DebugPrint(message);
-    sApp->DebugPrint("\n");
-  }
-  std::_Exit(1);
+  sBrokerInstance = sNewTagged<sBroker>("_start", __LINE__);
+  for (int i = 0; i < kEngineClassCount; i++)
+    if (sSimpleObject* prototype = kEngineClasses[i].make())
+      sBrokerInstance->AddClass(prototype);
 }
 
-int sWinMain(const char*) { return 0; }
-void sJoinCommandLine(int, char**, char* dest, int) { dest[0] = 0; }
+namespace {
+
+// A block that is never freed, so that the leak report at the end always
+// lists at least this one and its absence shows the report is broken.
+void AllocateTestLeak()
+{
+  if (char* block = static_cast<char*>(sAllocMem(16, __FILE__, __LINE__)))
+    std::memcpy(block, "TestLeak", 9);
+}
+
+void CreatePlatformObjects()
+{
+  sSys = sNEW(sSystem);
+  sEng = sNEW(sEngine);
+  sGdi = sNEW(sGdiPainter);
+  sSound = sNEW(sSoundEngine);
+}
+
+void FreePlatformObjects()
+{
+  sDelete(sSound);
+  sDelete(sGdi);
+  sDelete(sEng);
+  sDelete(sSys);
+  sSound = nullptr;
+  sGdi = nullptr;
+  sEng = nullptr;
+  sSys = nullptr;
+}
+
+}  // namespace
+
+int sWinMain(const char* commandLine)
+{
+  sPlatformState& p = sPlatform;
+  AllocateTestLeak();
+  DetectCpu();
+  PrintCpuFlags(sCpuFlags);
+  p.runState = RS_STARTING;
+  StartEngine();
+  sInitMathTables();
+  // The original start set the floating-point unit to round toward negative
+  // infinity; here the rounding helpers do that where it matters, and the
+  // mode itself is never changed.
+  CreatePlatformObjects();
+  sSys->ParseShellParameters(commandLine);
+
+  sApp->Init();
+
+  p.active = true;
+  uint32_t now = platform::NowMs();
+  p.tickClock = p.lastRead = p.frameClock = now;
+  if (platform::WindowExists()) {
+    platform::ShowMainWindow();
+    p.runState = RS_RUNNING;
+    platform::RunMessageLoop();
+  } else {
+    p.active = false;
+    sApp->Exit();
+  }
+
+  ClosePackFiles();
+  FreePlatformObjects();
+  sDelete(sBrokerInstance);
+  sBrokerInstance = nullptr;
+  sReportLeaks();
+  return 0;
+}
+
+void sJoinCommandLine(int argc, char** argv, char* dest, int size)
+{
+  if (size <= 0)
+    return;
+  int used = 0;
+  auto put = [&](char c) {
+    if (used < size - 1)
+      dest[used++] = c;
+  };
+  for (int i = 1; i < argc; i++) {
+    const char* word = argv[i];
+    bool quote = !*word || std::strpbrk(word, " \t\r\n");
+    if (i > 1)
+      put(' ');
+    if (quote)
+      put('"');
+    for (const char* c = word; *c; c++)
+      put(*c);
+    if (quote)
+      put('"');
+  }
+  dest[used] = 0;
+}
+
+void sFatalExit(const char* message)
+{
+  if (message)
+    sSystem::DebugOut(message);
+  sSystem::DebugOut("\n");
+  sPlatform.runState = RS_FAILED;
+  if (platform::WindowExists()) {
+    // The window's teardown still runs the application's Exit.
+    platform::DestroyMainWindow();
+    while (!platform::PumpMessages())
+      platform::SleepMs(1);
+  }
+  platform::ShowMessageBox("Critical Error", message ? message : "", true);
+  std::_Exit(1);
+}

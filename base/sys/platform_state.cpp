@@ -1,0 +1,3 @@
+#include "base/sys/platform_state.hpp"
+
+sPlatformState sPlatform;
