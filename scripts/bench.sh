@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark and prints one line per figure:
+#   name | ours V unit | reference V unit (what) | ratio R (higher is better)
+# Benchmarks name their figures "Name/ours" and "Name/ref:what" (the
+# reference measured in the same run); a figure without a reference prints
+# "reference: none".
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh build -j "$(nproc)" >/dev/null
+shopt -s nullglob
+for bench in build/bench/*; do
+  [ -x "$bench" ] || continue
+  "$bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null | awk -F, '
+    # Columns: name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,...
+    NR == 1 { next }
+    {
+      name = $1; gsub(/"/, "", name)
+      split(name, part, "/")
+      base = part[1]; side = part[2]
+      if ($6 != "") { value = $6 / 1e6; unit = "MB/s" }
+      else if ($7 != "") { value = $7 / 1e6; unit = "M items/s" }
+      else { value = $4; unit = $5 " per run"; lower[base] = 1 }
+      if (side == "ours") { ours[base] = value; ounit[base] = unit; order[++n] = base }
+      else if (side ~ /^ref:/) { ref[base] = value; rname[base] = substr(side, 5) }
+      else { ours[name] = value; ounit[name] = unit; order[++n] = name }
+    }
+    END {
+      for (i = 1; i <= n; i++) {
+        b = order[i]
+        if (b in ref) {
+          ratio = lower[b] ? ref[b] / ours[b] : ours[b] / ref[b]
+          printf "%s | ours %.3f %s | reference %.3f %s (%s) | ratio %.2f (higher is better)\n",
+                 b, ours[b], ounit[b], ref[b], ounit[b], rname[b], ratio
+        } else {
+          printf "%s | ours %.3f %s | reference: none\n", b, ours[b], ounit[b]
+        }
+      }
+    }'
+done
