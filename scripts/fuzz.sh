@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${FUZZ_RUNS:-20000}
 shopt -s nullglob
-for target in build-fuzz/fuzz/*; do
-  [ -x "$target" ] || continue
+for target in build-fuzz/fuzzers/*; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus=fuzz/corpus/$name
   work=build-fuzz/corpus/$name

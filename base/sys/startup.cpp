@@ -30,6 +30,10 @@ void StartEngine()
 
 namespace {
 
+// The "Critical Error" box belongs to the game: tools and tests that end
+// through the fatal exit only print.
+bool gFatalBox = false;
+
 // A block that is never freed, so that the leak report at the end always
 // lists at least this one and its absence shows the report is broken.
 void AllocateTestLeak()
@@ -63,6 +67,7 @@ void FreePlatformObjects()
 int sWinMain(const char* commandLine)
 {
   sPlatformState& p = sPlatform;
+  gFatalBox = true;
   AllocateTestLeak();
   DetectCpu();
   PrintCpuFlags(sCpuFlags);
@@ -133,6 +138,7 @@ void sFatalExit(const char* message)
     while (!platform::PumpMessages())
       platform::SleepMs(1);
   }
-  platform::ShowMessageBox("Critical Error", message ? message : "", true);
+  if (gFatalBox)
+    platform::ShowMessageBox("Critical Error", message ? message : "", true);
   std::_Exit(1);
 }
