@@ -48,7 +48,8 @@ size_t ReadSource(void* dest, size_t size, size_t count, void* source)
   sStreamChannel* channel = static_cast<sStreamChannel*>(source);
   size_t left = size_t(channel->sourceSize - channel->readPosition);
   size_t bytes = size && count <= left / size ? size * count : left;
-  std::memcpy(dest, channel->source + channel->readPosition, bytes);
+  if (bytes)
+    std::memcpy(dest, channel->source + channel->readPosition, bytes);
   channel->readPosition += int(bytes);
   return bytes;
 }
@@ -97,13 +98,14 @@ void FillStreamFrames(int16_t* out, int frames)
   int wanted = frames * bytesPerFrame;
   int written = 0;  // output samples
   // A loop that yields nothing right after its seek to the start ends the
-  // stream, so an empty or undecodable stream cannot spin the thread.
+  // stream, so an undecodable stream cannot spin the thread; a stream
+  // without samples is not rewound at all (vorbisfile cannot lap onto it).
   bool rewound = false;
   while (channel.inUse && channel.decoderOpen && channel.playing && wanted > 0) {
     long got = ov_read(&channel.file, reinterpret_cast<char*>(gDecode), std::min(wanted, sSTREAM_DECODE_BYTES), 0, 2, 1,
                        &channel.bitstream);
     if (got == 0) {
-      if (channel.loop && !rewound && ov_pcm_seek_lap(&channel.file, 0) == 0) {
+      if (channel.loop && !rewound && ov_pcm_total(&channel.file, -1) > 0 && ov_pcm_seek_lap(&channel.file, 0) == 0) {
         rewound = true;
         continue;
       }
