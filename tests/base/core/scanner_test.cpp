@@ -216,11 +216,6 @@ TEST(Scanner, FormattedTokenTexts)
 {
   // These texts come from the engine formatter; skipped while it is a
   // stand-in that copies the format.
-  char probe[8];
-  sSPrintF(probe, sizeof probe, "%d", 5);
-  if (std::strcmp(probe, "5") != 0)
-    GTEST_SKIP() << "the formatter does not convert yet";
-
   sScanner scanner;
   Prepare(scanner, 0x0, words);
   scanner.Start("-12 2.5 abc \"q r\"");
