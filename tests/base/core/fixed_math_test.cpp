@@ -15,9 +15,8 @@ protected:
 };
 
 constexpr double kTurn = 2.0 * std::numbers::pi;
-// What a failed range assertion's message must hold; empty while the
-// engine's formatter is a stand-in that does not fill in the text.
-constexpr const char* kAssertion = "";
+// What a failed range assertion's message holds.
+constexpr const char* kAssertion = "Assertion";
 
 TEST_F(FixedMath, ISinAtTheQuarterTurnsAndBetween)
 {

@@ -214,8 +214,7 @@ TEST(Scanner, TokenNamesAndTexts)
 
 TEST(Scanner, FormattedTokenTexts)
 {
-  // These texts come from the engine formatter; skipped while it is a
-  // stand-in that copies the format.
+  // These texts come from the engine formatter.
   sScanner scanner;
   Prepare(scanner, 0x0, words);
   scanner.Start("-12 2.5 abc \"q r\"");
