@@ -72,6 +72,7 @@ struct Keyboard {
 };
 
 Keyboard gKeyboard;
+bool gLayerOpen = false;
 
 bool IsLatin1Printable(uint32_t c)
 {
@@ -203,8 +204,9 @@ void OpenKeyboard(Keyboard& k)
 
 void OpenInput()
 {
-  if (!platform::OpenInputLayer())
+  if (!gLayerOpen && !platform::OpenInputLayer())
     sFatal("could not open direct input");
+  gLayerOpen = true;
   OpenMouseDevice();
   OpenKeyboard(gKeyboard);
   OpenControllerDevices();
@@ -217,7 +219,9 @@ void CloseInput()
   if (gKeyboard.open)
     platform::CloseKeyboard();
   gKeyboard = Keyboard();
-  platform::CloseInputLayer();
+  if (gLayerOpen)
+    platform::CloseInputLayer();
+  gLayerOpen = false;
 }
 
 void PollKeyboard()
