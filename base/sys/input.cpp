@@ -197,6 +197,7 @@ void OpenKeyboard(Keyboard& k)
   k = Keyboard();
   BuildLayoutTables(k);
   k.open = true;
+  sPlatform.keyCount = 0;
   k.acquired = platform::AcquireKeyboard();
 }
 
