@@ -2,6 +2,7 @@
 
 #include "base/sys/controller_state.hpp"
 #include "base/sys/input.hpp"
+#include "base/core/rect.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/system.hpp"
 
@@ -47,9 +48,9 @@ int Clamp(int value, int low, int high)
   return value < low ? low : value > high ? high : value;
 }
 
-int ToVirtual(int position, int size, int virtualSize, int max)
+int ToVirtual(int position, int origin, int size, int virtualSize, int max)
 {
-  return size == 0 ? 0 : Clamp(position * virtualSize / size, 0, max);
+  return size == 0 ? 0 : Clamp((position - origin) * virtualSize / size, 0, max);
 }
 
 }  // namespace
@@ -70,10 +71,10 @@ void GameInput::PollMouse()
 {
   sControllerState m;
   sSys->GetMouseState(0, m);
-  // The cursor is in client coordinates already: the client rectangle
-  // starts at 0, 0.
-  mouseX = ToVirtual(m.cursorX, sPlatform.clientWidth, kVirtualWidth, kMouseMaxX);
-  mouseY = ToVirtual(m.cursorY, sPlatform.clientHeight, kVirtualHeight, kMouseMaxY);
+  sIRect client;
+  sSys->GetScreenRect(client);
+  mouseX = ToVirtual(m.cursorX, client.x0, client.x1 - client.x0, kVirtualWidth, kMouseMaxX);
+  mouseY = ToVirtual(m.cursorY, client.y0, client.y1 - client.y0, kVirtualHeight, kMouseMaxY);
   mouseMoveX = m.moveX;
   mouseMoveY = m.moveY;
   bool left = (m.buttons & MB_LEFT) != 0;
