@@ -39,7 +39,11 @@ function(kandrell_add_test)
   if(T_NEEDS_CONTENT)
     list(APPEND env VARNO2006_PFAD=${CMAKE_BINARY_DIR}/content)
   endif()
-  set(props TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  # The variables reach each test through env(1) as the test's launcher:
+  # an ENVIRONMENT list given to test discovery arrives cut to its first
+  # entry.
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
+  set(props TIMEOUT ${T_TIMEOUT})
   if(T_NEEDS_CONTENT AND TARGET mkcontent)
     list(APPEND props FIXTURES_REQUIRED content)
   endif()
