@@ -3,6 +3,7 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/property.hpp"
+#include "base/core/strings.hpp"
 #include "base/core/types.hpp"
 
 #include <cstring>
@@ -10,21 +11,6 @@
 namespace {
 
 constexpr int kFirstCapacity = 32;
-
-// Case-insensitive order of two texts: only a-z are folded (to A-Z), bytes
-// compare as signed chars; 0, 1 or -1.
-int CompareFolded(const char* a, const char* b)
-{
-  for (;; a++, b++) {
-    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-    signed char x = fold(*a);
-    signed char y = fold(*b);
-    if (x != y)
-      return x > y ? 1 : -1;
-    if (!x)
-      return 0;
-  }
-}
 
 char* NewBuffer(int bytes)
 {
@@ -109,7 +95,7 @@ const char* sNamedObject::GetName() const
 int sNamedObject::Compare(const sSimpleObject* other) const
 {
   const char* theirs = other ? other->GetName() : nullptr;
-  return CompareFolded(name_, theirs ? theirs : "");
+  return sCmpStringI(name_, theirs ? theirs : "");
 }
 
 int sNamedObject::GetPropertyCount() const
