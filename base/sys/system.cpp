@@ -1,6 +1,7 @@
 #include "base/sys/system.hpp"
 
 #include "base/core/debug.hpp"
+#include "base/core/rect.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/shell_parameters.hpp"
@@ -110,6 +111,11 @@ void sSystem::Invalidate()
   platform::Invalidate();
   sPlatform.holdFlag = true;
   sPlatform.holdCount = 16;
+}
+
+void sSystem::GetScreenRect(sIRect& rect) const
+{
+  rect = sIRect{0, 0, sPlatform.clientWidth, sPlatform.clientHeight};
 }
 
 void sSystem::GetDisplaySize(int& width, int& height) const
