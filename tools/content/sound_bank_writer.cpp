@@ -21,6 +21,7 @@ std::vector<uint8_t> WriteSoundBank(const std::vector<SoundBankSample>& samples)
     writer.Word(sample.rate);
   }
   for (const SoundBankSample& sample : samples)
-    writer.Bytes(sample.pcm.data(), sample.pcm.size() * sizeof(int16_t));
+    if (!sample.pcm.empty())
+      writer.Bytes(sample.pcm.data(), sample.pcm.size() * sizeof(int16_t));
   return file;
 }
