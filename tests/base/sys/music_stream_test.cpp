@@ -205,10 +205,10 @@ TEST_F(MusicStream, OnlyChannelZeroIsHeardAndTheLastChannelTakesTheBuffer)
 TEST_F(MusicStream, ChannelMisuseIsAnAssertion)
 {
   engine->OpenStreamChannel(0, true, false, 44100);
-  EXPECT_FATAL(engine->OpenStreamChannel(0, true, false, 44100), "");
-  EXPECT_FATAL(engine->SetStreamVolume(0, 65537), "");
-  EXPECT_FATAL(engine->SetStreamVolume(2, 100), "");
-  EXPECT_FATAL(engine->OpenStream(3, nullptr, 0), "");
+  EXPECT_FATAL(engine->OpenStreamChannel(0, true, false, 44100), "Assertion");
+  EXPECT_FATAL(engine->SetStreamVolume(0, 65537), "Assertion");
+  EXPECT_FATAL(engine->SetStreamVolume(2, 100), "Assertion");
+  EXPECT_FATAL(engine->OpenStream(3, nullptr, 0), "Assertion");
 }
 
 TEST_F(MusicStream, WithSoundSwitchedOffAStreamOpensAndStaysPlaying)

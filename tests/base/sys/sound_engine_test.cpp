@@ -411,7 +411,7 @@ TEST_F(SoundEngineBanks, EntriesBeyondTheSlotsOrWithoutARateAreSkipped)
 
 TEST_F(SoundEngineBanks, AMissingBankIsAnAssertion)
 {
-  EXPECT_FATAL(engine->LoadBank("sound/none.snd"), "");
+  EXPECT_FATAL(engine->LoadBank("sound/none.snd"), "Assertion");
 }
 
 }  // namespace
