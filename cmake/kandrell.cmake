@@ -39,6 +39,11 @@ function(kandrell_add_test)
   if(T_NEEDS_CONTENT)
     list(APPEND env VARNO2006_PFAD=${CMAKE_BINARY_DIR}/content)
   endif()
+  # The variables are one property value. The test discovery expands the
+  # properties as lists several times, each time taking away one level of
+  # escapes, so the separators are escaped deep enough to reach the test file
+  # as one value (else only the first variable would be set).
+  string(REPLACE ";" "\\\\\\\\\\\\\\\\;" env "${env}")
   set(props TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
   if(T_NEEDS_CONTENT AND TARGET mkcontent)
     list(APPEND props FIXTURES_REQUIRED content)
