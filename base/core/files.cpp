@@ -2,6 +2,7 @@
 
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
+#include "base/core/strings.hpp"
 #include "platform/registry.hpp"
 
 #include <climits>
@@ -22,20 +23,6 @@ constexpr int kPathSize = 4096;
 
 char gProjectDir[kPathSize];
 char gRegistryValue[256];
-
-char FoldCase(char c)
-{
-  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
-bool SameIgnoringCase(const char* a, const char* b)
-{
-  while (*a && FoldCase(*a) == FoldCase(*b)) {
-    a++;
-    b++;
-  }
-  return FoldCase(*a) == FoldCase(*b);
-}
 
 // A growing listing; its block is the result once terminated.
 struct Listing {
@@ -226,7 +213,7 @@ void SortDirList(DirEntry* list, bool descending)
 
 const char* ReadRegistryString(const char* subKey, const char* valueName)
 {
-  if (!SameIgnoringCase(subKey, "Software\\Varno2006") || !SameIgnoringCase(valueName, "pfad"))
+  if (sCmpStringI(subKey, "Software\\Varno2006") != 0 || sCmpStringI(valueName, "pfad") != 0)
     return nullptr;
   return platform::ReadInstallFolder(gRegistryValue, sizeof gRegistryValue) ? gRegistryValue : nullptr;
 }

@@ -260,6 +260,9 @@ TEST_F(Files, InstallFolderFromTheEnvironment)
 
 TEST_F(Files, ProjectFolderIsSearchedByDrive)
 {
+  char projects[4096];
+  ASSERT_TRUE(platform::UserDataPath("projects", projects, sizeof projects));
+  fs::remove_all(projects);
   DebugCapture debug;
   fs::path before = fs::current_path();
   FindProjectDir("Kandrell2006");
@@ -267,8 +270,6 @@ TEST_F(Files, ProjectFolderIsSearchedByDrive)
   EXPECT_TRUE(debug.Saw("can't find project <"));
   EXPECT_TRUE(debug.Saw("Changing to directory <"));
 
-  char projects[4096];
-  ASSERT_TRUE(platform::UserDataPath("projects", projects, sizeof projects));
   fs::create_directories(std::string(projects) + "/e/depot/Kandrell2006/CheckOut");
   fs::create_directories(std::string(projects) + "/d/depot/Kandrell2006");
   FindProjectDir("Kandrell2006");
