@@ -64,7 +64,8 @@ int MatchLength(const uint8_t* a, const uint8_t* b, int limit)
 class MatchFinder {
 public:
   MatchFinder(const uint8_t* data, int size)
-      : data_(data), size_(size), head_(size_t(1) << kHashBits, -1), pairs_(65536, -1), previous_(kWindow, -1)
+      : data_(data), size_(size), mask_(RingSize(size) - 1), head_(size_t(1) << kHashBits, -1), pairs_(65536, -1),
+        previous_(size_t(mask_) + 1, -1)
   {
   }
 
@@ -83,10 +84,10 @@ public:
       return best;
     int candidate = head_[Hash(at)];
     for (int looked = 0; candidate >= 0 && looked < kMaxCandidates && best.length < kNiceLength; looked++) {
-      if (at - candidate >= kWindow)
+      if (at - candidate > mask_)
         break;
       Consider(best, at, candidate, remaining);
-      candidate = previous_[size_t(candidate & (kWindow - 1))];
+      candidate = previous_[size_t(candidate & mask_)];
     }
     return best;
   }
@@ -100,6 +101,15 @@ public:
   }
 
 private:
+  // The chains' ring: the window, or less for a smaller input.
+  static int RingSize(int size)
+  {
+    int ring = 1;
+    while (ring < kWindow && ring < size)
+      ring <<= 1;
+    return ring;
+  }
+
   // Enters every position before `end`.
   void InsertUpTo(int end)
   {
@@ -109,7 +119,7 @@ private:
         pairs_[Pair(at)] = at;
       if (at + 2 < size_) {
         uint32_t hash = Hash(at);
-        previous_[size_t(at & (kWindow - 1))] = head_[hash];
+        previous_[size_t(at & mask_)] = head_[hash];
         head_[hash] = at;
       }
     }
@@ -137,6 +147,7 @@ private:
 
   const uint8_t* data_;
   int size_;
+  int mask_;
   int inserted_ = 0;
   std::vector<int> head_;
   std::vector<int> pairs_;
