@@ -1,9 +1,12 @@
 // The sound engine's slots, voices and banks, heard through the mixer.
+#include "base/core/pack_archive.hpp"
+#include "base/core/pack_writer.hpp"
 #include "base/sys/sound_bank.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "tests/base/sys/sound_fixture.hpp"
 #include "tests/support/harness.hpp"
 #include "tools/content/sound_bank_writer.hpp"
+#include "tools/content/sound_content.hpp"
 #include "tools/content/tone_generator.hpp"
 
 #include <cmath>
@@ -409,9 +412,25 @@ TEST_F(SoundEngineBanks, EntriesBeyondTheSlotsOrWithoutARateAreSkipped)
   EXPECT_NE(engine->PlaySample(255, 0, 0, 0), 0);
 }
 
-TEST_F(SoundEngineBanks, AMissingBankIsAnAssertion)
+TEST_F(SoundEngineBanks, BanksLoadFromTheArchivesAndBadOnesAreAssertions)
 {
+  std::vector<uint8_t> menu = MakeMenuSoundBank();
+  std::vector<uint8_t> damaged = ThreeSampleBank();
+  damaged.pop_back();
+  sPackWriter pack;
+  pack.Add("sound/menusound_pch.snd", menu.data(), menu.size());
+  pack.Add("sound/damaged.snd", damaged.data(), damaged.size());
+  std::string archive = TestTempDir("sound_banks") + "/sound.pak";
+  ASSERT_TRUE(pack.Save(archive.c_str()));
+  OpenPackFile(archive.c_str());
+  engine->LoadBank("sound/menusound_pch.snd");
+  for (int slot = 0; slot < 8; slot++)
+    EXPECT_NE(engine->PlaySample(slot, 0, 0, 0), 0) << slot;
+  EXPECT_EQ(engine->PlaySample(8, 0, 0, 0), 0);
+  EXPECT_FATAL(engine->LoadBank("sound/damaged.snd"), "Assertion");
   EXPECT_FATAL(engine->LoadBank("sound/none.snd"), "Assertion");
+  EXPECT_EQ(engine->PlaySample(0, 0, 0, 0), 0) << "the old bank went first";
+  ClosePackFiles();
 }
 
 }  // namespace
