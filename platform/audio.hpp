@@ -36,7 +36,6 @@ void SetPullMode(bool pull);
 bool Open();
 // Releases every buffer and closes the output.
 void Close();
-bool IsOpen();
 // Mixes `frames` frames (interleaved left/right) of every playing buffer
 // into `out` and moves the buffers on, as the device does in its callback.
 // Only in pull mode; without an open output it writes silence.

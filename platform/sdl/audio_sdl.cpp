@@ -65,11 +65,6 @@ void Close()
   CloseMixer();
 }
 
-bool IsOpen()
-{
-  return MixerOpen();
-}
-
 void Pull(int16_t* out, int frames)
 {
   if (!gDevice && MixerOpen()) {

@@ -104,7 +104,8 @@ TEST_F(SoundEngineMix, OtherRatesAreResampledAndFrequencyZeroIsTheOwnRate)
   }
   EXPECT_EQ(left[801], 0) << "done after 800 frames";
 
-  engine->PlaySample(0, 88200, 0, 0);
+  engine->PlaySample(0, 0, 0, 0);
+  EXPECT_EQ(engine->SetSampleFrequency(0, 88200), 1);
   left = Side(Pull(300), 0);
   for (int i = 0; i < 200; i++)
     EXPECT_EQ(left[size_t(i)], pcm[size_t(2 * i)]) << i;
@@ -307,6 +308,25 @@ TEST_F(SoundEngineVoices, WithoutSoundEverySampleCallDoesNothing)
   engine->LoadBank("sound/missing.snd");  // no assertion without a device
   EXPECT_FALSE(engine->IsVoicePlaying(0x80000001));
   engine->Wake();
+}
+
+TEST_F(SoundEngineVoices, TheHostMixerAndTheCdPlayerAreAbsent)
+{
+  engine->OpenMixer();
+  sMixerVolumes volumes;
+  std::memset(&volumes, 0x55, sizeof volumes);
+  engine->GetMixerVolumes(&volumes);
+  EXPECT_EQ(volumes.words[0], 0u);
+  EXPECT_EQ(volumes.words[2], 0u);
+  engine->SetMixerVolumes(&volumes);
+  sCdInfo info;
+  std::memset(&info, 0x55, sizeof info);
+  engine->CdPlayTrack(1);
+  engine->CdGetInfo(&info);
+  EXPECT_EQ(info.trackCount, 0);
+  EXPECT_EQ(info.kinds[0], 0) << "no disc";
+  EXPECT_TRUE(engine->CdIsPlaying()) << "as whenever no device is open";
+  engine->CdClose();
 }
 
 // Bank volumes are linear 16.16 and become hundredths of a decibel.

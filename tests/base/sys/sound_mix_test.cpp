@@ -337,6 +337,24 @@ TEST_F(SoundMix, EntriesCanBeSelectedAddedAndRemoved)
   EXPECT_EQ(group->Entries[0]->Slot, 2);
 }
 
+TEST_F(SoundMix, RangePositionsAndAliasFileNames)
+{
+  sSoundEntry* entry = sNEW(sSoundEntry);
+  const int x[4] = {20, 30, 40, 60};
+  std::copy(x, x + 4, entry->X);
+  EXPECT_FLOAT_EQ(entry->RangePosition(10), 0.0f);
+  EXPECT_FLOAT_EQ(entry->RangePosition(30), 0.25f);
+  EXPECT_FLOAT_EQ(entry->RangePosition(70), 1.0f);
+  entry->X[3] = 20;
+  EXPECT_FLOAT_EQ(entry->RangePosition(20), 1.0f);
+  entry->Release();
+  sSoundAlias* alias = sNEW(sSoundAlias);
+  EXPECT_EQ(alias->GetFileName(), nullptr);
+  alias->SetFileName("sound/wind.wav");
+  EXPECT_STREQ(alias->GetFileName(), "sound/wind.wav");
+  alias->Release();
+}
+
 TEST_F(SoundMix, AMissingMixWarns)
 {
   sSoundMix_ mix(100);

@@ -21,7 +21,8 @@ protected:
   void SetUp() override
   {
     SoundTest::SetUp();
-    std::string folder = TestTempDir("sound_wrapper");
+    // Tests of this program run at once: each has its own folder.
+    std::string folder = TestTempDir(std::string("sound_wrapper_") + testing::UnitTest::GetInstance()->current_test_info()->name());
     std::vector<uint8_t> bank = MakeGameSoundBank();
     sPackWriter pack;
     pack.Add("sound/demo_gamesound_pch.snd", bank.data(), bank.size());
