@@ -1,6 +1,6 @@
 // The cost of one second of sound: 32 voices at mixed rates, volumes and
 // pans plus one music stream decoded by the sound thread's pass, against
-// the second of real time it must take less than.
+// the second of real time it must take less than. Items are output frames.
 #include "base/core/memory.hpp"
 #include "base/sys/sound_bank.hpp"
 #include "base/sys/sound_engine.hpp"
