@@ -27,8 +27,9 @@ int RunTool(const std::string& arguments, const fs::path& log)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Each test in a folder of its own: the tests run in parallel.
 struct Mkcontent : testing::Test {
-  fs::path dir{TestTempDir("mkcontent")};
+  fs::path dir{TestTempDir(testing::UnitTest::GetInstance()->current_test_info()->name())};
 };
 
 TEST_F(Mkcontent, SameToolSameBytes)
