@@ -1,6 +1,7 @@
 #include "base/sys/system.hpp"
 
 #include "base/core/debug.hpp"
+#include "base/core/files.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/shell_parameters.hpp"
@@ -202,4 +203,28 @@ uint32_t JoinKeyModifiers(uint32_t key)
 uint32_t StripKeyModifiers(uint32_t key)
 {
   return key & 0x8001FFFF;
+}
+
+// Least form of the memory-card file until the system services land: the
+// whole file "memcard.raw" in the user's data folder, written atomically.
+int sSystem::MemcardSave(const void* buffer, int length, int, int, const char*)
+{
+  char path[4096];
+  return UserDataPath(path, sizeof path, "memcard.raw") && SaveFile(path, buffer, length) ? 0 : -1;
+}
+
+int sSystem::MemcardSaveAlt(const void* buffer, int length, int slot, int slot2, const char* name)
+{
+  return MemcardSave(buffer, length, slot, slot2, name);
+}
+
+int sSystem::MemcardLoad(void* buffer, int length, int* bytesRead)
+{
+  char path[4096];
+  int size = 0;
+  if (!UserDataPath(path, sizeof path, "memcard.raw") || !LoadSaveFile(path, &size, buffer, length) || size > length)
+    return -1;
+  if (bytesRead)
+    *bytesRead = size;
+  return 0;
 }

@@ -1,0 +1,31 @@
+// Least form until the math unit lands.
+#include "base/core/crc32.hpp"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<uint32_t, 256> MakeTable()
+{
+  std::array<uint32_t, 256> table{};
+  for (uint32_t i = 0; i < 256; i++) {
+    uint32_t c = i;
+    for (int k = 0; k < 8; k++)
+      c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[i] = c;
+  }
+  return table;
+}
+
+constexpr std::array<uint32_t, 256> kTable = MakeTable();
+
+}  // namespace
+
+uint32_t Crc32Update(const void* data, size_t count, uint32_t start)
+{
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  uint32_t crc = start;
+  for (size_t i = 0; i < count; i++)
+    crc = kTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+  return crc;
+}
