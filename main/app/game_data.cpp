@@ -65,9 +65,10 @@ bool CareerState::Read(sWordReader& r)
   calendarPosition = r.Int();
   if (version >= 2) {
     active = uint8_t(r.Word());
-    league = r.Int();
-    if (league < -1 || league > 2)
+    int chosen = r.Int();
+    if (chosen < -1 || chosen > 2)
       return false;
+    league = chosen;
     if (league >= 0)
       sLeagues.SelectLeague(league);
   }
@@ -77,9 +78,10 @@ bool CareerState::Read(sWordReader& r)
       return false;
     for (int i = 0; i < count; i++)
       activeIds[i] = r.Int();
-    currentSlot = r.Int();
-    if (currentSlot < 0 || currentSlot >= kProfiles)
+    int slot = r.Int();
+    if (slot < 0 || slot >= kProfiles)
       return false;
+    currentSlot = slot;
   }
   if (version >= 4)
     extra = r.Int();

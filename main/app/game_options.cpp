@@ -44,12 +44,17 @@ bool ReadDetail(sWordReader& r, GameOptions& o)
   int version = r.Int();
   if (version < 1 || version > kDetailVersion)
     return false;
-  o.detail[0].i = ShaderLevel() + 2;
-  SetCustomDefaults(o.detail);
+  DetailWord detail[kDetailWords];
+  detail[0].i = ShaderLevel() + 2;
+  SetCustomDefaults(detail);
   // Six words in version 1, one more in each later version.
   for (int i = 0; i < 5 + version; i++)
-    o.detail[i].i = r.Int();
-  return o.detail[0].i >= 0 && o.detail[0].i <= kDetailPresets;
+    detail[i].i = r.Int();
+  if (detail[0].i < 0 || detail[0].i > kDetailPresets)
+    return false;
+  for (int i = 0; i < kDetailWords; i++)
+    o.detail[i] = detail[i];
+  return true;
 }
 
 bool ReadLanguage(sWordReader& r, GameOptions& o)
@@ -57,11 +62,14 @@ bool ReadLanguage(sWordReader& r, GameOptions& o)
   int version = r.Int();
   if (version < 1 || version > kLanguageVersion)
     return false;
-  o.language = r.Int();
+  int language = r.Int();
   uint32_t bits = version >= 3 ? r.Word() : 0;
+  if (language != 0 && language != 1)
+    return false;
+  o.language = language;
   for (int i = 0; i < 4; i++)
     o.flags[i] = (bits >> i) & 1;
-  return o.language == 0 || o.language == 1;
+  return true;
 }
 
 bool ReadVolume(sWordReader& r, GameOptions& o)
