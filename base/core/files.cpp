@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,4 +116,21 @@ bool SaveFile(const char* path, const void* data, int bytes)
 bool RenameFile(const char* newName, const char* oldName)
 {
   return std::rename(oldName, newName) == 0;
+}
+
+void FindProjectDir(const char* project)
+{
+  char tried[4096] = "";
+  bool found = false;
+  for (const char* form : {"projects/%s/CheckOut", "projects/%s"}) {
+    char name[512];
+    std::snprintf(name, sizeof name, form, project);
+    if (UserDataPath(tried, sizeof tried, name) && chdir(tried) == 0) {
+      found = true;
+      break;
+    }
+  }
+  if (!found)
+    sDPrintF("can't find project <%s>", project);
+  sDPrintF("Changing to directory <%s>\n", tried);
 }

@@ -20,3 +20,9 @@ bool SaveFile(const char* path, const void* data, int bytes);
 
 // Moves or renames a file; true on success.
 bool RenameFile(const char* newName, const char* oldName);
+
+// Developer mode: makes the project's checkout folder current. Tries, in
+// this order, projects/<project>/CheckOut and projects/<project> in the
+// user's data folder; prints "can't find project <...>" when neither can be
+// made current, and always the last folder tried.
+void FindProjectDir(const char* project);
