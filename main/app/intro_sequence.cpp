@@ -65,17 +65,18 @@ void IntroSequence::Load(bool outro, bool english)
 
 void IntroSequence::Free()
 {
-  if (!loaded_)
-    return;
-  if (sEng)
-    sEng->ClearBackground();
+  // Pictures of a load that failed part-way are freed too.
   for (int i = 0; i < kPictures; i++) {
     if (pictures_[i])
       sFreeMem(pictures_[i]);
     pictures_[i] = nullptr;
     lengths_[i] = 0;
   }
+  if (!loaded_)
+    return;
   loaded_ = false;
+  if (sEng)
+    sEng->ClearBackground();
   if (sGameApp)
     sGameApp->mouseCursor = 1;
 }

@@ -33,6 +33,8 @@ public:
   void Tick();
 
   int Picture() const { return current_; }
+  // The picture shown for the current one (the English form in English).
+  int ShownPicture() const { return Shown(current_); }
   int State() const { return state_; }
   bool Loaded() const { return loaded_; }
   // The full-screen overlay over the background: black for the first
