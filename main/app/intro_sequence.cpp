@@ -178,7 +178,7 @@ void IntroSequence::Frame()
 {
   if (!loaded_)
     return;
-  if (skipPending_) {
+  if (skipPending_ || (sGameApp && sGameApp->actions.AnyPressed())) {
     skipPending_ = false;
     Skip();
   }

@@ -1,8 +1,8 @@
 #pragma once
 // IntroSequence shows the still pictures of the intro (before the menu) and
 // of the outro (before quitting): each picture becomes the renderer's
-// background, fades in, holds, fades out, and the next follows. A key, a
-// click or a logical action skips.
+// background, fades in, holds, fades out, and the next follows. A key press,
+// a click or a logical action skips.
 
 #include <cstdint>
 

@@ -15,6 +15,8 @@ constexpr uint32_t kReleaseBit = 0x80000000, kRepeatBit = 0x20000000;
 
 Menu::Menu(bool)
 {
+  // The load keeps a copy of the state before it: make that state defined.
+  data.SetDefaults();
   if (data.Load() != 0)
     data.SetDefaults();
   language = data.options.language;
