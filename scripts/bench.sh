@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build -j "$(nproc)" >/dev/null
 shopt -s nullglob
-for bench in build/bench/*; do
-  [ -x "$bench" ] || continue
+for bench in build/benchmarks/*; do
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
   "$bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null | awk -F, '
     # Columns: name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,...
     NR == 1 { next }

@@ -12,6 +12,7 @@ packages=(
   libxkbcommon-dev xkb-data           # keyboard layout
   libvorbis-dev libogg-dev            # Ogg Vorbis
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
+  zlib1g-dev                          # the reference of the archive decoders' benchmark
   xvfb xauth                          # the X11 smoke test
 )
 

@@ -1,66 +1,122 @@
-// Placeholder: debug print and fatal errors are being written.
 #include "base/core/debug.hpp"
 
 #include "base/sys/startup.hpp"
 #include "base/sys/system.hpp"
 
-#include <cstdlib>
+#include <atomic>
+#include <cstring>
 
 namespace {
-char gDebug[1024];
-char gFatal[1024];
-sFatalHandler gHandler = nullptr;
+
+// The debug buffers are per thread: the sound thread may print too, and a
+// shared buffer would mix two texts.
+constexpr int kDebugSize = 1024;
+thread_local char gDebug[kDebugSize];
+thread_local char16_t gDebugWide[kDebugSize];
+
+constexpr int kFatalSize = 1024;
+thread_local char gFatal[kFatalSize];
+
+// Assertion texts are made in a buffer of this size.
+constexpr int kVerifySize = 256;
+
+std::atomic<sFatalHandler> gHandler{nullptr};
+
+// The text collector and its fill count.
+constexpr int kTextSize = 0x10000;
+char gText[kTextSize];
+int gTextFill = 0;
+
+// Formats a UTF-16 text and narrows it into the debug buffer, keeping the
+// low byte of each unit.
+bool FormatNarrowed(const char16_t* format, sFormatArgs args)
+{
+  bool room = sFormatTextW(gDebugWide, kDebugSize, format, args);
+  int i = 0;
+  for (; i < kDebugSize - 1 && gDebugWide[i]; i++)
+    gDebug[i] = char(gDebugWide[i]);
+  gDebug[i] = 0;
+  return room;
+}
+
 }  // namespace
 
 bool sDPrintFArgs(const char* format, sFormatArgs args)
 {
-  bool room = sFormatText(gDebug, sizeof gDebug, format, args);
+  bool room = sFormatText(gDebug, kDebugSize, format, args);
   sSystem::DebugOut(gDebug);
   return room;
 }
-bool sDPrintFWArgs(const char16_t*, sFormatArgs) { return true; }
+
+bool sDPrintFWArgs(const char16_t* format, sFormatArgs args)
+{
+  bool room = FormatNarrowed(format, args);
+  sSystem::DebugOut(gDebug);
+  return room;
+}
+
 bool sPrintFArgs(const char* format, sFormatArgs args)
 {
-  bool room = sFormatText(gDebug, sizeof gDebug, format, args);
+  bool room = sFormatText(gDebug, kDebugSize, format, args);
   sSystem::ConsoleWrite(gDebug, false);
   return room;
 }
-bool sPrintFWArgs(const char16_t*, sFormatArgs) { return true; }
+
+bool sPrintFWArgs(const char16_t* format, sFormatArgs args)
+{
+  bool room = FormatNarrowed(format, args);
+  sSystem::ConsoleWrite(gDebug, false);
+  return room;
+}
 
 sFatalHandler sSetFatalHandler(sFatalHandler handler)
 {
-  sFatalHandler old = gHandler;
-  gHandler = handler;
-  return old;
+  return gHandler.exchange(handler);
 }
 
 void sFatalText(const char* message)
 {
-  if (gHandler)
-    gHandler(message);
+  if (sFatalHandler handler = gHandler.load())
+    handler(message);
+  // A handler that returns does not keep the program alive.
   sFatalExit(message);
 }
 
 void sFatalArgs(const char* format, sFormatArgs args)
 {
-  sFormatText(gFatal, sizeof gFatal, format, args);
+  sFormatText(gFatal, kFatalSize, format, args);
   sFatalText(gFatal);
 }
 
+// The assertion texts are handed on as they are: a '%' in a file name or a
+// condition must not be read as a conversion a second time.
 void sVerifyFailed(int line, const char* file)
 {
-  char text[256];
-  sSPrintF(text, sizeof text, "\n%s(%d) : Assertion", file, line);
-  sFatal("%s", text);
+  char text[kVerifySize];
+  sSPrintF(text, kVerifySize, "\n%s(%d) : Assertion", file, line);
+  sFatalText(text);
 }
 
 void sVerifyFailedMessage(const char* message, const char* condition, int line, const char* file)
 {
-  char text[256];
-  sSPrintF(text, sizeof text, "\n%s(%d) : Assertion\nCondition failed: %s\n%s\n", file, line, condition, message);
-  sFatal("%s", text);
+  char text[kVerifySize];
+  sSPrintF(text, kVerifySize, "\n%s(%d) : Assertion\nCondition failed: %s\n%s\n", file, line, condition, message);
+  sFatalText(text);
 }
 
-char* sClearTextBuffer() { return nullptr; }
-char* sGetTextBuffer() { return nullptr; }
-bool sTextBufferPrintFArgs(const char*, sFormatArgs) { return true; }
+char* sClearTextBuffer()
+{
+  gText[0] = 0;
+  gTextFill = 0;
+  return gText;
+}
+
+char* sGetTextBuffer() { return gText; }
+
+bool sTextBufferPrintFArgs(const char* format, sFormatArgs args)
+{
+  char* at = gText + gTextFill;
+  bool room = sFormatText(at, kTextSize - gTextFill, format, args);
+  gTextFill += int(std::strlen(at));
+  return room;
+}

@@ -6,7 +6,8 @@
 
 // Formats into the 1024-character debug buffer (a longer text is cut to
 // 1023 characters) and passes it to sSystem::DebugOut. The text is valid
-// until the next debug print.
+// until the next debug print of the same thread. The wide forms format into
+// a 1024-unit buffer and narrow it, keeping the low byte of each unit.
 bool sDPrintFArgs(const char* format, sFormatArgs args);
 bool sDPrintFWArgs(const char16_t* format, sFormatArgs args);
 // Formats like sDPrintF and writes the text to standard output.
@@ -47,7 +48,8 @@ using sFatalHandler = void (*)(const char* message);
 sFatalHandler sSetFatalHandler(sFatalHandler handler);
 
 [[noreturn]] void sFatalArgs(const char* format, sFormatArgs args);
-// Ends with an already formatted text; it is never formatted again.
+// Ends with an already formatted text; it is never formatted again. Calls
+// the installed handler; if that returns, ends through sFatalExit.
 [[noreturn]] void sFatalText(const char* message);
 
 template <class... A>
@@ -57,9 +59,11 @@ template <class... A>
   sFatalArgs(format, formatArgs_);
 }
 
-// "\n<file>(<line>) : Assertion" through sFatal.
+// "\n<file>(<line>) : Assertion", made in 256 characters and passed to
+// sFatalText as it is (a '%' in the file name is printed, not converted).
 [[noreturn]] void sVerifyFailed(int line, const char* file);
-// "\n<file>(<line>) : Assertion\nCondition failed: <condition>\n<message>\n".
+// "\n<file>(<line>) : Assertion\nCondition failed: <condition>\n<message>\n",
+// likewise.
 [[noreturn]] void sVerifyFailedMessage(const char* message, const char* condition, int line, const char* file);
 
 // Assertions are active in every build.
@@ -74,7 +78,8 @@ template <class... A>
       sVerifyFailedMessage((message), #condition, __LINE__, __FILE__); \
   } while (0)
 
-// The 64 KB text collector.
+// The 64 KB text collector. sClearTextBuffer empties it and returns it;
+// sTextBufferPrintF appends with the room that is left.
 char* sClearTextBuffer();
 char* sGetTextBuffer();
 bool sTextBufferPrintFArgs(const char* format, sFormatArgs args);

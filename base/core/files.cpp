@@ -1,136 +1,284 @@
-// Least form until the files unit lands.
 #include "base/core/files.hpp"
 
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
+#include "base/core/strings.hpp"
+#include "platform/registry.hpp"
 
-#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <initializer_list>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-// Creates every folder on the way to the last '/' of `path`.
-void MakeFolders(char* path)
+// Pieces of a whole-file write.
+constexpr size_t kWritePiece = 0x1000000;
+// Longest listing; a folder with more entries is listed up to here.
+constexpr int kMaxDirEntries = 65536;
+// Folder of the developers' asset tool on every drive, searched by
+// FindProjectDir.
+constexpr char kToolsFolder[] = "depot";
+// Paths built here (the host's longest path).
+constexpr int kPathSize = 4096;
+
+char gProjectDir[kPathSize];
+char gRegistryValue[256];
+
+// A growing listing; its block is the result once terminated.
+struct Listing {
+  DirEntry* entries;
+  int count;
+  int capacity;
+  bool cut;
+};
+
+// The extension: what follows the last '.', when that is at most three
+// characters, lower-cased.
+void SetExtension(DirEntry& entry)
 {
-  for (char* p = path + 1; *p; p++) {
-    if (*p != '/')
-      continue;
-    *p = 0;
-    mkdir(path, 0755);
-    *p = '/';
+  const char* dot = std::strrchr(entry.name, '.');
+  if (!dot || std::strlen(dot + 1) > 3)
+    return;
+  for (int i = 0; dot[1 + i]; i++) {
+    char c = dot[1 + i];
+    entry.ext[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
   }
 }
 
-bool WriteAll(int fd, const void* data, int bytes)
+bool AddEntry(const platform::FolderEntry& item, void* user)
 {
-  const char* p = static_cast<const char*>(data);
-  while (bytes > 0) {
-    ssize_t n = write(fd, p, size_t(bytes));
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR)
-        continue;
-      return false;
-    }
-    p += n;
-    bytes -= int(n);
+  Listing& list = *static_cast<Listing*>(user);
+  if (list.count == kMaxDirEntries) {
+    list.cut = true;
+    return false;
   }
+  if (list.count + 1 >= list.capacity) {
+    int capacity = list.capacity * 2;
+    auto* grown = static_cast<DirEntry*>(sALLOC(sizeof(DirEntry) * size_t(capacity)));
+    if (!grown)
+      return false;
+    std::memcpy(grown, list.entries, sizeof(DirEntry) * size_t(list.count));
+    sFreeMem(list.entries);
+    list.entries = grown;
+    list.capacity = capacity;
+  }
+  DirEntry& entry = list.entries[list.count++];
+  std::memset(&entry, 0, sizeof entry);
+  std::strncpy(entry.name, item.name, sizeof entry.name - 1);
+  entry.size = item.size > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(item.size);
+  entry.dir = item.folder ? 1 : 0;
+  SetExtension(entry);
   return true;
 }
 
 }  // namespace
 
-bool UserDataPath(char* dest, int size, const char* name)
-{
-  const char* base = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  int n;
-  if (base && *base)
-    n = std::snprintf(dest, size_t(size), "%s/kandrell2006/%s", base, name);
-  else
-    n = std::snprintf(dest, size_t(size), "%s/.local/share/kandrell2006/%s", home ? home : ".", name);
-  if (n < 0 || n >= size)
-    return false;
-  MakeFolders(dest);
-  return true;
-}
-
 void* LoadSaveFile(const char* path, int* size, void* buffer, int capacity)
 {
   sDPrintF("*** LoadSaveFile %s\n", path);
-  int fd = open(path, O_RDONLY);
-  struct stat info;
-  if (fd < 0 || fstat(fd, &info) != 0 || info.st_size > 0x7FFFFFFF) {
-    if (fd >= 0)
-      close(fd);
+  sFile* file = platform::OpenFileRead(path);
+  uint64_t fileSize = 0;
+  if (!file || !platform::GetFileSize(file, fileSize) || fileSize > uint64_t(INT_MAX) ||
+      (buffer && fileSize > uint64_t(capacity < 0 ? 0 : capacity))) {
+    platform::CloseFile(file);
     sDPrintF("Load %s Failed\n", path);
     return nullptr;
   }
-  int fileSize = int(info.st_size);
-  int want = buffer ? (fileSize < capacity ? fileSize : capacity) : fileSize;
-  void* block = buffer ? buffer : sAllocMem(size_t(fileSize), __FILE__, __LINE__);
-  int got = 0;
-  while (block && got < want) {
-    ssize_t n = read(fd, static_cast<char*>(block) + got, size_t(want - got));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    got += int(n);
-  }
-  close(fd);
-  if (size)
-    *size = fileSize;
-  if (!block || got < want) {
-    sDPrintF("Read Failed with %d (%x)\n", errno, errno);
+  void* block = buffer ? buffer : sALLOC(size_t(fileSize));
+  if (!block || platform::ReadFile(file, block, size_t(fileSize)) != int64_t(fileSize)) {
+    int error = platform::LastFileError();
+    sDPrintF("Read Failed with %d (%x)\n", error, error);
     if (block && !buffer)
       sFreeMem(block);
+    platform::CloseFile(file);
     return nullptr;
   }
+  platform::CloseFile(file);
+  if (size)
+    *size = int(fileSize);
   return block;
 }
 
-bool SaveFile(const char* path, const void* data, int bytes)
+bool SaveFile(const char* path, const void* data, size_t bytes)
 {
-  char temp[4096];
-  int n = std::snprintf(temp, sizeof temp, "%s.tmp", path);
-  if (n < 0 || n >= int(sizeof temp) || bytes < 0)
+  char temp[kPathSize];
+  size_t length = std::strlen(path);
+  if (length + sizeof ".tmp" > sizeof temp)
     return false;
-  int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0)
+  std::memcpy(temp, path, length);
+  std::memcpy(temp + length, ".tmp", sizeof ".tmp");
+  sFile* file = platform::OpenFileWrite(temp);
+  if (!file)
     return false;
-  bool ok = WriteAll(fd, data, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && std::rename(temp, path) == 0;
+  const char* next = static_cast<const char*>(data);
+  bool ok = true;
+  while (ok && bytes > kWritePiece) {
+    ok = FileWrite(file, next, kWritePiece);
+    next += kWritePiece;
+    bytes -= kWritePiece;
+  }
+  ok = ok && FileWrite(file, next, bytes) && platform::SyncFile(file);
+  platform::CloseFile(file);
+  ok = ok && platform::ReplacePath(temp, path);
   if (!ok)
-    unlink(temp);
+    platform::DeletePath(temp);
   sDPrintF("saved file %s, result %d\n", path, ok ? 1 : 0);
   return ok;
 }
 
-bool RenameFile(const char* newName, const char* oldName)
+sFile* FileOpenRead(const char* path)
 {
-  return std::rename(oldName, newName) == 0;
+  sDPrintF("*** opening file for read %s\n", path);
+  sFile* file = platform::OpenFileRead(path);
+  if (!file)
+    sDPrintF("File %s open Failed\n", path);
+  return file;
+}
+
+sFile* FileOpenWrite(const char* path)
+{
+  sDPrintF("*** opening file for write %s\n", path);
+  sFile* file = platform::OpenFileWrite(path);
+  if (!file)
+    sDPrintF("File %s open Failed\n", path);
+  return file;
+}
+
+sFile* FileOpenAppend(const char* path)
+{
+  sDPrintF("*** opening file for write %s\n", path);
+  sFile* file = platform::OpenFileAppend(path);
+  if (!file)
+    sDPrintF("File %s open Failed\n", path);
+  return file;
+}
+
+void FileClose(sFile* file)
+{
+  platform::CloseFile(file);
+}
+
+bool FileRead(sFile* file, void* dest, size_t bytes)
+{
+  return file && platform::ReadFile(file, dest, bytes) == int64_t(bytes);
+}
+
+bool FileWrite(sFile* file, const void* data, size_t bytes)
+{
+  return file && platform::WriteFile(file, data, bytes) == int64_t(bytes);
+}
+
+bool FileSeek(sFile* file, uint64_t position)
+{
+  sVERIFY(file);
+  return platform::SeekFile(file, position);
+}
+
+DirEntry* ListDir(const char* path)
+{
+  char folder[kPathSize];
+  size_t length = std::strlen(path);
+  if (length >= sizeof folder)
+    return nullptr;
+  std::memcpy(folder, path, length + 1);
+  if (length > 1 && (folder[length - 1] == '/' || folder[length - 1] == '\\'))
+    folder[length - 1] = 0;
+
+  Listing list{static_cast<DirEntry*>(sALLOC(sizeof(DirEntry) * 64)), 0, 64, false};
+  if (!list.entries)
+    return nullptr;
+  if (!platform::ListFolder(folder, AddEntry, &list)) {
+    sFreeMem(list.entries);
+    return nullptr;
+  }
+  if (list.cut)
+    sDPrintF("ListDir: %s holds more than %d entries, the listing stops there\n", folder, kMaxDirEntries);
+  std::memset(&list.entries[list.count], 0, sizeof(DirEntry));
+  return list.entries;
+}
+
+void SortDirList(DirEntry* list, bool descending)
+{
+  for (DirEntry* a = list; a->name[0]; a++) {
+    for (DirEntry* b = a + 1; b->name[0]; b++) {
+      int order = std::strcmp(a->name, b->name);
+      if (descending ? order < 0 : order > 0) {
+        DirEntry swap = *a;
+        *a = *b;
+        *b = swap;
+      }
+    }
+  }
+}
+
+const char* ReadRegistryString(const char* subKey, const char* valueName)
+{
+  if (sCmpStringI(subKey, "Software\\Varno2006") != 0 || sCmpStringI(valueName, "pfad") != 0)
+    return nullptr;
+  return platform::ReadInstallFolder(gRegistryValue, sizeof gRegistryValue) ? gRegistryValue : nullptr;
+}
+
+void SetDirFromRegistry()
+{
+  if (const char* folder = ReadRegistryString("Software\\Varno2006", "pfad"))
+    SetDir(folder);
 }
 
 void FindProjectDir(const char* project)
 {
-  char tried[4096] = "";
+  char projects[kPathSize];
   bool found = false;
-  for (const char* form : {"projects/%s/CheckOut", "projects/%s"}) {
-    char name[512];
-    std::snprintf(name, sizeof name, form, project);
-    if (UserDataPath(tried, sizeof tried, name) && chdir(tried) == 0) {
-      found = true;
-      break;
+  gProjectDir[0] = 0;
+  if (platform::UserDataPath("projects", projects, sizeof projects)) {
+    for (const char* drive = "cdef"; *drive && !found; drive++) {
+      for (const char* form : {"/CheckOut", ""}) {
+        int length = std::snprintf(gProjectDir, sizeof gProjectDir, "%s/%c/%s/%s%s", projects, *drive, kToolsFolder,
+                                   project, form);
+        found = length < int(sizeof gProjectDir) && SetDir(gProjectDir);
+        if (found)
+          break;
+      }
     }
   }
   if (!found)
     sDPrintF("can't find project <%s>", project);
-  sDPrintF("Changing to directory <%s>\n", tried);
+  sDPrintF("Changing to directory <%s>\n", gProjectDir);
+}
+
+bool RenameFile(const char* newName, const char* oldName)
+{
+  return platform::MovePath(oldName, newName);
+}
+
+bool DeleteDiskFile(const char* path)
+{
+  return platform::DeletePath(path);
+}
+
+bool FileCopy(const char* newName, const char* oldName)
+{
+  return platform::CopyPath(oldName, newName);
+}
+
+bool IsFileReadOnly(const char* path)
+{
+  return platform::IsReadOnly(path);
+}
+
+bool MakeDir(const char* path)
+{
+  size_t length = std::strlen(path);
+  if (length == 0 || path[length - 1] == '/' || path[length - 1] == '\\')
+    return false;
+  return platform::MakeFolder(path);
+}
+
+bool SetDir(const char* path)
+{
+  return platform::SetCurrentFolder(path);
+}
+
+bool GetDir(char* buffer, int size)
+{
+  return platform::GetCurrentFolder(buffer, size);
 }

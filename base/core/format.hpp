@@ -4,7 +4,12 @@
 // conversion of its own that prints itself and takes no argument. Arguments
 // are typed: a format text from a data file can never read an argument that
 // was not passed, or one of another kind (such a conversion prints nothing).
+// Numbers convert among themselves: 'c', 'd', 'i' and 'x' take the low 32
+// bits of an integer or a double truncated toward zero (saturated); 'f' takes
+// either. 's' takes an 8-bit or a UTF-16 string in both variants (narrowing
+// keeps the low byte). The formatter allocates nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -35,6 +40,8 @@ struct sFormatArg {
   constexpr sFormatArg(double v) : kind(Double), d(v) {}
   constexpr sFormatArg(const char* v) : kind(String), s(v) {}
   constexpr sFormatArg(const char16_t* v) : kind(WString), w(v) {}
+  // A bare null pointer is an empty string.
+  constexpr sFormatArg(std::nullptr_t) : kind(String), s(nullptr) {}
   template <class E>
     requires std::is_enum_v<E>
   constexpr sFormatArg(E v) : kind(Int), i(static_cast<int64_t>(v))
@@ -50,8 +57,10 @@ struct sFormatArgs {
 
 // Formats into `dest` of `size` characters (terminator included). At most
 // size - 1 characters are written and the text is always terminated; a size
-// of 0 or less writes nothing. True when more than one character of room was
-// left at the end.
+// of 0 or less writes nothing. When the room runs out the rest of the
+// format is not processed. True when more than one character of room was
+// left at the end: a text that fills the destination exactly also gives
+// false, so the result does not tell a cut text from a full one.
 bool sFormatText(char* dest, int size, const char* format, sFormatArgs args);
 // The same with UTF-16 text; sizes in code units.
 bool sFormatTextW(char16_t* dest, int size, const char16_t* format, sFormatArgs args);

@@ -2,6 +2,7 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
+#include "base/core/object_list.hpp"
 #include "base/core/types.hpp"
 
 namespace {
@@ -14,5 +15,6 @@ sSimpleObject* Make()
 
 const sClassPrototype kEngineClasses[] = {
     {sClassCode::Null, Make<sSimpleObject>},
+    {sClassCode::List, Make<sList>},
 };
 const int kEngineClassCount = sCountOf(kEngineClasses);

@@ -106,7 +106,9 @@ int OnPaint()
     p.holdFlag = false;
     p.holdCount = kHoldCount;
     sPerformerFrameStep();
-    RunFrameTicks();
+    // The paint may just have lost the device: then no logic runs unseen.
+    if (DeviceUsable())
+      RunFrameTicks();
   } else {
     p.holdFlag = false;
     p.holdCount = kHoldCount;

@@ -31,7 +31,7 @@ enum DeviceLostState : int { DLS_USABLE = 0, DLS_LOST = 1, DLS_RESIZE = 2 };
 // Mouse button bits.
 enum MouseButtons : int { MB_LEFT = 1, MB_RIGHT = 2, MB_MIDDLE = 4, MB_EXTRA1 = 8, MB_EXTRA2 = 0x10 };
 
-constexpr int kKeyQueueSize = 256;
+constexpr int kKeyQueueSize = 64;  // key events of one frame-driver run
 
 struct sPlatformState {
   bool windowExists = false;

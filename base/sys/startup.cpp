@@ -3,6 +3,7 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
+#include "base/core/files.hpp"
 #include "base/core/math_tables.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
@@ -77,6 +78,7 @@ int sWinMain(const char* commandLine)
   // The original start set the floating-point unit to round toward negative
   // infinity; here the rounding helpers do that where it matters, and the
   // mode itself is never changed.
+  SetDirFromRegistry();
   CreatePlatformObjects();
   sSys->ParseShellParameters(commandLine);
 

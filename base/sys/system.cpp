@@ -2,10 +2,12 @@
 
 #include "base/core/debug.hpp"
 #include "base/core/files.hpp"
+#include "base/core/rect.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/shell_parameters.hpp"
 #include "platform/clock.hpp"
+#include "platform/files.hpp"
 #include "platform/window.hpp"
 
 #include <cstdlib>
@@ -113,6 +115,11 @@ void sSystem::Invalidate()
   sPlatform.holdCount = 16;
 }
 
+void sSystem::GetScreenRect(sIRect& rect) const
+{
+  rect = sIRect{0, 0, sPlatform.clientWidth, sPlatform.clientHeight};
+}
+
 void sSystem::GetDisplaySize(int& width, int& height) const
 {
   width = sPlatform.deviceWidth;
@@ -140,6 +147,52 @@ void sSystem::MessageBox(const char* text)
 bool sSystem::AskYesNo(const char* text)
 {
   return platform::AskYesNo("Question", text);
+}
+
+namespace {
+
+// The memory-card file in the user's data folder (the install folder may be
+// read-only, and tests must never find a player's card).
+bool MemcardPath(char* path, int size)
+{
+  return platform::UserDataPath("memcard.raw", path, size);
+}
+
+}  // namespace
+
+int sSystem::MemcardSave(const void* buffer, int length, int, int, const char*)
+{
+  char path[4096];
+  if (length < 0 || !MemcardPath(path, sizeof path))
+    return -1;
+  return SaveFile(path, buffer, size_t(length)) ? 0 : -1;
+}
+
+int sSystem::MemcardSaveAlt(const void* buffer, int length, int slot, int slot2, const char* name)
+{
+  return MemcardSave(buffer, length, slot, slot2, name);
+}
+
+int sSystem::MemcardLoad(void* buffer, int length, int* bytesRead)
+{
+  char path[4096];
+  if (length < 0 || !MemcardPath(path, sizeof path))
+    return -1;
+  sFile* file = FileOpenRead(path);
+  if (!file)
+    return -1;
+  // Up to `length` bytes; fewer than the file holds up to there is a
+  // failed read, never a success over stale buffer bytes.
+  uint64_t fileSize = 0;
+  bool ok = platform::GetFileSize(file, fileSize);
+  size_t wanted = ok ? size_t(fileSize < uint64_t(length) ? fileSize : uint64_t(length)) : 0;
+  ok = ok && FileRead(file, buffer, wanted);
+  FileClose(file);
+  if (!ok)
+    return -1;
+  if (bytesRead)
+    *bytesRead = int(wanted);
+  return 0;
 }
 
 void sSystem::DebugOut(const char* text)
@@ -203,28 +256,4 @@ uint32_t JoinKeyModifiers(uint32_t key)
 uint32_t StripKeyModifiers(uint32_t key)
 {
   return key & 0x8001FFFF;
-}
-
-// Least form of the memory-card file until the system services land: the
-// whole file "memcard.raw" in the user's data folder, written atomically.
-int sSystem::MemcardSave(const void* buffer, int length, int, int, const char*)
-{
-  char path[4096];
-  return UserDataPath(path, sizeof path, "memcard.raw") && SaveFile(path, buffer, length) ? 0 : -1;
-}
-
-int sSystem::MemcardSaveAlt(const void* buffer, int length, int slot, int slot2, const char* name)
-{
-  return MemcardSave(buffer, length, slot, slot2, name);
-}
-
-int sSystem::MemcardLoad(void* buffer, int length, int* bytesRead)
-{
-  char path[4096];
-  int size = 0;
-  if (!UserDataPath(path, sizeof path, "memcard.raw") || !LoadSaveFile(path, &size, buffer, length) || size > length)
-    return -1;
-  if (bytesRead)
-    *bytesRead = size;
-  return 0;
 }

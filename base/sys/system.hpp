@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct sIRect;
+struct sControllerState;
 
 class sSystem {
 public:
@@ -31,6 +32,20 @@ public:
 
   bool DefaultToGerman() const { return true; }
   uint32_t GetKeyModifiers() const;
+
+  // Input snapshots. The mouse is index 0 only: false without a mouse or
+  // for another index; true otherwise, also when the read failed (the record
+  // then holds the type and the counts). A controller index outside the
+  // controllers found is false; a failed read gives true with the type only.
+  bool GetMouseState(int index, sControllerState& state) const;
+  bool GetJoystickState(int index, sControllerState& state) const;
+  // No effect on the PC; false.
+  bool SetPadVibration(int pad, int actuator, int strength);
+  bool InjectControllerState(const sControllerState& state);
+  // The printable name of an engine key code into a text of kKeyNameSize
+  // characters ("SHIFT-CTRL-A", "NUM-5", "BREAK-F1"); empty for 0.
+  static constexpr int kKeyNameSize = 64;
+  void GetKeyName(uint32_t key, char* text) const;
   void InitDone() {}
   void MemFlush(int flag, uint32_t colour)
   {

@@ -1,31 +1,32 @@
 #include "main/app/action_state.hpp"
 
-#include <cstring>
-
 void ActionState::Reset()
 {
-  std::memset(this, 0, sizeof *this);
+  for (int i = 0; i < GameInput::kActions; i++)
+    actions_[i] = InputFlags();
 }
 
 void ActionState::Consume(int action)
 {
-  if (action < 0 || action >= kActions)
+  if (action < 0 || action >= GameInput::kActions)
     return;
-  pressed[action] = 0;
-  repeat[action] = 0;
+  actions_[action].pressed = 0;
+  actions_[action].repeat = 0;
 }
 
 void ActionState::ClearFlags()
 {
-  std::memset(pressed, 0, sizeof pressed);
-  std::memset(repeat, 0, sizeof repeat);
-  std::memset(third, 0, sizeof third);
+  for (int i = 0; i < GameInput::kActions; i++) {
+    actions_[i].pressed = 0;
+    actions_[i].repeat = 0;
+    actions_[i].held = 0;
+  }
 }
 
 bool ActionState::AnyPressed() const
 {
-  for (uint8_t p : pressed)
-    if (p)
+  for (int i = 0; i < GameInput::kActions; i++)
+    if (actions_[i].pressed)
       return true;
   return false;
 }

@@ -1,18 +1,13 @@
 #pragma once
-// ActionState: for each of the seven logical actions three flag rows
-// (pressed, repeat and a third) and two hold timers, plus one int.
+// ActionState: the seven logical actions of the game input, each with three
+// flag rows (pressed, repeat and held) and two timers; the operations the
+// application and the menus use on them.
 
-#include <cstdint>
+#include "main/app/game_input.hpp"
 
-struct ActionState {
-  static constexpr int kActions = 7;
-
-  uint8_t pressed[kActions];
-  uint8_t repeat[kActions];
-  uint8_t third[kActions];
-  int32_t holdMs[kActions];
-  int32_t repeatMs[kActions];
-  int32_t value;
+class ActionState {
+public:
+  explicit ActionState(InputFlags* actions) : actions_(actions) {}
 
   // All flags and timers 0.
   void Reset();
@@ -21,4 +16,7 @@ struct ActionState {
   // The three flag rows of all actions 0; the timers stay.
   void ClearFlags();
   bool AnyPressed() const;
+
+private:
+  InputFlags* actions_;
 };

@@ -222,7 +222,7 @@ void GameApp::ReadScreenSize()
   char path[4096];
   int32_t index = 0;
   int size = 0;
-  bool read = UserDataPath(path, sizeof path, "res.sav") && LoadSaveFile(path, &size, &index, sizeof index);
+  bool read = platform::UserDataPath("res.sav", path, sizeof path) && LoadSaveFile(path, &size, &index, sizeof index);
   screenSize_ = read && size == int(sizeof index) && index >= 0 && index < 4 ? index : 0;
 }
 
@@ -365,6 +365,7 @@ void GameApp::ChangeFlowState()
 void GameApp::BeginLoading(int steps, const char* picture)
 {
   keyBlock_ = 1;
+  loadingPicture_ = picture;
   sViewport keep = view_;
   keep.clearFlags = 0;
   for (int i = 0; i < 2; i++)
@@ -418,8 +419,8 @@ void GameApp::PollInput()
   if (keyBlock_)
     return;
   input.Poll();
-  if (mouseCursor && input.IsLastDevice(GameInput::kMouse))
-    sprites_->DrawSprite(0, sPlatform.mouseX, sPlatform.mouseY, -1, -1);
+  if (mouseCursor && input.IsLastDevice(GameInput::MouseDevice))
+    sprites_->DrawSprite(0, float(input.mouseX), float(input.mouseY), -1, -1);
 }
 
 void GameApp::PaintState()
@@ -452,6 +453,7 @@ void GameApp::OnPaint()
 {
   sEng->SetMaxAnisotropy(4);
   sEng->SetShaderFlags(7);
+  int before = current_;
   if (current_ != requested_) {
     if (current_ == FS_MENU && requested_ == FS_RACE) {
       // Leaving the menu for a race waits for the menu's fade-out (drawn in
@@ -473,6 +475,10 @@ void GameApp::OnPaint()
       }
     }
   }
+  // Keys that came while the change was pending belong to no state: the
+  // new one starts without their actions.
+  if (current_ != before)
+    actions.ClearFlags();
   pending_ = 0;
   PollInput();
   fontHandler_->Begin();
@@ -536,7 +542,7 @@ void GameApp::OnTick(uint32_t time, int step)
   case FS_IDLE:
   case FS_QUIT: break;
   case FS_INTRO:
-  case FS_OUTRO: intro_->Tick(); break;
+  case FS_OUTRO: break;  // the intro's tick does nothing
   default: sFatal("Unknown Flowstate!!!");
   }
 }

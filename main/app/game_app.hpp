@@ -68,13 +68,14 @@ public:
   int RequestedState() const { return requested_; }
   bool SwitchPending() const { return pending_; }
   int LoadingDraws() const { return loadingDraws_; }
+  const char* LoadingPicture() const { return loadingPicture_; }
   int ScreenSizeIndex() const { return screenSize_; }
   Menu* GetMenu() const { return menu_; }
   IntroSequence* GetIntro() const { return intro_; }
   uint8_t Transition() const { return transition_; }
 
-  ActionState actions;
   GameInput input;
+  ActionState actions{input.actions};
   int32_t language = -1;  // 0 German, 1 English; -1 not chosen
   uint8_t mouseCursor = 0;
 
@@ -116,6 +117,7 @@ private:
   int loadingDone_ = 0;
   uint32_t lastLoadingDraw_ = 0;
   int loadingDraws_ = 0;
+  const char* loadingPicture_ = nullptr;
   uint8_t profilerDisplay_ = 0;
   int screenSize_ = 0;
   char16_t texts329_[120] = {};

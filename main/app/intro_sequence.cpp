@@ -4,7 +4,6 @@
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
 #include "base/gfx/engine.hpp"
-#include "base/sys/platform_state.hpp"
 #include "main/app/game_app.hpp"
 #include "platform/clock.hpp"
 
@@ -25,6 +24,16 @@ bool ShowableSize(int bytes)
 constexpr uint32_t kStepMs = 10;
 constexpr int kLevelStart = 0xFFFF;
 constexpr uint32_t kReleaseBit = 0x80000000;
+
+// A logical action, a mouse click or pad buttons 0 or 2 since the last
+// frame.
+bool SkipInput()
+{
+  if (!sGameApp)
+    return false;
+  const GameInput& input = sGameApp->input;
+  return sGameApp->actions.AnyPressed() || input.leftClick || input.pad[0].pressed || input.pad[2].pressed;
+}
 
 }  // namespace
 
@@ -89,12 +98,6 @@ int IntroSequence::Shown(int picture) const
 void IntroSequence::Key(uint32_t key)
 {
   if (!(key & kReleaseBit))
-    skipPending_ = true;
-}
-
-void IntroSequence::Tick()
-{
-  if (sPlatform.mousePressed & MB_LEFT)
     skipPending_ = true;
 }
 
@@ -178,7 +181,7 @@ void IntroSequence::Frame()
 {
   if (!loaded_)
     return;
-  if (skipPending_ || (sGameApp && sGameApp->actions.AnyPressed())) {
+  if (skipPending_ || SkipInput()) {
     skipPending_ = false;
     Skip();
   }

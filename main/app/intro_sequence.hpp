@@ -29,8 +29,6 @@ public:
   void Free();
   // A key event; a press skips.
   void Key(uint32_t key);
-  // Once per tick: a mouse click skips.
-  void Tick();
 
   int Picture() const { return current_; }
   // The picture shown for the current one (the English form in English).

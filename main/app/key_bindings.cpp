@@ -2,27 +2,28 @@
 
 #include "base/core/word_cursor.hpp"
 
-#include <cstring>
-
 namespace {
 
-// Engine key codes of the cursor keys.
-constexpr int32_t kUp = 0x10026, kDown = 0x10027, kLeft = 0x10028, kRight = 0x10029;
+constexpr int32_t kUp = 0x10026;
+constexpr int32_t kDown = 0x10027;
+constexpr int32_t kLeft = 0x10028;
+constexpr int32_t kRight = 0x10029;
 
-// Pad buttons of set 0; set 1 differs in the fifth.
-constexpr int32_t kPad[12] = {0, 2, 6, 7, 1, 12, 14, 15, 13, 0, 11, 3};
-
-// Keys 1 to 9 of both sets (the actions they map to are in the comments).
-constexpr int32_t kKeys[2][9] = {
-    // action 3, 4, 1, race key, race key, action 0, 2, 5, 6
+// The two default sets. The keys map to the actions of the game input:
+// key 1 action 3, key 2 action 4, key 3 action 1, keys 4 and 5 race keys,
+// key 6 action 0, key 7 action 2, key 8 action 5, key 9 action 6.
+constexpr int32_t kPadDefaults[2][12] = {
+    {0, 2, 6, 7, 1, 12, 14, 15, 13, 0, 11, 3},
+    {0, 2, 6, 7, 3, 12, 14, 15, 13, 0, 11, 3},
+};
+constexpr int32_t kKeyDefaults[2][9] = {
     {kLeft, kRight, kUp, 'a', 's', ' ', 'd', kUp, kDown},
     {kLeft, kRight, 10, 'a', 's', 27, ' ', kUp, kDown},
 };
 
-constexpr int kVersion = 6;
-
-// The fields of older versions, in stream order: the first version that has
-// each pad button and each key.
+constexpr int kRecordVersion = 6;
+// The first record version that holds each pad button and each key; older
+// versions leave out the later ones and keep the stream order.
 constexpr int kPadSince[12] = {1, 1, 3, 3, 3, 4, 4, 4, 4, 4, 4, 5};
 constexpr int kKeySince[9] = {1, 1, 1, 2, 2, 2, 5, 6, 6};
 
@@ -30,24 +31,26 @@ constexpr int kKeySince[9] = {1, 1, 1, 2, 2, 2, 5, 6, 6};
 
 void KeyBindings::SetDefaults(int set)
 {
-  int s = set == 1 ? 1 : 0;
-  device = 1;
-  std::memcpy(pad, kPad, sizeof pad);
-  if (s == 1)
-    pad[4] = 3;
-  std::memcpy(keys, kKeys[s], sizeof keys);
+  int s = set == MenuSet ? MenuSet : RaceSet;
+  device = Keyboard;
+  for (int i = 0; i < 12; i++)
+    pad[i] = kPadDefaults[s][i];
+  for (int i = 0; i < 9; i++)
+    keys[i] = kKeyDefaults[s][i];
 }
 
 void KeyBindings::CopyKeys(const KeyBindings& other)
 {
-  std::memcpy(pad, other.pad, sizeof pad);
-  std::memcpy(keys, other.keys, sizeof keys);
+  for (int i = 0; i < 12; i++)
+    pad[i] = other.pad[i];
+  for (int i = 0; i < 9; i++)
+    keys[i] = other.keys[i];
 }
 
 bool KeyBindings::Read(sWordReader& r)
 {
   int version = r.Int();
-  if (version < 1 || version > kVersion)
+  if (version < 1 || version > kRecordVersion)
     return false;
   device = uint8_t(r.Word());
   for (int i = 0; i < 12; i++) {
@@ -66,7 +69,7 @@ bool KeyBindings::Read(sWordReader& r)
 
 void KeyBindings::Write(sWordWriter& w) const
 {
-  w.Int(kVersion);
+  w.Int(kRecordVersion);
   w.Int(int8_t(device));
   for (int32_t button : pad)
     w.Int(button);

@@ -155,16 +155,24 @@ SaveFault ReadSaveImage(GameData& data, const uint8_t* bytes, int size)
 bool KeepSaveAside(SaveFault fault)
 {
   char path[4096], aside[4200];
-  if (!UserDataPath(path, sizeof path, "memcard.raw"))
+  if (!platform::UserDataPath("memcard.raw", path, sizeof path) || !platform::PathExists(path))
     return false;
-  std::strcpy(aside, path);
-  std::strcat(aside, ".");
-  std::strcat(aside, SaveFaultSuffix(fault));
-  if (!RenameFile(aside, path))
-    return false;
-  sDPrintF("The save game could not be read (%s); it was kept as %s and the game starts from the defaults.\n",
-           SaveFaultSuffix(fault), aside);
-  return true;
+  // A file kept aside earlier for the same reason is never replaced: the
+  // next free number follows the suffix.
+  for (int n = 1; n < 1000; n++) {
+    if (n == 1)
+      sSPrintF(aside, sizeof aside, "%s.%s", path, SaveFaultSuffix(fault));
+    else
+      sSPrintF(aside, sizeof aside, "%s.%s.%d", path, SaveFaultSuffix(fault), n);
+    if (platform::PathExists(aside))
+      continue;
+    if (!RenameFile(aside, path))
+      return false;
+    sDPrintF("The save game could not be read (%s); it was kept as %s and the game starts from the defaults.\n",
+             SaveFaultSuffix(fault), aside);
+    return true;
+  }
+  return false;
 }
 
 int GameData::Save(int flag, int slot, int slot2) const

@@ -29,6 +29,11 @@ Menu::Menu(bool)
     race.venueLists[d].Init(d);
   triple.Clear();
   race.Init(RM_NONE);
+  if (sGameApp) {
+    sGameApp->input.bindings = &data.keys[1];
+    sGameApp->input.raceKeys = &data.keys[0];
+    sGameApp->actions.Reset();
+  }
   keys.SetDefaults();
   view.Init();
   fallback_.Reset();
@@ -51,6 +56,8 @@ void Menu::Enter()
   transitionMs = 0;
   ready = 1;
   if (sGameApp)
+    sGameApp->input.menuActive = true;
+  if (sGameApp)
     sGameApp->LoadingProgress(5);
 }
 
@@ -58,6 +65,8 @@ void Menu::Exit()
 {
   data.Save(0, 0, 0);
   ready = 0;
+  if (sGameApp)
+    sGameApp->input.menuActive = false;
 }
 
 void Menu::Tick(uint32_t, int ms)

@@ -1,6 +1,6 @@
 #pragma once
 // Inside the platform layer: the window's event pump hands the input events
-// (keys, text, controllers) to the input backend.
+// (keys, text, mouse, controllers) to the input backend.
 
 #include <SDL.h>
 

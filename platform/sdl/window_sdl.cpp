@@ -71,10 +71,12 @@ void Dispatch(const SDL_Event& event)
     DispatchWindowEvent(event.window);
     break;
   case SDL_MOUSEMOTION:
+    sdl::DispatchInputEvent(event);  // the mouse counters first: the message may run a frame
     Send(WindowMessageType::MouseMove, event.motion.x, event.motion.y);
     break;
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP: {
+    sdl::DispatchInputEvent(event);
     int index = ButtonIndex(event.button.button);
     if (index >= 0)
       Send(event.type == SDL_MOUSEBUTTONDOWN ? WindowMessageType::ButtonDown : WindowMessageType::ButtonUp, index);

@@ -8,7 +8,9 @@
 #include "tests/base/sys/recording_app.hpp"
 #include "tests/support/harness.hpp"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -223,6 +225,44 @@ TEST(System, QuitStopsTheRunAndInvalidateHoldsTheTimer)
   EXPECT_EQ(sPlatform.holdCount, 16);
   system.Quit();
   EXPECT_EQ(sPlatform.runState, RS_QUITTING);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Memcard, SavesAtomicallyAndReadsBackWhatIsThere)
+{
+  RecordingApp app;
+  AppScope scope(&app);
+  sSystem system;
+  const char first[] = "first card image";
+  ASSERT_EQ(system.MemcardSave(first, int(sizeof first), 0, 0, "BLA"), 0);
+
+  char buffer[64];
+  std::memset(buffer, 0x55, sizeof buffer);
+  int read = -1;
+  ASSERT_EQ(system.MemcardLoad(buffer, int(sizeof buffer), &read), 0);
+  EXPECT_EQ(read, int(sizeof first)) << "a card shorter than the buffer reports its own length";
+  EXPECT_STREQ(buffer, first);
+
+  char small[4];
+  ASSERT_EQ(system.MemcardLoad(small, int(sizeof small), &read), 0);
+  EXPECT_EQ(read, 4) << "at most the buffer's length is read";
+
+  const char second[] = "second";
+  ASSERT_EQ(system.MemcardSaveAlt(second, int(sizeof second), 0, 0, "BLA"), 0);
+  ASSERT_EQ(system.MemcardLoad(buffer, int(sizeof buffer), &read), 0);
+  EXPECT_EQ(read, int(sizeof second));
+  EXPECT_STREQ(buffer, second);
+
+  // The card lives in the test's own data folder, never a player's.
+  const char* home = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(home) / "kandrell2006" / "memcard.raw"));
+  std::filesystem::remove(std::filesystem::path(home) / "kandrell2006" / "memcard.raw");
+  EXPECT_EQ(system.MemcardLoad(buffer, int(sizeof buffer), &read), -1) << "a missing card is a failed read";
+  EXPECT_EQ(system.MemcardSave(first, -1, 0, 0, "BLA"), -1);
 }
 
 }  // namespace

@@ -19,12 +19,15 @@
 #include "main/menu/menu.hpp"
 #include "platform/clock.hpp"
 #include "platform/window.hpp"
-#include "tests/main/app/fake_pack_archive.hpp"
+#include "base/core/pack_archive.hpp"
+#include "tests/main/app/game_archives.hpp"
 #include "tests/support/harness.hpp"
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -37,18 +40,35 @@ uint32_t Clock()
   return gNow;
 }
 
+// Runs the test in a folder of its own that holds the game's archives; the
+// user's data folder lies inside it.
+struct GameFolder {
+  std::string folder;
+  fs::path before = fs::current_path();
+  explicit GameFolder(const char* name, const ArchiveChanges& changes = {}) : folder(TestTempDir(name))
+  {
+    WriteGameArchives(folder, changes);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    fs::current_path(folder);
+  }
+  ~GameFolder()
+  {
+    ClosePackFiles();
+    fs::current_path(before);
+  }
+};
+
 struct Flow : testing::Test {
+  std::unique_ptr<GameFolder> game;
   std::string folder;
   sApplication* saved = nullptr;
 
   void SetUp() override
   {
-    folder = TestTempDir(testing::UnitTest::GetInstance()->current_test_info()->name());
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    game = std::make_unique<GameFolder>(testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = game->folder;
     setenv("LC_ALL", "en_US.UTF-8", 1);
     platform::SetClockSource(Clock);
-    ClearFakePackFiles();
-    InstallFakeGameContent();
     StartEngine();
     sSys = sNEW(sSystem);
     sEng = sNEW(sEngine);
@@ -75,8 +95,8 @@ struct Flow : testing::Test {
     sDelete(sBrokerInstance);
     sBrokerInstance = nullptr;
     platform::SetClockSource(nullptr);
-    ClearFakePackFiles();
     unsetenv("LC_ALL");
+    game.reset();
   }
 
   void Start()
@@ -108,7 +128,10 @@ struct Flow : testing::Test {
 TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   Start();
-  EXPECT_EQ(FakeOpenedArchives(), (std::vector<std::string>{"packfile.pak", "balance.pak", "levels.pak", "speech.pak"}));
+  // "packfile.pak" is opened first: its files are found in the first slot.
+  EXPECT_EQ(PackEntryCount(0), 12);
+  for (int slot = 1; slot < 4; slot++)
+    EXPECT_EQ(PackEntryCount(slot), 0);
   EXPECT_EQ(sGameApp->CurrentState(), FS_IDLE);
   EXPECT_EQ(sGameApp->RequestedState(), FS_INTRO);
   EXPECT_TRUE(sGameApp->SwitchPending());
@@ -235,8 +258,6 @@ TEST_F(Flow, CupRaceGoesOnWithoutTheMenu)
   menu->cupDrivers[1].id = 8;
 
   // The first continuation, before any menu entry, shows the intro picture.
-  ClearFakePackFiles();
-  InstallFakeGameContent();
   sGameApp->RequestFlowState(FS_MENU);
   sGameApp->OnPaint();
   EXPECT_EQ(sGameApp->CurrentState(), FS_RACE);
@@ -249,14 +270,14 @@ TEST_F(Flow, CupRaceGoesOnWithoutTheMenu)
   EXPECT_LT(menu->cupDrivers[1].rating, 0.9f);
   EXPECT_EQ(menu->race.startOrder[2], menu->FindDriver(1 * 100 + 100 + 2));
   EXPECT_EQ(sLeagues.CurrentLeague(), 1);
-  EXPECT_EQ(FakeLoadedFiles().back(), "gfx/main/demo_intro_en_pch.raw");
+  EXPECT_STREQ(sGameApp->LoadingPicture(), "gfx/main/demo_intro_en_pch.raw");
 
   // Later continuations show the controls picture.
   sGameApp->RequestFlowState(FS_MENU);
   sGameApp->OnPaint();
   EXPECT_EQ(sGameApp->CurrentState(), FS_RACE);
   EXPECT_EQ(menu->race.eventIndex, 2);
-  EXPECT_EQ(FakeLoadedFiles().back(), "gfx/main/demo_controls_en_pch.raw");
+  EXPECT_STREQ(sGameApp->LoadingPicture(), "gfx/main/demo_controls_en_pch.raw");
 
   // After the last event of the cup the menu comes back.
   sGameApp->RequestFlowState(FS_MENU);
@@ -292,12 +313,13 @@ TEST_F(Flow, ScreenSizeComesFromResSav)
   };
   for (const auto& c : cases) {
     char path[4096];
-    ASSERT_TRUE(UserDataPath(path, sizeof path, "res.sav"));
+    ASSERT_TRUE(platform::UserDataPath("res.sav", path, sizeof path));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
     Start();
     EXPECT_EQ(sGameApp->ScreenSizeIndex(), c.index);
     EXPECT_EQ(sPlatform.clientWidth, c.width);
     platform::DestroyMainWindow();
+    ClosePackFiles();
   }
 }
 
@@ -307,8 +329,8 @@ TEST_F(Flow, ExitToleratesAStartThatNeverFinished)
   {
     GameApp partial;
     partial.Exit();  // nothing was created
-    ClearFakePackFiles();
-    EXPECT_FATAL(partial.Init(), "Datei");  // the text tables are missing
+    GameFolder bare("bare", {{"gamedata/demo_ingame_englisch.txt"}, {}});
+    EXPECT_FATAL(partial.Init(), "Datei gamedata/demo_ingame_englisch.txt");
     partial.Exit();
     partial.RequestFlowState(9);
     EXPECT_FATAL(partial.ChangeFlowState(), "sorry, unknown flowstate!");
@@ -341,17 +363,14 @@ uint32_t ScriptedClock()
 
 TEST(Game, StartsThroughTheIntroAndTheMenuAndQuits)
 {
-  std::string folder = TestTempDir("whole_game");
-  setenv("XDG_DATA_HOME", folder.c_str(), 1);
-  ClearFakePackFiles();
-  InstallFakeGameContent();
+  GameFolder game("whole_game");
+  unsetenv("VARNO2006_PFAD");
   platform::SetClockSource(ScriptedClock);
   sApplication* saved = sApp;
   sApp = sGameApp;
   int result = sWinMain("-f -s");
   sApp = saved;
   platform::SetClockSource(nullptr);
-  ClearFakePackFiles();
 
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(gQuitKeySent);
@@ -359,7 +378,7 @@ TEST(Game, StartsThroughTheIntroAndTheMenuAndQuits)
   EXPECT_EQ(gVisited, (std::vector<int>{FS_IDLE, FS_INTRO, FS_MENU, FS_OUTRO}));
   EXPECT_EQ(sGameApp->CurrentState(), FS_QUIT);
   EXPECT_FALSE(platform::WindowExists());
-  EXPECT_EQ(fs::file_size(folder + "/kandrell2006/memcard.raw"), uintmax_t(kSaveGameBytes));
+  EXPECT_EQ(fs::file_size(game.folder + "/kandrell2006/memcard.raw"), uintmax_t(kSaveGameBytes));
 }
 
 }  // namespace

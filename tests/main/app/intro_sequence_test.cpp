@@ -3,7 +3,8 @@
 #include "main/app/game_app.hpp"
 #include "main/app/intro_sequence.hpp"
 #include "platform/clock.hpp"
-#include "tests/main/app/fake_pack_archive.hpp"
+#include "base/core/pack_archive.hpp"
+#include "tests/main/app/game_archives.hpp"
 #include "tests/support/harness.hpp"
 
 #include <set>
@@ -22,15 +23,22 @@ struct Intro : testing::Test {
   void SetUp() override
   {
     platform::SetClockSource(Clock);
-    ClearFakePackFiles();
-    InstallFakeGameContent();
+    Open({});
     sGameApp->RequestFlowState(FS_IDLE);
   }
   void TearDown() override
   {
     intro.Free();
     platform::SetClockSource(nullptr);
-    ClearFakePackFiles();
+    ClosePackFiles();
+  }
+  // Opens archives made with the given changes.
+  void Open(const ArchiveChanges& changes)
+  {
+    ClosePackFiles();
+    std::string folder = TestTempDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    WriteGameArchives(folder, changes);
+    OpenPackFile((folder + "/packfile.pak").c_str());
   }
   // One frame of one step.
   void Step()
@@ -143,6 +151,14 @@ TEST_F(Intro, SkipJumpsToTheLastPictureOnce)
   Step();
   EXPECT_EQ(intro.State(), IntroSequence::kFadeIn) << "a second skip does nothing";
 
+  // A logical action skips too.
+  intro.Load(false, false);
+  Step();
+  sGameApp->input.actions[2].pressed = 1;
+  Step();
+  sGameApp->input.actions[2].pressed = 0;
+  EXPECT_EQ(intro.Picture(), 2);
+
   // The outro skips only while a picture holds, straight to its fade-out.
   intro.Load(true, false);
   intro.Key(' ');
@@ -160,10 +176,10 @@ TEST_F(Intro, SkipJumpsToTheLastPictureOnce)
 
 TEST_F(Intro, MissingOrUnshowablePictureIsFatal)
 {
-  AddFakePackFile("gfx/main/vx_intro_pch.raw", std::vector<uint8_t>(1000));
-  EXPECT_FATAL(intro.Load(false, false), "");
-  ClearFakePackFiles();
-  EXPECT_FATAL(intro.Load(false, false), "");
+  Open({{}, {"gfx/main/vx_intro_pch.raw"}});
+  EXPECT_FATAL(intro.Load(false, false), "gfx/main/vx_intro_pch.raw has a size");
+  Open({{"gfx/main/demo_extro2_en_pch.raw"}, {}});
+  EXPECT_FATAL(intro.Load(false, false), "gfx/main/demo_extro2_en_pch.raw is missing");
 }
 
 }  // namespace
