@@ -1,6 +1,7 @@
 #include "tests/main/app/game_archives.hpp"
 
 #include "base/core/pack_writer.hpp"
+#include "tools/content/text_content.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,13 +10,12 @@ namespace {
 
 std::vector<uint8_t> TextTable(const char* language)
 {
-  std::vector<uint8_t> bytes = {0xFF, 0xFE};
-  for (int id = 0; id < 873; id++)
-    for (char c : "\"" + std::string(language) + " " + std::to_string(id) + "\"\r\n") {
-      bytes.push_back(uint8_t(c));
-      bytes.push_back(0);
-    }
-  return bytes;
+  std::vector<std::u16string> texts;
+  for (int id = 0; id < 873; id++) {
+    std::string text = std::string(language) + " " + std::to_string(id);
+    texts.emplace_back(text.begin(), text.end());
+  }
+  return WriteTextTable(texts);
 }
 
 bool Listed(const std::vector<std::string>& names, const std::string& name)

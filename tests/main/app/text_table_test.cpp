@@ -3,6 +3,7 @@
 #include "main/app/text_table.hpp"
 #include "tests/main/app/text_fixture.hpp"
 #include "tests/support/harness.hpp"
+#include "tools/content/text_content.hpp"
 
 #include <vector>
 
@@ -61,6 +62,17 @@ TEST(TextTable, ShortTableGivesEmptyTextsAndLongTableStopsAt873)
   EXPECT_EQ(few[0], "a");
   for (int i = 1; i < kTextCount; i++)
     ASSERT_EQ(few[i], "") << i;
+}
+
+TEST(TextTable, ReadsWhatTheTableWriterWrites)
+{
+  std::vector<std::u16string> texts = {u"Abfahrt", u"", u"Riesenslalom \u00FC", u"Slalom"};
+  std::vector<uint8_t> bytes = WriteTextTable(texts);
+  TextTable* table = ParseTextTable(bytes.data(), bytes.size());
+  for (size_t i = 0; i < texts.size(); i++)
+    EXPECT_EQ(std::u16string(table->texts[i]), texts[i]) << i;
+  EXPECT_EQ(std::u16string(table->texts[4]), u"");
+  FreeTextTable(table);
 }
 
 TEST(TextTable, OddByteCountIsReadUpToTheLastWholeCharacter)

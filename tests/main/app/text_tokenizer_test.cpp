@@ -3,6 +3,7 @@
 #include "main/app/text_tokenizer.hpp"
 #include "tests/main/app/text_fixture.hpp"
 #include "tests/support/harness.hpp"
+#include "tools/content/text_content.hpp"
 
 #include <climits>
 #include <cstring>
@@ -143,6 +144,40 @@ TEST(TextTokenizer, LongStringIsCutAndReadingGoesOn)
   EXPECT_TRUE(t.GetString(small, 4));
   EXPECT_EQ(std::u16string(small), u"xxx");
   EXPECT_EQ(t.Next(), TextTokenizer::kInteger);
+}
+
+TEST(TextTokenizer, ReadsWhatTheTableWriterWrites)
+{
+  DataTableWriter w;
+  w.String(u"venue");
+  w.String(u"time");
+  w.EndRecord();
+  const struct {
+    int venue;
+    double time;
+  } rows[] = {{3, 12.5}, {-7, -0.25}, {17, 3.0}};
+  for (const auto& row : rows) {
+    w.Integer(row.venue);
+    w.Decimal(row.time, 2);
+    w.String(u"note");
+    w.EndRecord();
+  }
+  TextTokenizer t;
+  t.OpenBytes(w.Bytes().data(), w.Bytes().size());
+  t.SkipRecord();
+  for (const auto& row : rows) {
+    int venue = 0;
+    float time = 0;
+    t.Next();
+    EXPECT_TRUE(t.GetInt(venue));
+    t.Next();
+    EXPECT_TRUE(t.GetDecimal(time));
+    EXPECT_EQ(t.Next(), TextTokenizer::kString);
+    EXPECT_EQ(t.Next(), TextTokenizer::kRecordEnd);
+    EXPECT_EQ(venue, row.venue);
+    EXPECT_FLOAT_EQ(time, float(row.time));
+  }
+  EXPECT_EQ(t.Next(), TextTokenizer::kEndOfText);
 }
 
 TEST(TextTokenizer, NoTextGivesNoneAndMissingTableIsFatal)
