@@ -38,3 +38,16 @@ for bench in build/benchmarks/*; do
       }
     }'
 done
+
+# The content tool against its budget: 30 s and 100 MB of output.
+out=$(mktemp -d)
+start=$(date +%s.%N)
+build/bin/mkcontent "$out/content" >/dev/null 2>&1
+end=$(date +%s.%N)
+mb=$(du -sb "$out/content" | awk '{printf "%.1f", $1 / 1e6}')
+rm -rf "$out"
+awk -v s0="$start" -v s1="$end" -v mb="$mb" 'BEGIN {
+  s = s1 - s0
+  printf "mkcontent time | ours %.2f s | reference 30.00 s (budget) | ratio %.2f (higher is better)\n", s, 30 / s
+  printf "mkcontent output | ours %.1f MB | reference 100.0 MB (budget) | ratio %.2f (higher is better)\n", mb, 100 / mb
+}'

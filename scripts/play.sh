@@ -9,8 +9,10 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "play: no display (DISPLAY or WAYLAND_DISPLAY) to open the game's window on" >&2
   exit 1
 fi
-if [ -x build/bin/mkcontent ]; then
+# The content is made again only when the tool changed.
+if [ ! -f build/content/.made ] || [ build/bin/mkcontent -nt build/content/.made ]; then
   build/bin/mkcontent build/content
-  export VARNO2006_PFAD="$PWD/build/content"
+  touch build/content/.made
 fi
+export VARNO2006_PFAD="$PWD/build/content"
 exec build/bin/kandrell2006 -f "$@"

@@ -1,0 +1,162 @@
+#include "tools/content/content_check.hpp"
+
+#include "base/core/debug.hpp"
+#include "base/core/memory.hpp"
+#include "base/core/pack_archive.hpp"
+#include "base/core/types.hpp"
+#include "base/sys/music_stream.hpp"
+#include "base/sys/sound_bank.hpp"
+#include "base/sys/sound_engine.hpp"
+#include "tools/content/content_output.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fatal error of a reader ends only the check of that file.
+struct ReaderFatal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+bool EndsWith(const std::string& text, const char* suffix)
+{
+  size_t n = std::strlen(suffix);
+  return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+bool CheckSoundBank(const uint8_t* data, size_t size)
+{
+  int count = 0;
+  static sSoundBankEntry entries[256];
+  return ReadSoundBank(data, size, entries, sCountOf(entries), &count) && count > 0;
+}
+
+// Opens the data as the race and the menu open their music, and decodes the
+// start of it.
+bool CheckOggVorbis(const uint8_t* data, size_t size)
+{
+  sSoundEngine engine;
+  engine.OpenStreamChannel(0, true, false, 44100);
+  bool ok = engine.OpenStream(0, data, int(size));
+  if (ok) {
+    static int16_t frames[2 * 4096];
+    engine.LockStreams();
+    FillStreamFrames(frames, 4096);
+    engine.UnlockStreams();
+    ok = std::any_of(std::begin(frames), std::end(frames), [](int16_t s) { return s != 0; });
+  }
+  engine.CloseStream(0);
+  engine.CloseStreamChannel(0);
+  return ok;
+}
+
+struct Reader {
+  const char* suffix;
+  bool (*check)(const uint8_t* data, size_t size);
+};
+
+// The game's reader of each kind of file, by the end of its name.
+const Reader kReaders[] = {
+    {".snd", CheckSoundBank},
+    {".ogg", CheckOggVorbis},
+};
+
+// True when the file passes the reader of its kind (a kind without one
+// passes once it loads).
+bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
+{
+  for (const Reader& reader : kReaders)
+    if (EndsWith(name, reader.suffix))
+      return reader.check(data, size);
+  return true;
+}
+
+int Fail(const std::string& name, const char* why)
+{
+  std::fprintf(stderr, "mkcontent --check: %s: %s\n", name.c_str(), why);
+  return 1;
+}
+
+int CheckArchives(const char* folder)
+{
+  int failures = 0;
+  for (const char* archive : kContentArchiveNames) {
+    fs::path path = fs::path(folder) / archive;
+    if (!fs::exists(path))
+      return Fail(path.string(), "missing archive");
+    try {
+      OpenPackFile(path.string().c_str());
+    } catch (const ReaderFatal& fatal) {
+      ClosePackFiles();
+      return Fail(path.string(), fatal.what());
+    }
+  }
+  for (int slot = 0; slot < kContentArchiveCount; slot++) {
+    for (int i = 0; i < PackEntryCount(slot); i++) {
+      PackEntryInfo info{};
+      if (!GetPackEntryInfo(slot, i, info) || !info.name) {
+        failures += Fail(kContentArchiveNames[slot], "an entry without a name");
+        continue;
+      }
+      int size = 0;
+      void* data = nullptr;
+      try {
+        data = LoadPackFile(info.name, &size);
+        if (!data)
+          failures += Fail(info.name, "cannot be loaded");
+        else if (!CheckByKind(info.name, static_cast<uint8_t*>(data), size_t(size)))
+          failures += Fail(info.name, "its reader refuses it");
+      } catch (const ReaderFatal& fatal) {
+        failures += Fail(info.name, fatal.what());
+      }
+      if (data)
+        sFreeMem(data);
+    }
+  }
+  ClosePackFiles();
+  return failures;
+}
+
+int CheckLooseFiles(const char* folder)
+{
+  int failures = 0;
+  fs::path sound = fs::path(folder) / "sound";
+  if (!fs::exists(sound))
+    return 0;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(sound))
+    if (entry.is_regular_file())
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& path : files) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+      if (!CheckByKind(path.string(), bytes.data(), bytes.size()))
+        failures += Fail(path.string(), "its reader refuses it");
+    } catch (const ReaderFatal& fatal) {
+      failures += Fail(path.string(), fatal.what());
+    }
+  }
+  return failures;
+}
+
+}  // namespace
+
+int CheckContent(const char* folder)
+{
+  sFatalHandler previous = sSetFatalHandler([](const char* message) { throw ReaderFatal(message ? message : ""); });
+  int failures = CheckArchives(folder) + CheckLooseFiles(folder);
+  sSetFatalHandler(previous);
+  return failures;
+}

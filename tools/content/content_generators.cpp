@@ -1,0 +1,39 @@
+#include "tools/content/content_generators.hpp"
+
+#include "base/core/types.hpp"
+#include "tools/content/sound_content.hpp"
+
+#include <cstdio>
+
+namespace {
+
+void MakeSoundBanks(ContentOutput& out)
+{
+  out.Add(ContentArchive::Packfile, "sound/demo_gamesound_pch.snd", MakeGameSoundBank());
+  out.Add(ContentArchive::Packfile, "sound/menusound_pch.snd", MakeMenuSoundBank());
+}
+
+// Menu tracks carry "_m_" in their names; the race plays the others.
+void MakeMusic(ContentOutput& out)
+{
+  struct Track {
+    const char* name;
+    float seconds;
+  };
+  const Track tracks[] = {
+      {"sound/music/alpine_m_01.ogg", 24.0f},
+      {"sound/music/alpine_m_02.ogg", 20.0f},
+      {"sound/music/alpine_r_01.ogg", 30.0f},
+  };
+  int seed = 1;
+  for (const Track& track : tracks)
+    out.AddLoose(track.name, MakeMusicTrack(track.seconds, seed++));
+}
+
+}  // namespace
+
+const ContentGenerator kContentGenerators[] = {
+    {"sound banks", MakeSoundBanks},
+    {"music", MakeMusic},
+};
+const int kContentGeneratorCount = sCountOf(kContentGenerators);
