@@ -46,7 +46,7 @@ TextTable* LoadTable(const char* name)
 
 }  // namespace
 
-TextTable* ParseTextTable(const void* bytes, size_t size)
+TextTable* ParseTextTable(const void* bytes, size_t size, int* entries)
 {
   TextTable* table = sNEW(TextTable);
   if (!table)
@@ -70,6 +70,8 @@ TextTable* ParseTextTable(const void* bytes, size_t size)
       pos++;
     pos++;
   }
+  if (entries)
+    *entries = count;
   if (count < kTextCount)
     sDPrintF("text table has %d of %d entries\n", count, kTextCount);
   for (; count < kTextCount; count++)

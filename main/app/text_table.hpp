@@ -20,8 +20,8 @@ extern TextTable* sCurrentTexts;
 // without a byte-order mark): one entry per line, the characters between
 // its first and second double quote; a line without both quotes before its
 // line feed gives no entry. Reading stops at 873 entries or at the end of
-// the bytes.
-TextTable* ParseTextTable(const void* bytes, size_t size);
+// the bytes. `entries` receives the number of entries the file held.
+TextTable* ParseTextTable(const void* bytes, size_t size, int* entries = nullptr);
 void FreeTextTable(TextTable* table);
 
 // Loads the English table from "gamedata/demo_ingame_englisch.txt", then the
