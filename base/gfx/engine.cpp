@@ -3,6 +3,7 @@
 #include "base/gfx/engine.hpp"
 
 #include "base/core/debug.hpp"
+#include "base/gfx/viewport.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/platform_state.hpp"
 #include "platform/gpu.hpp"
@@ -36,4 +37,53 @@ void sEngine::CloseDevice()
 bool sEngine::HasDevice() const
 {
   return platform::gpu::HasDevice();
+}
+
+int sEngine::GetShaderLevel() const
+{
+  return 0;
+}
+
+void sEngine::SetMaxAnisotropy(int) {}
+
+void sEngine::SetShaderFlags(int) {}
+
+bool sEngine::BeginView(const sViewport& view)
+{
+  sVERIFY(!viewOpen_);
+  viewOpen_ = true;
+  if (view.clearFlags & 1) {
+    cleared_ = true;
+    clearColour_ = view.clearColour;
+  }
+  return true;
+}
+
+void sEngine::EndView()
+{
+  sVERIFY(viewOpen_);
+  viewOpen_ = false;
+}
+
+void sEngine::EndFrame()
+{
+  sVERIFY(!viewOpen_);
+  if (HasDevice()) {
+    if (cleared_)
+      platform::gpu::Clear(clearColour_);
+    if (!platform::gpu::Present())
+      sPlatform.deviceLost = DLS_LOST;
+  }
+  cleared_ = false;
+}
+
+void sEngine::SetBackgroundPixels(const void* pixels, int bytes)
+{
+  sVERIFY(pixels && (bytes == 0xA0000 || bytes == 1920000 || bytes == 0x500000));
+  background_ = true;
+}
+
+void sEngine::ClearBackground()
+{
+  background_ = false;
 }

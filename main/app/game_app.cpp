@@ -1,16 +1,91 @@
 #include "main/app/game_app.hpp"
 
+#include "base/core/broker.hpp"
+#include "base/core/debug.hpp"
+#include "base/core/debug_panel.hpp"
+#include "base/core/files.hpp"
+#include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
+#include "base/core/profiler.hpp"
+#include "base/core/random.hpp"
+#include "base/core/types.hpp"
+#include "base/draw/font.hpp"
+#include "base/draw/print_queue.hpp"
+#include "base/draw/sprite_handler.hpp"
+#include "base/gfx/engine.hpp"
+#include "base/sys/platform_state.hpp"
+#include "base/sys/sound_engine.hpp"
+#include "base/sys/startup.hpp"
+#include "base/sys/system.hpp"
+#include "main/app/driver_record.hpp"
+#include "main/app/intro_sequence.hpp"
+#include "main/app/league_system.hpp"
+#include "main/app/net_game_session.hpp"
+#include "main/app/table_widget.hpp"
+#include "main/app/text_table.hpp"
+#include "main/app/texture_puzzler.hpp"
+#include "main/app/time_table.hpp"
+#include "main/menu/menu.hpp"
+#include "main/race/game.hpp"
+#include "main/race/landscape_material.hpp"
+#include "main/show/course_dressing.hpp"
+#include "platform/clock.hpp"
 
 GameApp* sGameApp = nullptr;
+sViewport sRaceView;
 
 namespace {
+
 // The static application instance; constructing it sets the global pointers.
 GameApp gGameApp;
 
 // Archive order is part of the data's meaning: the first one that holds a
 // name wins.
 const char* const kArchives[] = {"packfile.pak", "balance.pak", "levels.pak", "speech.pak"};
+
+// Screen sizes by the index in "res.sav".
+struct ScreenSize {
+  int width, height;
+};
+constexpr ScreenSize kScreenSizes[4] = {{800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+
+// Loading pictures, German and English.
+struct Picture {
+  const char* german;
+  const char* english;
+};
+constexpr Picture kControlsPicture = {"gfx/main/demo_controls_pch.raw", "gfx/main/demo_controls_en_pch.raw"};
+constexpr Picture kIntroPicture = {"gfx/main/demo_intro_pch.raw", "gfx/main/demo_intro_en_pch.raw"};
+
+const char* PictureFor(const Picture& picture, bool english)
+{
+  return english ? picture.english : picture.german;
+}
+
+// The fonts of the game: four loaded from their files, then instances that
+// share the first two with their own scale and blending.
+const char* const kFontFiles[] = {"gfx/font/fontarial36.scl", "gfx/font/fontarial36_bold.scl",
+                                  "gfx/font/fonthecubus16.scl", "gfx/font/fonteuro28.scl"};
+struct FontInstance {
+  int base;  // index into kFontFiles
+  float scale;
+  int blendValue;  // 0 for the default blending
+};
+constexpr FontInstance kFontInstances[] = {
+    {0, 2.0f / 3.0f, 10}, {0, 0.75f, 20}, {0, 0.9167f, 50}, {0, 1.0f, 0}, {0, 2.3333f, 0}, {1, 1.0625f, 0},
+};
+
+constexpr uint32_t kMenuFadeColour = 0xFFE1EDF9;
+constexpr int kLoadingSteps = 25;
+
+// Presents one frame of the application view, without drawing into it.
+void PresentEmptyFrame(const sViewport& view)
+{
+  if (sEng->BeginView(view))
+    sEng->EndView();
+  sEng->EndFrame();
+}
+
 }  // namespace
 
 GameApp::GameApp()
@@ -21,8 +96,467 @@ GameApp::GameApp()
 
 void GameApp::Init()
 {
+  actions.Reset();
+  pending_ = 0;
+  requested_ = current_ = FS_IDLE;
+  transition_ = MT_FADING_IN;
+  language = -1;
+
   for (const char* archive : kArchives)
     OpenPackFile(archive);
+
+  bool noSound = sSys->HasShellParameter("s");
+  bool windowed = sSys->HasShellParameter("f");
+  sSys->GetShellParameterInt("d", 0, 4000);  // read, not used further
+  sSetRandomSeed(platform::NowMs());
+  if (sSys->HasShellParameter("p"))
+    FindProjectDir("Kandrell2006");
+
+  LoadTextTables();
+  SetLanguage(sSys->DefaultToGerman() ? 0 : 1);
+
+  ReadScreenSize();
+  const ScreenSize& size = kScreenSizes[screenSize_];
+  sDPrintF("Setting %d x %d\n", size.width, size.height);
+  int flags = WF_DIRECT3D | WF_BIGDEPTH | WF_STAYACTIVE | (windowed ? 0 : WF_FULLSCREEN) | (noSound ? 0 : WF_SOUND);
+  CreateMainWindow("Kandrell2006", size.width, size.height, 0, flags);
+
+  view_.Init();
+  sRaceView.Init();
+  sRaceView.farPlane = 7000.0f;
+  for (int i = 0; i < 4; i++)
+    PresentEmptyFrame(view_);
+
+  CreateFonts();
+  // The host's mixer volumes are never changed, so there is nothing to keep
+  // and give back.
+
+  timeTable_ = sNEW(sTimeTable);
+  timeTable_->Build();
+  sTimeTab = timeTable_;
+  table_ = sNEW(TableWidget);
+  table_->Init(25, 0);
+
+  menu_ = sNEW(Menu, true);
+  sMenu = menu_;
+  intro_ = sNEW(IntroSequence);
+  game_ = sNEW(Game);
+  session_ = sNEW(NetGameSession);
+
+  CopyName(texts329_, sCountOf(texts329_), GetText(329));
+  CopyName(texts330_, sCountOf(texts330_), GetText(330));
+  CopyName(texts331_, sCountOf(texts331_), GetText(331));
+
+  current_ = FS_IDLE;
+  pending_ = 0;
+  LoadMainSprites();
+  firstMenu_ = 1;
+
+  puzzler_ = sNEW(TexturePuzzler);
+  puzzler_->ReadRegions();
+  debugPanel_ = sNEW(sDebugPanel, "gfx/font/");
+  if (!sPerf)
+    sPerf = sNEW(sPerformer);
+  profilerDisplay_ = 0;
+
+  if (sBrokerInstance)
+    sBrokerInstance->AddClass(sNEW(LandscapeMaterial));
+
+  for (sPolygon& shape : shapes_) {
+    shape.InitScaled(-240, 220, 0, 400, 400, sprites_, 800, 600);
+    shape.SetColors(0x99CBDEE5, 0x99C3D8E9, 0x99CBDEE5, 0x99C3D8E9);
+  }
+
+  sSys->InitDone();
+  pending_ = 1;
+  requested_ = FS_INTRO;
+  input.Init();
 }
 
-void GameApp::Exit() {}
+void GameApp::Exit()
+{
+  if (intro_)
+    intro_->Free();
+  sDelete(intro_);
+  intro_ = nullptr;
+  sDelete(menu_);  // saves the game data
+  menu_ = sMenu = nullptr;
+  if (timeTable_) {
+    sDelete(timeTable_);
+    sDPrintF("... deleting timetable successful\n");
+  }
+  timeTable_ = sTimeTab = nullptr;
+  sDelete(game_);
+  game_ = nullptr;
+  sDelete(session_);
+  sDelete(host_);
+  sDelete(client_);
+  session_ = nullptr;
+  host_ = nullptr;
+  client_ = nullptr;
+  sDelete(sprites_);
+  sprites_ = nullptr;
+  for (mFont*& font : fonts_) {
+    if (font)
+      font->Release();
+    font = nullptr;
+  }
+  sDelete(printQueue_);
+  printQueue_ = nullptr;
+  sDelete(puzzler_);
+  puzzler_ = nullptr;
+  sDelete(debugPanel_);
+  debugPanel_ = nullptr;
+  sDelete(sPerf);
+  sPerf = nullptr;
+  FreeLanguageTables();
+  sDelete(table_);
+  table_ = nullptr;
+  sDelete(fontHandler_);
+  fontHandler_ = nullptr;
+}
+
+void GameApp::ReadScreenSize()
+{
+  // "res.sav" holds one word, 0 to 3; anything else means 800x600.
+  char path[4096];
+  int32_t index = 0;
+  int size = 0;
+  bool read = platform::UserDataPath("res.sav", path, sizeof path) && LoadSaveFile(path, &size, &index, sizeof index);
+  screenSize_ = read && size == int(sizeof index) && index >= 0 && index < 4 ? index : 0;
+}
+
+void GameApp::CreateFonts()
+{
+  fontHandler_ = sNEW(mFontHandler);
+  int n = 0;
+  for (const char* file : kFontFiles) {
+    fonts_[n] = sNEW(mFont);
+    fonts_[n]->LoadFont(*fontHandler_, file, 1);
+    n++;
+  }
+  for (const FontInstance& instance : kFontInstances) {
+    mFont* font = fonts_[instance.base]->Clone();
+    font->SetScale(instance.scale);
+    if (instance.blendValue)
+      font->SetBlendMode(1, instance.blendValue);
+    fonts_[n++] = font;
+  }
+  printQueue_ = sNEW(sPrintQueue);
+  printQueue_->Allocate(10240, 1024);
+}
+
+void GameApp::LoadMainSprites()
+{
+  // The set "gfx/mainsprite_pch.fin" and its four materials (1 and 2 drawn
+  // with flag 256, the others with 768) are read once the object streams
+  // can read sprite sets.
+  sprites_ = sNEW(sSpriteHandler);
+  sVERIFY(sprites_);
+  for (int i = 0; i < sSpriteHandler::kMaterials; i++)
+    sVERIFY(sprites_->HasMaterial(i));
+}
+
+void GameApp::RequestFlowState(int state)
+{
+  pending_ = 1;
+  requested_ = state;
+}
+
+bool GameApp::PictureLanguageEnglish() const
+{
+  int chosen = menu_ && menu_->language >= 0 ? menu_->language : language;
+  if (chosen == -1)
+    return GetLanguage() != 3;
+  return chosen == 1;
+}
+
+bool GameApp::ContinueCup()
+{
+  RaceSetup& race = menu_->race;
+  EventSeries* cup = race.cup;
+  if (menu_->raceAborted || race.mode != RM_SINGLE || !cup || race.eventIndex >= cup->count - 1 ||
+      race.eventIndex + 1 >= sCountOf(cup->events))
+    return false;
+  race.eventIndex++;
+  const RaceEvent& event = cup->events[race.eventIndex];
+  if (event.venue < 0 || event.discipline < 0)
+    return false;
+  race.venue = event.venue;
+  race.discipline = event.discipline;
+  race.starters = kStarters;
+  race.conditions.Randomize();
+  if (event.league >= 0 && event.league < 3)
+    sLeagues.SelectLeague(event.league);
+  int place = 0;
+  for (; place < menu_->cupDriverCount && place < Menu::kCupDrivers; place++) {
+    DriverRecord* driver = &menu_->cupDrivers[place];
+    driver->rating = 0.7f + sFRandom(0.2f);
+    race.startOrder[place] = driver;
+    cup->AddDriver(driver->id);
+  }
+  for (; place < kStarters; place++) {
+    DriverRecord* driver = menu_->FindDriver(event.league * 100 + 100 + place);
+    race.startOrder[place] = driver;
+    cup->AddDriver(driver->id);
+  }
+  cup->ComputeStandings(0);
+  requested_ = FS_RACE;
+  BeginLoading(kLoadingSteps, PictureFor(firstMenu_ ? kIntroPicture : kControlsPicture, PictureLanguageEnglish()));
+  game_->Init();
+  EndLoading();
+  return true;
+}
+
+void GameApp::EnterMenu()
+{
+  sDPrintF("...switching to menu...\n");
+  sEng->ClearBackground();
+  if (memoryFlush_)
+    sDPrintF(">>>> calling memflush with sTRUE\n");
+  sSys->MemFlush(memoryFlush_, 0);
+  memoryFlush_ = 1;
+  if (!ContinueCup()) {
+    menu_->raceAborted = 0;
+    BeginLoading(kLoadingSteps, PictureFor(kIntroPicture, PictureLanguageEnglish()));
+    menu_->Enter();
+    EndLoading();
+  }
+  firstMenu_ = 0;
+}
+
+void GameApp::ChangeFlowState()
+{
+  bool english = PictureLanguageEnglish();
+  switch (current_) {
+  case FS_RACE: game_->Exit(); break;
+  case FS_MENU: menu_->Exit(); break;
+  case FS_INTRO:
+  case FS_OUTRO: intro_->Free(); break;
+  default: break;
+  }
+  sDPrintF("changestate sound reset\n");
+  sSound->Reset();
+  sDPrintF("changestate sound reset done\n");
+  switch (requested_) {
+  case FS_RACE:
+    sEng->ClearBackground();
+    sSys->MemFlush(1, kMenuFadeColour);
+    BeginLoading(kLoadingSteps, PictureFor(kControlsPicture, english));
+    game_->Init();
+    EndLoading();
+    break;
+  case FS_MENU: EnterMenu(); break;
+  case FS_IDLE: break;
+  case FS_QUIT: sSys->Quit(); break;
+  case FS_INTRO:
+  case FS_OUTRO:
+    sEng->ClearBackground();
+    sSys->MemFlush(1, 0);
+    intro_->Load(requested_ == FS_OUTRO, english);
+    if (requested_ == FS_INTRO)
+      memoryFlush_ = 0;
+    break;
+  default: sFatal("sorry, unknown flowstate!");
+  }
+  current_ = requested_;
+}
+
+void GameApp::BeginLoading(int steps, const char* picture)
+{
+  keyBlock_ = 1;
+  loadingPicture_ = picture;
+  sViewport keep = view_;
+  keep.clearFlags = 0;
+  for (int i = 0; i < 2; i++)
+    PresentEmptyFrame(keep);
+  int size = 0;
+  void* pixels = LoadPackFile(picture, &size);
+  if (pixels && (size == 0xA0000 || size == 1920000 || size == 0x500000))
+    sEng->SetBackgroundPixels(pixels, size);
+  else
+    sDPrintF("loading picture %s cannot be shown\n", picture);
+  if (pixels)
+    sFreeMem(pixels);
+  loadingTotal_ = steps;
+  loadingDone_ = 0;
+  lastLoadingDraw_ = platform::NowMs() - 1000;
+  for (int i = 0; i < 4; i++)
+    DrawLoading();
+}
+
+void GameApp::LoadingProgress(int steps)
+{
+  loadingDone_ = loadingDone_ + steps < loadingTotal_ ? loadingDone_ + steps : loadingTotal_;
+  if (platform::NowMs() - lastLoadingDraw_ > kLoadingRedrawMs)
+    DrawLoading();
+}
+
+void GameApp::EndLoading()
+{
+  loadingDone_ = loadingTotal_;
+  for (int i = 0; i < 4; i++)
+    DrawLoading();
+  keyBlock_ = 0;
+}
+
+void GameApp::DrawLoading()
+{
+  // The background is the frame's first job; the progress bar (0xFFEC7321,
+  // from 0.17578125 to 0.8203125 of the width, done / total of it), texts
+  // 191 and 192 and, before a race, the course lines are drawn once fonts
+  // and geometry exist.
+  if (sEng->BeginView(view_))
+    sEng->EndView();
+  sEng->EndFrame();
+  sSys->Invalidate();
+  lastLoadingDraw_ = platform::NowMs();
+  loadingDraws_++;
+}
+
+void GameApp::PollInput()
+{
+  if (keyBlock_)
+    return;
+  input.Poll();
+  if (mouseCursor && input.IsLastDevice(GameInput::MouseDevice))
+    sprites_->DrawSprite(0, float(input.mouseX), float(input.mouseY), -1, -1);
+}
+
+void GameApp::PaintState()
+{
+  switch (current_) {
+  case FS_RACE: game_->Paint(); break;
+  case FS_MENU: {
+    // Pass 0 in the application view (zoom 14), pass 1 and the menu in a
+    // copy that keeps what is drawn (zoom 2).
+    menu_->DrawBackground(0);
+    sEng->EndView();
+    sViewport menuView = view_;
+    menuView.clearFlags = 0;
+    menuView.zoomX = menuView.zoomY = 2.0f;
+    sEng->BeginView(menuView);
+    menu_->DrawBackground(1);
+    if (menu_->paintEnabled)
+      menu_->Paint();
+    break;
+  }
+  case FS_IDLE:
+  case FS_QUIT: break;
+  case FS_INTRO:
+  case FS_OUTRO: intro_->Frame(); break;
+  default: sFatal("Unknown Flowstate!!!");
+  }
+}
+
+void GameApp::OnPaint()
+{
+  sEng->SetMaxAnisotropy(4);
+  sEng->SetShaderFlags(7);
+  int before = current_;
+  if (current_ != requested_) {
+    if (current_ == FS_MENU && requested_ == FS_RACE) {
+      // Leaving the menu for a race waits for the menu's fade-out (drawn in
+      // kMenuFadeColour by the menu).
+      if (transition_ == MT_STEADY) {
+        transition_ = MT_FADING_OUT;
+        menu_->BeginFadeOut();
+      } else if (transition_ == MT_FADING_OUT && !menu_->fadingOut) {
+        ChangeFlowState();
+        transition_ = MT_STEADY;
+      }
+    } else {
+      ChangeFlowState();
+      if (current_ == FS_MENU && (transition_ == MT_STEADY || transition_ == MT_FADING_OUT)) {
+        if (menu_->targetScreen != menu_->currentScreen)
+          menu_->currentScreen = menu_->targetScreen;
+        menu_->BeginFadeIn();
+        transition_ = MT_FADING_IN;
+      }
+    }
+  }
+  // Keys that came while the change was pending belong to no state: the
+  // new one starts without their actions.
+  if (current_ != before)
+    actions.ClearFlags();
+  pending_ = 0;
+  PollInput();
+  fontHandler_->Begin();
+  // The race's passes before its view (effect, landscape, effects, render
+  // targets) come with the race.
+  sViewport first = view_;
+  if (current_ == FS_MENU)
+    first.zoomX = first.zoomY = 14.0f;
+  if (sEng->BeginView(first)) {
+    PaintState();
+    if (transition_ == MT_FADING_IN && !menu_->fadingIn)
+      transition_ = MT_STEADY;
+    if (current_ == FS_RACE) {
+      sEng->EndView();
+      sViewport plain;
+      plain.Init();
+      plain.clearFlags = 0;
+      sEng->BeginView(plain);
+      game_->Paint2D();
+    }
+    sprites_->Flush(true);
+    fontHandler_->End();
+    printQueue_->Swap();
+    if (profilerDisplay_) {
+      debugPanel_->PaintUsageBars();
+      sPerf->Paint();
+    }
+    sEng->EndView();
+    sEng->EndFrame();
+  }
+  sSys->Invalidate();
+  actions.ClearFlags();
+}
+
+void GameApp::OnKey(uint32_t key)
+{
+  if (keyBlock_)
+    return;
+  input.KeyEvent(key);
+  if (pending_)
+    return;
+  switch (current_) {
+  case FS_RACE: game_->Key(key); break;
+  case FS_MENU: menu_->HandleInput(key); break;
+  case FS_IDLE:
+  case FS_QUIT: break;
+  case FS_INTRO:
+  case FS_OUTRO: intro_->Key(key); break;
+  default: sFatal("Unknown Flowstate!!!");
+  }
+}
+
+void GameApp::OnTick(uint32_t time, int step)
+{
+  if (pending_)
+    return;
+  input.Tick(step);
+  switch (current_) {
+  case FS_RACE: game_->Calc(time, step); break;
+  case FS_MENU: menu_->Tick(time, step); break;
+  case FS_IDLE:
+  case FS_QUIT: break;
+  case FS_INTRO:
+  case FS_OUTRO: break;  // the intro's tick does nothing
+  default: sFatal("Unknown Flowstate!!!");
+  }
+}
+
+void GameApp::OnFrame(uint32_t)
+{
+  if (host_ && host_->Update() && current_ == FS_RACE)
+    RequestFlowState(FS_MENU);
+  if (client_)
+    client_->Update();
+}
+
+void GameApp::OnDeviceRestored()
+{
+  if (game_ && game_->dressing)
+    game_->dressing->OnDeviceRestored();
+}

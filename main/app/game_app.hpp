@@ -1,14 +1,130 @@
 #pragma once
-// The game's application object. Until the application flow lands, Init
-// opens the game's archives and ends.
+// GameApp: the game's application object. It opens the archives, creates
+// the window and every long-lived part of the game, moves the program
+// between its flow states behind a loading screen, and hands every key,
+// frame, tick and paint to the part that owns the current state.
 
+#include "base/gfx/viewport.hpp"
 #include "base/sys/application.hpp"
+#include "main/app/action_state.hpp"
+#include "main/app/game_input.hpp"
+#include "main/app/polygon.hpp"
+
+#include <cstdint>
+
+class Game;
+class IntroSequence;
+class Menu;
+class NetGameClient;
+class NetGameHost;
+class NetGameSession;
+class TableWidget;
+class TexturePuzzler;
+class mFont;
+class mFontHandler;
+class sDebugPanel;
+class sPrintQueue;
+class sSpriteHandler;
+class sTimeTable;
+
+enum FlowState : int { FS_RACE = 1, FS_MENU = 2, FS_IDLE = 3, FS_QUIT = 4, FS_INTRO = 5, FS_OUTRO = 6 };
+
+// How the menu's screen comes and goes (the menu runs the fades).
+enum MenuTransition : uint8_t { MT_FADING_IN = 0, MT_FADING_OUT = 1, MT_STEADY = 2 };
 
 class GameApp : public sApplication {
 public:
+  static constexpr int kFonts = 20;
+  // The loading screen redraws itself at most this often while loading.
+  static constexpr uint32_t kLoadingRedrawMs = 500;
+
   GameApp();
   void Init() override;
+  // Tolerates every part that was never created: a fatal error during the
+  // start runs it too.
   void Exit() override;
+  void OnKey(uint32_t key) override;
+  void OnPaint() override;
+  void OnFrame(uint32_t time) override;
+  void OnTick(uint32_t time, int step) override;
+  void OnDeviceRestored() override;
+
+  // Records a wish to change the flow state; the next paint applies it.
+  // Keys and ticks are ignored while it is pending.
+  void RequestFlowState(int state);
+  // Leaves the current state and enters the requested one.
+  void ChangeFlowState();
+
+  // The loading screen: no window messages run while loading, so it draws
+  // and presents itself.
+  void BeginLoading(int steps, const char* picture);
+  void LoadingProgress(int steps);
+  void EndLoading();
+  void DrawLoading();
+  // Once per painted frame: input and the mouse cursor.
+  void PollInput();
+
+  int CurrentState() const { return current_; }
+  int RequestedState() const { return requested_; }
+  bool SwitchPending() const { return pending_; }
+  int LoadingDraws() const { return loadingDraws_; }
+  const char* LoadingPicture() const { return loadingPicture_; }
+  int ScreenSizeIndex() const { return screenSize_; }
+  Menu* GetMenu() const { return menu_; }
+  IntroSequence* GetIntro() const { return intro_; }
+  uint8_t Transition() const { return transition_; }
+
+  GameInput input;
+  ActionState actions{input.actions};
+  int32_t language = -1;  // 0 German, 1 English; -1 not chosen
+  uint8_t mouseCursor = 0;
+
+private:
+  void ReadScreenSize();
+  void CreateFonts();
+  void LoadMainSprites();
+  bool PictureLanguageEnglish() const;
+  void EnterMenu();
+  bool ContinueCup();
+  void PaintState();
+
+  uint8_t pending_ = 0;
+  int requested_ = FS_IDLE;
+  int current_ = FS_IDLE;
+  uint8_t keyBlock_ = 0;
+  uint8_t transition_ = MT_FADING_IN;
+  uint8_t memoryFlush_ = 0;
+  uint8_t firstMenu_ = 1;
+
+  IntroSequence* intro_ = nullptr;
+  Menu* menu_ = nullptr;
+  Game* game_ = nullptr;
+  NetGameSession* session_ = nullptr;
+  NetGameHost* host_ = nullptr;      // set by the lobby
+  NetGameClient* client_ = nullptr;  // set by the lobby
+  sSpriteHandler* sprites_ = nullptr;
+  mFontHandler* fontHandler_ = nullptr;
+  mFont* fonts_[kFonts] = {};
+  sPrintQueue* printQueue_ = nullptr;
+  sPolygon shapes_[2];
+  TexturePuzzler* puzzler_ = nullptr;
+  TableWidget* table_ = nullptr;
+  sTimeTable* timeTable_ = nullptr;
+  sDebugPanel* debugPanel_ = nullptr;
+
+  sViewport view_;
+  int loadingTotal_ = 0;
+  int loadingDone_ = 0;
+  uint32_t lastLoadingDraw_ = 0;
+  int loadingDraws_ = 0;
+  const char* loadingPicture_ = nullptr;
+  uint8_t profilerDisplay_ = 0;
+  int screenSize_ = 0;
+  char16_t texts329_[120] = {};
+  char16_t texts330_[120] = {};
+  char16_t texts331_[512] = {};
 };
 
 extern GameApp* sGameApp;
+// The race's one camera, shared by the race and its painters.
+extern sViewport sRaceView;

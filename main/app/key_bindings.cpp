@@ -1,5 +1,7 @@
 #include "main/app/key_bindings.hpp"
 
+#include "base/core/word_cursor.hpp"
+
 namespace {
 
 constexpr int32_t kUp = 0x10026;
@@ -19,6 +21,12 @@ constexpr int32_t kKeyDefaults[2][9] = {
     {kLeft, kRight, 10, 'a', 's', 27, ' ', kUp, kDown},
 };
 
+constexpr int kRecordVersion = 6;
+// The first record version that holds each pad button and each key; older
+// versions leave out the later ones and keep the stream order.
+constexpr int kPadSince[12] = {1, 1, 3, 3, 3, 4, 4, 4, 4, 4, 4, 5};
+constexpr int kKeySince[9] = {1, 1, 1, 2, 2, 2, 5, 6, 6};
+
 }  // namespace
 
 void KeyBindings::SetDefaults(int set)
@@ -37,4 +45,34 @@ void KeyBindings::CopyKeys(const KeyBindings& other)
     pad[i] = other.pad[i];
   for (int i = 0; i < 9; i++)
     keys[i] = other.keys[i];
+}
+
+bool KeyBindings::Read(sWordReader& r)
+{
+  int version = r.Int();
+  if (version < 1 || version > kRecordVersion)
+    return false;
+  device = uint8_t(r.Word());
+  for (int i = 0; i < 12; i++) {
+    if (version < kPadSince[i])
+      continue;
+    int32_t button = r.Int();
+    if (button < 0 || button > 15)
+      return false;
+    pad[i] = button;
+  }
+  for (int i = 0; i < 9; i++)
+    if (version >= kKeySince[i])
+      keys[i] = r.Int();
+  return r.Ok();
+}
+
+void KeyBindings::Write(sWordWriter& w) const
+{
+  w.Int(kRecordVersion);
+  w.Int(int8_t(device));
+  for (int32_t button : pad)
+    w.Int(button);
+  for (int32_t key : keys)
+    w.Int(key);
 }

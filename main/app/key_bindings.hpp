@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class sWordReader;
+class sWordWriter;
+
 struct KeyBindings {
   enum Device : int32_t { GamePad = 0, Keyboard = 1 };
   enum Set { RaceSet = 0, MenuSet = 1 };
@@ -18,5 +21,11 @@ struct KeyBindings {
   void SetDefaults(int set);
   // The pad buttons and keys of another set; the device stays.
   void CopyKeys(const KeyBindings& other);
+
+  // The save-game record, version 6: device (a byte), the 12 pad buttons,
+  // the 9 keys. The reader takes versions 1 to 6; a pad button outside 0 to
+  // 15 fails the read (the game pad has 16 buttons).
+  bool Read(sWordReader& r);
+  void Write(sWordWriter& w) const;
 };
 static_assert(sizeof(KeyBindings) == 22 * 4);

@@ -7,6 +7,8 @@
 #include "base/sys/music_stream.hpp"
 #include "base/sys/sound_bank.hpp"
 #include "base/sys/sound_engine.hpp"
+#include "main/app/text_table.hpp"
+#include "main/app/text_tokenizer.hpp"
 #include "tools/content/content_output.hpp"
 
 #include <algorithm>
@@ -60,6 +62,25 @@ bool CheckOggVorbis(const uint8_t* data, size_t size)
   return ok;
 }
 
+// A text table holds all 873 entries (an unused id as an empty text).
+bool CheckTextTable(const uint8_t* data, size_t size)
+{
+  int entries = 0;
+  FreeTextTable(ParseTextTable(data, size, &entries));
+  return size >= 2 && data[0] == 0xFF && data[1] == 0xFE && entries == kTextCount;
+}
+
+// A data table reads to its end; an unclosed string is the reader's fatal
+// error.
+bool CheckDataTable(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  tokens.OpenBytes(data, size);
+  while (tokens.Next() != TextTokenizer::kEndOfText) {
+  }
+  return size >= 2 && data[0] == 0xFF && data[1] == 0xFE;
+}
+
 struct Reader {
   const char* suffix;
   bool (*check)(const uint8_t* data, size_t size);
@@ -69,6 +90,9 @@ struct Reader {
 const Reader kReaders[] = {
     {".snd", CheckSoundBank},
     {".ogg", CheckOggVorbis},
+    {"gamedata/demo_ingame_deutsch.txt", CheckTextTable},
+    {"gamedata/demo_ingame_englisch.txt", CheckTextTable},
+    {".txt", CheckDataTable},
 };
 
 // True when the file passes the reader of its kind (a kind without one

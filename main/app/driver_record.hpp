@@ -1,0 +1,115 @@
+#pragma once
+// The driver records: `DriverRecord`, what every driver of the game (player
+// or computer) is made of, and `DriverProfile`, a player's record with the
+// career part. Plain records; each reads and writes its save-game record.
+
+#include <cstdint>
+
+class sWordReader;
+class sWordWriter;
+class ShopCatalog;
+
+// A name field: 60 UTF-16 characters, always terminated.
+constexpr int kNameLength = 60;
+constexpr int kEquipmentSlots = 11;
+
+// One chosen shop article: the article within its category (0 to 29) and
+// its variant (colour).
+struct EquipmentChoice {
+  int32_t item;
+  int32_t variant;
+
+  void CopyFrom(const EquipmentChoice& other) { *this = other; }
+  // Record version 1: item, variant; an item outside 0 to 29 fails.
+  bool Read(sWordReader& r);
+  void Write(sWordWriter& w) const;
+};
+
+// One talent per discipline: downhill, super-G, giant slalom, slalom.
+struct DisciplineTalents {
+  int32_t values[4];
+  void Set(int downhill, int superG, int giantSlalom, int slalom);
+};
+
+struct AthleteStats {
+  float values[4];
+  void Set(float a, float b, float c, float d);
+  // All 5.0.
+  void Reset();
+};
+
+struct DriverRecord {
+  uint8_t human;   // 1 a player's driver, 0 a computer driver
+  uint8_t marker;  // 255 after every reset and copy
+  int32_t id;      // -1 when empty; the range names the owner table
+  char16_t firstName[kNameLength];
+  char16_t lastName[kNameLength];
+  int32_t nation;
+  int32_t difficulty;
+  EquipmentChoice equipment[kEquipmentSlots];
+  DisciplineTalents talents;
+  AthleteStats athlete;
+  float rating;  // the form value, 0 to 1
+
+  void Reset();
+  // Marker 255, the new id; copies names, nation, difficulty, rating,
+  // equipment, talents and athlete values; the human byte stays.
+  void CopyFrom(const DriverRecord& source, int newId);
+  void ClearEquipment();
+  // The quality values of eight chosen articles, weighted, times 5 / 200.
+  // An article the catalogue does not hold counts 0.
+  int EquipmentScore(const ShopCatalog& shop) const;
+
+  // Record version 7 (109 words); the reader takes versions 1 to 7. A name
+  // longer than 60 characters fails the read.
+  bool Read(sWordReader& r);
+  void Write(sWordWriter& w) const;
+};
+
+// Placings of one league: 5 + 5 + 1 bytes.
+struct PlacingStats {
+  uint8_t bytes[11];
+  void Clear();
+};
+
+// Cup results of one league: 15 + 15 + 3 bytes.
+struct CupStats {
+  uint8_t bytes[33];
+  void Clear();
+};
+
+constexpr int kCalendarPositions = 40;
+
+// A player's profile. The career fields k1 to k7, ch1 to ch4 and b1 to b12
+// are read and written by the career screens; their widths, defaults and
+// stream positions are fixed here.
+struct DriverProfile : DriverRecord {
+  int32_t k1, k2, k3;
+  int32_t ch1, ch2, ch3, ch4;  // -1 when none
+  int32_t k4;
+  int32_t block[20];
+  int32_t k5, k6, k7;
+  // One per calendar position; the 41st byte is cleared with them and
+  // never saved.
+  uint8_t unlock[kCalendarPositions + 1];
+  PlacingStats placing[3];
+  CupStats cups[3];
+  uint8_t b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12;
+
+  void Reset();
+  // Reset, a player's driver with the names of texts 355 and 356, block
+  // ints 1 and 11 at 20.
+  void InitNew();
+  void UnlockAll();
+  // The first position from `position` up to 39 whose unlock flag is set;
+  // -1 when none.
+  int NextUnlocked(int position) const;
+
+  // Record version 14 (328 words); the reader takes versions 1 to 14.
+  bool Read(sWordReader& r);
+  void Write(sWordWriter& w) const;
+};
+
+// Copies a UTF-16 text into a field of `size` characters, cut and always
+// terminated.
+void CopyName(char16_t* dest, int size, const char16_t* text);

@@ -1,0 +1,68 @@
+#include "main/app/track_records.hpp"
+
+#include "base/core/random.hpp"
+#include "base/core/word_cursor.hpp"
+#include "main/app/time_table.hpp"
+
+bool TrackRecords::Insert(int driverId, float time, int venue, int discipline)
+{
+  if (time <= 0.1f || venue < 0 || venue >= kVenues || discipline < 0 || discipline >= kDisciplines)
+    return false;
+  TrackRecord* list = places[venue][discipline];
+  int place = 0;
+  while (place < kRecordPlaces && !(list[place].time > time))
+    place++;
+  if (place == kRecordPlaces)
+    return false;
+  for (int i = kRecordPlaces - 1; i > place; i--)
+    list[i] = list[i - 1];
+  list[place] = {time, driverId};
+  return true;
+}
+
+void TrackRecords::SetDefaults(const sTimeTable* times)
+{
+  for (int v = 0; v < kVenues; v++)
+    for (int d = 0; d < kDisciplines; d++) {
+      float current = (times ? times->GetValue(v, d, 1, 2) : 0.0f) + sFRandom(2);
+      for (TrackRecord& record : places[v][d]) {
+        record.time = current;
+        record.driverId = 100 + sRandom(10);
+        current = record.time + 0.5f + sFRandom(0.5f);
+      }
+    }
+}
+
+bool TrackRecords::Read(sWordReader& r, const sTimeTable* times)
+{
+  int version = r.Int();
+  if (version < 1 || version > 2)
+    return false;
+  SetDefaults(times);
+  int venues = r.Int(), disciplines = r.Int(), count = r.Int();
+  if (venues < 0 || venues > kVenues || disciplines < 0 || disciplines > kDisciplines || count < 0 ||
+      count > kRecordPlaces)
+    return false;
+  for (int v = 0; v < venues; v++)
+    for (int d = 0; d < disciplines; d++)
+      for (int p = 0; p < count; p++) {
+        places[v][d][p].time = r.Float();
+        if (version >= 2)
+          places[v][d][p].driverId = r.Int();
+      }
+  return r.Ok();
+}
+
+void TrackRecords::Write(sWordWriter& w) const
+{
+  w.Int(2);
+  w.Int(kVenues);
+  w.Int(kDisciplines);
+  w.Int(kRecordPlaces);
+  for (const auto& venue : places)
+    for (const auto& discipline : venue)
+      for (const TrackRecord& record : discipline) {
+        w.Float(record.time);
+        w.Int(record.driverId);
+      }
+}

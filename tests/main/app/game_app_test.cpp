@@ -1,0 +1,384 @@
+// The application's flow on a real (offscreen) window with a test clock and
+// content made by the test: the start-up order, requests applied at the
+// next paint, keys and ticks ignored while one is pending, the menu's fades,
+// the loading screen's pace, the cup continuation, quitting, and an exit
+// after a start that never finished.
+#include "base/core/broker.hpp"
+#include "base/core/files.hpp"
+#include "base/core/memory.hpp"
+#include "base/gfx/engine.hpp"
+#include "base/sys/gdi_painter.hpp"
+#include "base/sys/platform_state.hpp"
+#include "base/sys/sound_engine.hpp"
+#include "base/sys/startup.hpp"
+#include "base/sys/system.hpp"
+#include "main/app/game_app.hpp"
+#include "main/app/intro_sequence.hpp"
+#include "main/app/league_system.hpp"
+#include "main/app/save_game.hpp"
+#include "main/menu/menu.hpp"
+#include "platform/clock.hpp"
+#include "platform/window.hpp"
+#include "base/core/pack_archive.hpp"
+#include "tests/main/app/game_archives.hpp"
+#include "tests/support/harness.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t gNow = 100000;
+uint32_t Clock()
+{
+  return gNow;
+}
+
+// Runs the test in a folder of its own that holds the game's archives; the
+// user's data folder lies inside it.
+struct GameFolder {
+  std::string folder;
+  fs::path before = fs::current_path();
+  explicit GameFolder(const char* name, const ArchiveChanges& changes = {}) : folder(TestTempDir(name))
+  {
+    WriteGameArchives(folder, changes);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    fs::current_path(folder);
+  }
+  ~GameFolder()
+  {
+    ClosePackFiles();
+    fs::current_path(before);
+  }
+};
+
+struct Flow : testing::Test {
+  std::unique_ptr<GameFolder> game;
+  std::string folder;
+  sApplication* saved = nullptr;
+
+  void SetUp() override
+  {
+    game = std::make_unique<GameFolder>(testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = game->folder;
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    platform::SetClockSource(Clock);
+    StartEngine();
+    sSys = sNEW(sSystem);
+    sEng = sNEW(sEngine);
+    sGdi = sNEW(sGdiPainter);
+    sSound = sNEW(sSoundEngine);
+    sSys->ParseShellParameters("-f -s");
+    saved = sApp;
+    sApp = sGameApp;
+  }
+
+  void TearDown() override
+  {
+    if (platform::WindowExists())
+      platform::DestroyMainWindow();  // the window's teardown runs the application's Exit
+    sApp = saved;
+    sDelete(sSound);
+    sDelete(sGdi);
+    sDelete(sEng);
+    sDelete(sSys);
+    sSound = nullptr;
+    sGdi = nullptr;
+    sEng = nullptr;
+    sSys = nullptr;
+    sDelete(sBrokerInstance);
+    sBrokerInstance = nullptr;
+    platform::SetClockSource(nullptr);
+    unsetenv("LC_ALL");
+    game.reset();
+  }
+
+  void Start()
+  {
+    sGameApp->Init();
+    sPlatform.runState = RS_RUNNING;
+    sPlatform.active = true;
+  }
+  // One 10 ms logic step, then one paint.
+  void Frame()
+  {
+    gNow += 10;
+    sGameApp->OnTick(gNow, 10);
+    sGameApp->OnPaint();
+  }
+  // Frames until the current state is `state`; false after `limit` frames.
+  bool RunUntil(int state, int limit)
+  {
+    for (int i = 0; i < limit; i++) {
+      if (sGameApp->CurrentState() == state)
+        return true;
+      Frame();
+    }
+    return sGameApp->CurrentState() == state;
+  }
+  std::string DataFile(const char* name) { return folder + "/kandrell2006/" + name; }
+};
+
+TEST_F(Flow, StartOrderAndTheFirstRequest)
+{
+  Start();
+  // "packfile.pak" is opened first: its files are found in the first slot.
+  EXPECT_EQ(PackEntryCount(0), 12);
+  for (int slot = 1; slot < 4; slot++)
+    EXPECT_EQ(PackEntryCount(slot), 0);
+  EXPECT_EQ(sGameApp->CurrentState(), FS_IDLE);
+  EXPECT_EQ(sGameApp->RequestedState(), FS_INTRO);
+  EXPECT_TRUE(sGameApp->SwitchPending());
+  EXPECT_EQ(sPlatform.windowFlags, WF_DIRECT3D | WF_BIGDEPTH | WF_STAYACTIVE) << "windowed, no sound";
+  EXPECT_EQ(sPlatform.clientWidth, 800);
+  // The menu loaded the (missing) save game: the defaults, in English.
+  EXPECT_EQ(sGameApp->language, 1);
+  EXPECT_EQ(sGameApp->GetMenu()->data.value, -1);
+}
+
+TEST_F(Flow, RequestIsAppliedAtTheNextPaintAndInputWaitsMeanwhile)
+{
+  Start();
+  // While the intro is only requested, a key and a click change nothing.
+  sGameApp->OnKey(' ');
+  sPlatform.mousePressed = MB_LEFT;
+  sGameApp->OnTick(gNow, 10);
+  sPlatform.mousePressed = 0;
+  EXPECT_EQ(sGameApp->CurrentState(), FS_IDLE);
+  sGameApp->OnPaint();
+  EXPECT_EQ(sGameApp->CurrentState(), FS_INTRO);
+  EXPECT_FALSE(sGameApp->SwitchPending());
+  for (int i = 0; i < 30; i++)
+    Frame();
+  EXPECT_EQ(sGameApp->GetIntro()->Picture(), 0) << "the key and the click before the paint did not skip";
+
+  // Now a key skips to the last picture.
+  sGameApp->OnKey(' ');
+  Frame();
+  EXPECT_EQ(sGameApp->GetIntro()->Picture(), 2);
+  ASSERT_TRUE(RunUntil(FS_MENU, 500));
+  EXPECT_FALSE(sGameApp->GetIntro()->Loaded());
+  EXPECT_EQ(sGameApp->Transition(), MT_FADING_IN) << "the menu fades in after the intro";
+  for (int i = 0; i < 46; i++)
+    Frame();
+  EXPECT_EQ(sGameApp->Transition(), MT_STEADY);
+}
+
+TEST_F(Flow, MenuWaitsForItsFadeBeforeTheRaceAndFadesInAfterIt)
+{
+  Start();
+  sGameApp->RequestFlowState(FS_MENU);
+  sGameApp->OnPaint();
+  ASSERT_EQ(sGameApp->CurrentState(), FS_MENU);
+  Frame();
+  ASSERT_EQ(sGameApp->Transition(), MT_STEADY);
+
+  sGameApp->RequestFlowState(FS_RACE);
+  // Ticks while the request is pending do not run the menu.
+  sGameApp->OnTick(gNow, 10);
+  sGameApp->OnPaint();
+  EXPECT_EQ(sGameApp->CurrentState(), FS_MENU) << "the fade-out runs first";
+  EXPECT_EQ(sGameApp->Transition(), MT_FADING_OUT);
+  EXPECT_EQ(sGameApp->GetMenu()->transitionMs, Menu::kTransitionMs);
+  for (int i = 0; i < 40; i++)
+    Frame();
+  EXPECT_EQ(sGameApp->CurrentState(), FS_MENU);
+  ASSERT_TRUE(RunUntil(FS_RACE, 10));
+  EXPECT_EQ(sGameApp->Transition(), MT_STEADY);
+
+  sGameApp->RequestFlowState(FS_MENU);
+  sGameApp->OnPaint();
+  EXPECT_EQ(sGameApp->CurrentState(), FS_MENU) << "entering the menu waits for nothing";
+  EXPECT_EQ(sGameApp->Transition(), MT_FADING_IN);
+  for (int i = 0; i < 46; i++)
+    Frame();
+  EXPECT_EQ(sGameApp->Transition(), MT_STEADY);
+}
+
+TEST_F(Flow, QuitKeyLeavesThroughTheOutroAndClosesTheWindow)
+{
+  Start();
+  sGameApp->RequestFlowState(FS_MENU);
+  sGameApp->OnPaint();
+  sGameApp->OnKey(27);
+  sGameApp->OnPaint();
+  ASSERT_EQ(sGameApp->CurrentState(), FS_OUTRO);
+  EXPECT_TRUE(fs::exists(DataFile("memcard.raw"))) << "leaving the menu saved the game";
+  ASSERT_TRUE(RunUntil(FS_QUIT, 2000));
+  EXPECT_EQ(sPlatform.runState, RS_QUITTING);
+  for (int i = 0; i < 1000 && platform::WindowExists(); i++)
+    platform::PumpMessages();
+  EXPECT_FALSE(platform::WindowExists());
+  EXPECT_EQ(sGameApp->GetMenu(), nullptr) << "the window's teardown ran Exit";
+  EXPECT_EQ(fs::file_size(DataFile("memcard.raw")), uintmax_t(kSaveGameBytes));
+}
+
+TEST_F(Flow, LoadingScreenRedrawsAtMostEvery500ms)
+{
+  Start();
+  sGameApp->BeginLoading(25, "gfx/main/demo_intro_pch.raw");
+  int begun = sGameApp->LoadingDraws();
+  for (int i = 0; i < 25; i++) {
+    gNow += 30;
+    sGameApp->LoadingProgress(1);
+  }
+  EXPECT_EQ(sGameApp->LoadingDraws() - begun, 1) << "750 ms of steps: one redraw after 510 ms";
+  sGameApp->LoadingProgress(1000);
+  sGameApp->EndLoading();
+  EXPECT_EQ(sGameApp->LoadingDraws() - begun, 1 + 4);
+}
+
+TEST_F(Flow, CupRaceGoesOnWithoutTheMenu)
+{
+  Start();
+  sGameApp->RequestFlowState(FS_RACE);
+  sGameApp->OnPaint();
+  ASSERT_EQ(sGameApp->CurrentState(), FS_RACE);
+
+  Menu* menu = sGameApp->GetMenu();
+  EventSeries cup;
+  cup.count = 3;
+  const int venues[3][2] = {{0, 0}, {3, 1}, {8, 2}};
+  for (int i = 0; i < 3; i++) {
+    cup.events[i].venue = venues[i][0];
+    cup.events[i].discipline = venues[i][1];
+    cup.events[i].league = 1;
+  }
+  menu->race.mode = RM_SINGLE;
+  menu->race.cup = &cup;
+  menu->race.eventIndex = 0;
+  menu->cupDriverCount = 2;
+  menu->cupDrivers[0].id = 7;
+  menu->cupDrivers[1].id = 8;
+
+  // The first continuation, before any menu entry, shows the intro picture.
+  sGameApp->RequestFlowState(FS_MENU);
+  sGameApp->OnPaint();
+  EXPECT_EQ(sGameApp->CurrentState(), FS_RACE);
+  EXPECT_EQ(menu->race.eventIndex, 1);
+  EXPECT_EQ(menu->race.venue, 3);
+  EXPECT_EQ(menu->race.discipline, 1);
+  EXPECT_EQ(menu->race.starters, 48);
+  EXPECT_EQ(menu->race.startOrder[0], &menu->cupDrivers[0]);
+  EXPECT_GE(menu->cupDrivers[1].rating, 0.7f);
+  EXPECT_LT(menu->cupDrivers[1].rating, 0.9f);
+  EXPECT_EQ(menu->race.startOrder[2], menu->FindDriver(1 * 100 + 100 + 2));
+  EXPECT_EQ(sLeagues.CurrentLeague(), 1);
+  EXPECT_STREQ(sGameApp->LoadingPicture(), "gfx/main/demo_intro_en_pch.raw");
+
+  // Later continuations show the controls picture.
+  sGameApp->RequestFlowState(FS_MENU);
+  sGameApp->OnPaint();
+  EXPECT_EQ(sGameApp->CurrentState(), FS_RACE);
+  EXPECT_EQ(menu->race.eventIndex, 2);
+  EXPECT_STREQ(sGameApp->LoadingPicture(), "gfx/main/demo_controls_en_pch.raw");
+
+  // After the last event of the cup the menu comes back.
+  sGameApp->RequestFlowState(FS_MENU);
+  sGameApp->OnPaint();
+  EXPECT_EQ(sGameApp->CurrentState(), FS_MENU);
+
+  // An aborted cup race returns to the menu and clears the flag.
+  menu->race.eventIndex = 0;
+  sGameApp->RequestFlowState(FS_RACE);
+  ASSERT_TRUE(RunUntil(FS_RACE, 100));
+  menu->raceAborted = 1;
+  sGameApp->RequestFlowState(FS_MENU);
+  sGameApp->OnPaint();
+  EXPECT_EQ(sGameApp->CurrentState(), FS_MENU);
+  EXPECT_EQ(menu->raceAborted, 0);
+  EXPECT_EQ(menu->race.eventIndex, 0);
+  menu->race.cup = nullptr;
+}
+
+TEST_F(Flow, ScreenSizeComesFromResSav)
+{
+  const struct {
+    std::vector<uint8_t> bytes;
+    int index;
+    int width;
+  } cases[] = {
+      {{2, 0, 0, 0}, 2, 1280},
+      {{3, 0, 0, 0}, 3, 1600},
+      {{7, 0, 0, 0}, 0, 800},        // outside the table
+      {{1, 0, 0, 0, 0}, 0, 800},     // longer than its word
+      {{1, 0}, 0, 800},              // shorter
+      {{0xFF, 0xFF, 0xFF, 0xFF}, 0, 800},
+  };
+  for (const auto& c : cases) {
+    char path[4096];
+    ASSERT_TRUE(platform::UserDataPath("res.sav", path, sizeof path));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    Start();
+    EXPECT_EQ(sGameApp->ScreenSizeIndex(), c.index);
+    EXPECT_EQ(sPlatform.clientWidth, c.width);
+    platform::DestroyMainWindow();
+    ClosePackFiles();
+  }
+}
+
+TEST_F(Flow, ExitToleratesAStartThatNeverFinished)
+{
+  GameApp* real = sGameApp;
+  {
+    GameApp partial;
+    partial.Exit();  // nothing was created
+    GameFolder bare("bare", {{"gamedata/demo_ingame_englisch.txt"}, {}});
+    EXPECT_FATAL(partial.Init(), "Datei gamedata/demo_ingame_englisch.txt");
+    partial.Exit();
+    partial.RequestFlowState(9);
+    EXPECT_FATAL(partial.ChangeFlowState(), "sorry, unknown flowstate!");
+  }
+  sGameApp = real;
+  sApp = real;
+}
+
+// The whole game through the engine's own start-up, message loop and
+// shutdown, on the test's content: start, intro, menu, the quit key, the
+// outro, quit. The clock moves 3 ms at every reading and presses the quit
+// key once the menu stands.
+std::vector<int> gVisited;
+bool gQuitKeySent = false;
+
+uint32_t ScriptedClock()
+{
+  gNow += 3;
+  if (sPlatform.runState != RS_RUNNING)
+    return gNow;
+  int state = sGameApp->CurrentState();
+  if (gVisited.empty() || gVisited.back() != state)
+    gVisited.push_back(state);
+  if (state == FS_MENU && sGameApp->Transition() == MT_STEADY && !gQuitKeySent) {
+    sPlatform.keyQueue[sPlatform.keyCount++] = 27;
+    gQuitKeySent = true;
+  }
+  return gNow;
+}
+
+TEST(Game, StartsThroughTheIntroAndTheMenuAndQuits)
+{
+  GameFolder game("whole_game");
+  unsetenv("VARNO2006_PFAD");
+  platform::SetClockSource(ScriptedClock);
+  sApplication* saved = sApp;
+  sApp = sGameApp;
+  int result = sWinMain("-f -s");
+  sApp = saved;
+  platform::SetClockSource(nullptr);
+
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(gQuitKeySent);
+  // Quitting ends the run state, so the last state is seen after the run.
+  EXPECT_EQ(gVisited, (std::vector<int>{FS_IDLE, FS_INTRO, FS_MENU, FS_OUTRO}));
+  EXPECT_EQ(sGameApp->CurrentState(), FS_QUIT);
+  EXPECT_FALSE(platform::WindowExists());
+  EXPECT_EQ(fs::file_size(game.folder + "/kandrell2006/memcard.raw"), uintmax_t(kSaveGameBytes));
+}
+
+}  // namespace

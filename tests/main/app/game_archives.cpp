@@ -1,0 +1,54 @@
+#include "tests/main/app/game_archives.hpp"
+
+#include "base/core/pack_writer.hpp"
+#include "tools/content/text_content.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+std::vector<uint8_t> TextTable(const char* language)
+{
+  std::vector<std::u16string> texts;
+  for (int id = 0; id < 873; id++) {
+    std::string text = std::string(language) + " " + std::to_string(id);
+    texts.emplace_back(text.begin(), text.end());
+  }
+  return WriteTextTable(texts);
+}
+
+bool Listed(const std::vector<std::string>& names, const std::string& name)
+{
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
+{
+  struct File {
+    std::string name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<File> files = {
+      {"gamedata/demo_ingame_englisch.txt", TextTable("EN")},
+      {"gamedata/demo_ingame_deutsch.txt", TextTable("DE")},
+  };
+  const char* const pictures[] = {
+      "gfx/main/zub_intro_pch.raw",     "gfx/main/vx_intro_pch.raw",       "gfx/main/demo_intro_pch.raw",
+      "gfx/main/demo_extro_pch.raw",    "gfx/main/demo_extro2_pch.raw",    "gfx/main/demo_intro_en_pch.raw",
+      "gfx/main/demo_extro_en_pch.raw", "gfx/main/demo_extro2_en_pch.raw", "gfx/main/demo_controls_pch.raw",
+      "gfx/main/demo_controls_en_pch.raw",
+  };
+  for (const char* picture : pictures)
+    files.push_back({picture, std::vector<uint8_t>(Listed(changes.unshowable, picture) ? 1000 : 0xA0000, 0x40)});
+
+  sPackWriter main;
+  for (const File& file : files)
+    if (!Listed(changes.missing, file.name))
+      main.Add(file.name.c_str(), file.bytes.data(), file.bytes.size(), sPackStorage::Stored);
+  main.Save((folder + "/packfile.pak").c_str());
+  for (const char* empty : {"balance.pak", "levels.pak", "speech.pak"})
+    sPackWriter().Save((folder + "/" + empty).c_str());
+}
