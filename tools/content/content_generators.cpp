@@ -1,6 +1,7 @@
 #include "tools/content/content_generators.hpp"
 
 #include "base/core/types.hpp"
+#include "tools/content/picture_content.hpp"
 #include "tools/content/sound_content.hpp"
 
 #include <cstdio>
@@ -30,10 +31,17 @@ void MakeMusic(ContentOutput& out)
     out.AddLoose(track.name, MakeMusicTrack(track.seconds, seed++));
 }
 
+void MakePictures(ContentOutput& out)
+{
+  for (const NamedPicture& picture : MakeScreenPictures())
+    out.Add(ContentArchive::Packfile, picture.name, picture.bytes);
+}
+
 }  // namespace
 
 const ContentGenerator kContentGenerators[] = {
     {"sound banks", MakeSoundBanks},
     {"music", MakeMusic},
+    {"loading and intro pictures", MakePictures},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);
