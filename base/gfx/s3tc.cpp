@@ -103,7 +103,8 @@ void EncodeColour(const uint32_t* source, bool oneBitAlpha, uint8_t* out)
   bool transparent = false;
   for (int i = 0; i < 16; i++) {
     uint32_t p = source[i] & mask;
-    pixels[i] = {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+    // At the precision the block holds: what a decoder gives for it.
+    pixels[i] = Expand({int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)});
     if (oneBitAlpha && !(p & 0x80000000u))
       transparent = true;
   }
