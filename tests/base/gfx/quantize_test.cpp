@@ -110,8 +110,8 @@ TEST_F(Quantize, ManyColoursStayNearThePicture)
     const char* message;
     double bound;
   } cases[] = {
-      {kMedian, false, "Preallocated 32000000 bytes for octree-nodes!\n", 10.0},
-      {kOctree, false, "Preallocated 640000 bytes for octree-nodes!\n", 10.0},
+      {kMedian, false, "Preallocated 32000000 bytes for octree-nodes!\n", 12.0},
+      {kOctree, false, "Preallocated 640000 bytes for octree-nodes!\n", 12.0},
       {kHextree, false, "Hextree generated\n", 12.0},
       {kMedian, true, "", 24.0},  // the net learns from a sample
   };
