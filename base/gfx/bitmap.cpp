@@ -330,7 +330,9 @@ bool sBitmap::Read(sWordReader& in)
       return false;
     expectedTotal = int(recordTotal);
   }
-  if (recordTotal != uint32_t(expectedTotal) || newLineBytes != expectedLine || newLineBytes % 4 != 0)
+  // Lines are whole bytes and whole words: the records Write makes.
+  if (recordTotal != uint32_t(expectedTotal) || newLineBytes != expectedLine || newLineBytes % 4 != 0 ||
+      newWidth * kBits[newKind] % 8 != 0)
     return false;
   int capacity = PaletteBytesOf(newKind) / 4;
   if (paletteCount < 0 || paletteCount > capacity)
@@ -355,8 +357,10 @@ bool sBitmap::Read(sWordReader& in)
   flags = newFlags;
   if (palette)
     std::memset(palette, 0, size_t(capacity) * 4);
-  in.Bytes(palette, size_t(paletteCount) * 4);
-  in.Bytes(pixels, size_t(totalBytes));
+  if (paletteCount > 0)
+    in.Bytes(palette, size_t(paletteCount) * 4);
+  if (totalBytes > 0)
+    in.Bytes(pixels, size_t(totalBytes));
   in.Skip(paddedPixels - size_t(totalBytes));
   if (framed && in.Word() != kFrameEnd)
     return false;
@@ -388,8 +392,10 @@ bool sBitmap::Write(sWordWriter& out)
                                0};
   for (uint32_t word : header)
     out.Word(word);
-  out.Bytes(palette, size_t(count) * 4);
-  out.Bytes(pixels, size_t(totalBytes));
+  if (count > 0)
+    out.Bytes(palette, size_t(count) * 4);
+  if (totalBytes > 0)
+    out.Bytes(pixels, size_t(totalBytes));
   static const uint8_t padding[3] = {};
   out.Bytes(padding, RoundUp(uint32_t(totalBytes), 4) - uint32_t(totalBytes));
   return out.Ok();

@@ -369,7 +369,7 @@ uint32_t SwapRedBlue(uint32_t c)
 void sBitmap::ExpandToARGB(const sBitmap* source)
 {
   sVERIFY(kind == BK_ARGB8888 && width == source->width && height == source->height && lineBytes == 4 * width);
-  sVERIFY(source->lineBytes == source->width * sBitsPerPixel(source->kind) / 8);
+  sVERIFY(source->lineBytes == (source->width * sBitsPerPixel(source->kind) + 7) / 8);
   if (ExpandPixel expand = kExpand[source->kind])
     ExpandPlain(this, source, expand);
   else if (source->kind >= BK_DXT1 && source->kind <= BK_DXT5)
@@ -384,7 +384,7 @@ void sBitmap::CompressFromARGB(const sBitmap* source, uint32_t flags)
 {
   sVERIFY(source->kind == BK_ARGB8888 && source->width == width && source->height == height &&
           source->lineBytes == 4 * width);
-  sVERIFY(lineBytes == width * sBitsPerPixel(kind) / 8);
+  sVERIFY(lineBytes == (width * sBitsPerPixel(kind) + 7) / 8);
   switch (kind) {
   case BK_RGB565:
     CompressDiffused(this, source, kRgb565);

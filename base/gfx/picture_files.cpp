@@ -286,6 +286,10 @@ bool sReadPIC(const uint8_t* data, size_t size, sBitmap* bitmap, const char* nam
       PicError(name);
   }
 
+  // Every line takes at least one run of colours, or all its bytes.
+  size_t lineBytes = type == 2 ? 4 : 3 * size_t(width);
+  if (size_t(in.end - in.pos) / (lineBytes ? lineBytes : 1) < size_t(height) && width > 0)
+    PicError(name);
   bitmap->Create(BK_ARGB8888, width, height, 1);
   static const int kColour[3] = {2, 1, 0};  // red, green, blue into a 0xAARRGGBB word
   static const int kAlpha[1] = {3};
