@@ -19,9 +19,9 @@ void ReadWriteRead(const uint8_t* data, size_t size, sBitmap* bitmap, sBitmap* a
   sWordReader in(data, size);
   if (!bitmap->Read(in))
     return;
-  // A record is written with its whole palette, which a record read may
-  // have held only in part.
-  std::vector<uint8_t> record(size + 2048 + 64);
+  // A record is written no longer than it was read (version 1 has a
+  // shorter header).
+  std::vector<uint8_t> record(size + 64);
   sWordWriter out(record.data(), record.size());
   if (!bitmap->Write(out))
     __builtin_trap();

@@ -40,6 +40,16 @@ int PaletteBytesOf(sBitmapKind kind)
   return kind == BK_COMPOUND ? 2048 : 0;
 }
 
+// The palette words a record of the kind carries.
+int PaletteWordsOf(sBitmapKind kind)
+{
+  if (kind == BK_INDEX8)
+    return 256;
+  if (kind == BK_INDEX4)
+    return 16;
+  return kind == BK_COMPOUND ? 512 : 0;
+}
+
 // The chain of any kind, the compound kind included; false for a compound
 // parameter that is not accepted.
 bool ChainSize(sBitmapKind kind, int width, int height, int levels, uint32_t compound, int* total, int* count)
@@ -262,11 +272,7 @@ sBitmapLevel sBitmap::Level(int index) const
 
 int sBitmap::PaletteWords() const
 {
-  if (kind == BK_INDEX8)
-    return 256;
-  if (kind == BK_INDEX4)
-    return 16;
-  return kind == BK_COMPOUND ? 512 : 0;
+  return PaletteWordsOf(kind);
 }
 
 // Every field from the record is checked before anything is allocated: the
@@ -334,8 +340,10 @@ bool sBitmap::Read(sWordReader& in)
   if (recordTotal != uint32_t(expectedTotal) || newLineBytes != expectedLine || newLineBytes % 4 != 0 ||
       newWidth * kBits[newKind] % 8 != 0)
     return false;
+  // Exactly the words of the kind's palette: so a record is written again
+  // as long as it was read.
   int capacity = PaletteBytesOf(newKind) / 4;
-  if (paletteCount < 0 || paletteCount > capacity)
+  if (paletteCount != PaletteWordsOf(newKind))
     return false;
   size_t paddedPixels = RoundUp(recordTotal, 4);
   if (in.Remaining() / 4 < size_t(paletteCount) || in.Remaining() - 4 * size_t(paletteCount) < paddedPixels)
