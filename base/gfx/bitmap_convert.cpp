@@ -269,11 +269,12 @@ void CompressDiffused(sBitmap* target, const sBitmap* source, const DiffusedKind
             acc = 0;
           *e = 0;
           word |= uint32_t(acc >> kind.shift[c]) << kind.position[c];
-          int r = acc & ((1 << kind.shift[c]) - 1);
-          here[3 * (x + 2) + c] += r * 7 / 16;
-          below[3 * x + c] += r * 3 / 16;
-          below[3 * (x + 1) + c] += r * 5 / 16;
-          below[3 * (x + 2) + c] += r - r * 15 / 16;
+          // The remainder is never negative: the divisions are shifts.
+          unsigned r = unsigned(acc) & ((1u << kind.shift[c]) - 1);
+          here[3 * (x + 2) + c] += int(r * 7 / 16);
+          below[3 * x + c] += int(r * 3 / 16);
+          below[3 * (x + 1) + c] += int(r * 5 / 16);
+          below[3 * (x + 2) + c] += int(r - r * 15 / 16);
         }
         uint32_t alpha = colour >> 24;
         if (&kind == &kArgb1555 && alpha >= 32)

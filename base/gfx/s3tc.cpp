@@ -69,12 +69,14 @@ int Palette(const Rgb& a, const Rgb& b, bool transparent, Rgb* out)
   return 4;
 }
 
-int BlockError(const Rgb* pixels, const Rgb& a, const Rgb& b, bool transparent)
+// The block's error for a pair of ends; the sum stops once it reaches
+// `limit`, since a pair is only kept when it is strictly better.
+int BlockError(const Rgb* pixels, const Rgb& a, const Rgb& b, bool transparent, int limit = 0x7FFFFFFF)
 {
   Rgb colours[4];
   int count = Palette(Expand(a), Expand(b), transparent, colours);
   int error = 0;
-  for (int i = 0; i < 16; i++) {
+  for (int i = 0; i < 16 && error < limit; i++) {
     int best = Distance(pixels[i], colours[0]);
     for (int c = 1; c < count; c++) {
       int d = Distance(pixels[i], colours[c]);
@@ -115,7 +117,7 @@ void EncodeColour(const uint32_t* source, bool oneBitAlpha, uint8_t* out)
   int best = BlockError(pixels, a, b, transparent);
   for (int i = 0; i < 16; i++) {
     for (int j = i + 1; j < 16; j++) {
-      int error = BlockError(pixels, pixels[i], pixels[j], transparent);
+      int error = BlockError(pixels, pixels[i], pixels[j], transparent, best);
       if (error < best) {
         best = error;
         a = pixels[i];
@@ -134,7 +136,7 @@ void EncodeColour(const uint32_t* source, bool oneBitAlpha, uint8_t* out)
         Rgb ta = a, tb = b;
         Channel(ta, channel) = x;
         Channel(tb, channel) = y;
-        int error = BlockError(pixels, ta, tb, transparent);
+        int error = BlockError(pixels, ta, tb, transparent, best);
         if (error < best) {
           best = error;
           bestA = ta;
