@@ -34,9 +34,20 @@ FT_Library Library()
   return library;
 }
 
-// The file and face index the host's configuration gives for the family
-// and style; empty when it gives none.
-std::string MatchFile(const char* family, bool bold, bool italic, int* index)
+// True when one of the matched font's family names is the asked one.
+bool HasFamily(FcPattern* match, const char* family)
+{
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; i++)
+    if (name && FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0)
+      return true;
+  return false;
+}
+
+// The file and face index of the family in the style. With `exact`, empty
+// when the host has no font of that family (the configuration's nearest
+// other font is not taken, so the fallback is always the same face).
+std::string MatchFile(const char* family, bool bold, bool italic, bool exact, int* index)
 {
   FcPattern* pattern = FcPatternCreate();
   if (!pattern)
@@ -50,22 +61,23 @@ std::string MatchFile(const char* family, bool bold, bool italic, int* index)
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   std::string file;
-  if (match) {
+  if (match && (!exact || HasFamily(match, family))) {
     FcChar8* path = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
       file = reinterpret_cast<const char*>(path);
     if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch)
       *index = 0;
-    FcPatternDestroy(match);
   }
+  if (match)
+    FcPatternDestroy(match);
   FcPatternDestroy(pattern);
   return file;
 }
 
-FT_Face OpenFace(const char* family, bool bold, bool italic)
+FT_Face OpenFace(const char* family, bool bold, bool italic, bool exact)
 {
   int index = 0;
-  std::string file = MatchFile(family, bold, italic, &index);
+  std::string file = MatchFile(family, bold, italic, exact, &index);
   FT_Face face = nullptr;
   if (!file.empty() && FT_New_Face(Library(), file.c_str(), index, &face) == 0 && FT_IS_SCALABLE(face))
     return face;
@@ -112,9 +124,12 @@ GlyphFace* OpenGlyphFace(const GlyphFaceSpec& spec)
 {
   if (!Library() || !FcInit())
     return nullptr;
-  FT_Face face = OpenFace(spec.family && spec.family[0] ? spec.family : kFallbackFamily, spec.bold, spec.italic);
+  // The asked family, else DejaVu Sans, else whatever the host has.
+  FT_Face face = OpenFace(spec.family && spec.family[0] ? spec.family : kFallbackFamily, spec.bold, spec.italic, true);
   if (!face)
-    face = OpenFace(kFallbackFamily, spec.bold, spec.italic);
+    face = OpenFace(kFallbackFamily, spec.bold, spec.italic, true);
+  if (!face)
+    face = OpenFace("sans-serif", spec.bold, spec.italic, false);
   if (!face)
     return nullptr;
   int height = spec.height > 0 ? spec.height : 1;
