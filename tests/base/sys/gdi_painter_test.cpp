@@ -1,6 +1,7 @@
 #include "base/sys/gdi_painter.hpp"
 
 #include "base/core/memory.hpp"
+#include "base/core/strings.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/platform_state.hpp"
@@ -215,6 +216,14 @@ TEST_F(GdiPainter, MeasuresGlyphs)
   EXPECT_EQ(painter.GetTextWidth("ABC", 2), painter.GetTextWidth("AB"));
   EXPECT_EQ(painter.GetTextWidthW(u"AB\u00C4"), painter.GetTextWidth("AB\xC4"));
   int regularWidth = painter.GetTextWidth("Hello World");
+  // "arial" is not among the pinned fonts: it is drawn with DejaVu Sans.
+  sGdiFont dejavu;
+  sCopyString(dejavu.face, "DejaVu Sans", sizeof dejavu.face);
+  dejavu.height = 20;
+  painter.CreateFont(&dejavu);
+  painter.SetFont(0xFFFFFFFF, &dejavu);
+  EXPECT_EQ(painter.GetTextWidth("Hello World"), regularWidth);
+  painter.ReleaseFont(&dejavu);
   painter.SetFont(0xFFFFFFFF, &bold);
   EXPECT_GT(painter.GetTextWidth("Hello World"), regularWidth);
   painter.ReleaseFont(&regular);
