@@ -337,20 +337,17 @@ TEST_F(StreamTest, FailedRecordStopsTheWrite)
 
 TEST_F(StreamTest, BareRecordFormReadsTheRegisteredClass)
 {
+  // 'BMAP' is the engine's bitmap: a version-1 record of one ARGB8888 pixel.
   const uint32_t bitmap = sClassCode::Bitmap;
-  const std::vector<uint32_t> words = {bitmap, 42};
-  EXPECT_FATAL(ReadWords(words), "sBroker: Class");
-
-  sBrokerInstance->AddClass(sNEW(OneWord, bitmap));
-  auto* read = dynamic_cast<OneWord*>(ReadWords(words));
+  const std::vector<uint32_t> words = {bitmap, 1, 0, 1, 1, 4, 5, 0, 0xFF102030};
+  sSimpleObject* read = ReadWords(words);
   ASSERT_NE(read, nullptr);
-  EXPECT_EQ(read->value, 42u);
+  EXPECT_EQ(read->GetClass(), bitmap);
   EXPECT_EQ(read->GetRefCount(), 1);
   EXPECT_EQ(ReadWords({bitmap}), nullptr);
 
   // Into a given root of that class; a root of another class is refused.
-  EXPECT_EQ(ReadWords({bitmap, 43}, read), read);
-  EXPECT_EQ(read->value, 43u);
+  EXPECT_EQ(ReadWords(words, read), read);
   EXPECT_EQ(read->GetRefCount(), 1);
   sNamedObject* other = Named("other");
   EXPECT_EQ(ReadWords(words, other), nullptr);
