@@ -2,6 +2,7 @@
 
 #include "base/core/types.hpp"
 #include "tools/content/sound_content.hpp"
+#include "tools/content/text_tables.hpp"
 
 #include <cstdio>
 
@@ -33,6 +34,7 @@ void MakeMusic(ContentOutput& out)
 }  // namespace
 
 const ContentGenerator kContentGenerators[] = {
+    {"text tables", MakeTextTables},
     {"sound banks", MakeSoundBanks},
     {"music", MakeMusic},
 };
