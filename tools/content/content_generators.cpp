@@ -3,6 +3,7 @@
 #include "base/core/types.hpp"
 #include "tools/content/picture_content.hpp"
 #include "tools/content/sound_content.hpp"
+#include "tools/content/text_tables.hpp"
 
 #include <cstdio>
 
@@ -40,6 +41,7 @@ void MakePictures(ContentOutput& out)
 }  // namespace
 
 const ContentGenerator kContentGenerators[] = {
+    {"text tables", MakeTextTables},
     {"sound banks", MakeSoundBanks},
     {"music", MakeMusic},
     {"loading and intro pictures", MakePictures},
