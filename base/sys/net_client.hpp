@@ -30,9 +30,9 @@ public:
   // The server at the game port: a dotted address or a host name (looked up
   // at once). False, and the state Failed, when it cannot be resolved.
   bool SetServer(const char* address);
-  // Milliseconds since the last send, for the resend bar.
-  int32_t GetSendAge() { return Now() - lastSend_; }
+  // The last request sent was a keep-alive.
   bool IsKeepAlive() const { return keepAlive_; }
+  sNetSocket& GetSocket() const { return *socket_; }
 
   // Handles one datagram as if it had just been received: for tests and
   // the fuzz target, which feed the handler without a network.

@@ -81,10 +81,8 @@ public:
   sNetListener& GetListener() const { return *listener_; }
   int GetClientId() const { return clientId_; }
   State GetState() const { return state_; }
-  void SetState(State state) { state_ = state; }
   const sNetMessage& GetCurrent() const { return *current_; }
   int GetQueuedCount() const { return queue_->GetCount(); }
-  int GetLastLag() const { return lastLag_; }
   int GetRemoteWait() const { return remoteWait_; }
   int GetFloor() const { return floor_; }
   const char* GetAddressText() const { return addressText_; }

@@ -22,7 +22,6 @@ public:
 
   uint32_t GetClass() const override;
 
-  sNetServer& GetServer() const { return *server_; }
   const platform::NetAddress& GetPeer() const { return peer_; }
 
 private:

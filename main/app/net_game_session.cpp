@@ -244,12 +244,6 @@ sNetBlob& NetGameSession::ResultRecord(int entry) const
   return *At(First(Results) + entry);
 }
 
-sNetBlob& NetGameSession::LobbyRecord(int entry) const
-{
-  sVERIFY(entry >= 0 && entry < kNetLobbyRecords);
-  return *At(First(Lobby) + entry);
-}
-
 sNetBlob& NetGameSession::PlayerRecord(int player) const
 {
   sVERIFY(IsPlayer(player));
@@ -470,8 +464,10 @@ void NetGameSession::ApplyRequest(const sNetMessage& request, int sender)
     case kNetFirstName:
     case kNetLastName: {
       sNetBlob& name = request.type == kNetFirstName ? FirstName(sender) : LastName(sender);
-      if (ReadPayload(request, name))
+      if (ReadPayload(request, name)) {
+        name.SetId(0);
         Terminate(name);
+      }
       return;
     }
     case kNetPlayerState: {
@@ -508,8 +504,10 @@ void NetGameSession::ApplyRequest(const sNetMessage& request, int sender)
     }
     case kNetResultRecord: {
       sNetBlob& record = ResultRecord(sender);
-      if (ReadPayload(request, record))
+      if (ReadPayload(request, record)) {
+        record.SetId(0);
         record.SetWord(0, kNetDriverIdBase + sender);
+      }
       return;
     }
     default:

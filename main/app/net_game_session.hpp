@@ -85,7 +85,6 @@ public:
   sNetBlob& ChatLine(int line) const;
   sNetBlob& RoundRecord(int round) const;
   sNetBlob& ResultRecord(int entry) const;
-  sNetBlob& LobbyRecord(int entry) const;
   // Words: 0 value, 1 state, 2 vote, 3 flag.
   sNetBlob& PlayerRecord(int player) const;
   sNetBlob& FirstName(int player) const;
@@ -124,7 +123,6 @@ public:
 
   // The series the network races' results go to (the lobby's); not owned.
   void SetSeries(EventSeries* series) { series_ = series; }
-  EventSeries* GetSeries() const { return series_; }
   // Copies a replicated result record into the series' event of the
   // current round, into the entry of the same driver id.
   void EnterResult(int entry);
