@@ -370,6 +370,37 @@ TEST_F(NetClient, AcknowledgedRequestsAreFollowedAtOnce)
   EXPECT_EQ(echo(), std::vector<int32_t>{kNetKeepAlive});
 }
 
+// A message is queued only when none of its type and argument waits,
+// unless it allows duplicates; the next one taken is stamped now with the
+// connection's id, and an empty queue gives a keep-alive.
+TEST_F(NetClient, QueueKeepsOneOfATypeAndArgument)
+{
+  auto queue = [&](int32_t argument, int32_t word, bool duplicates) {
+    sNetMessage* message = NewMessage(12, argument, 77, 1, 5);
+    message->SetPayloadWord(0, word);
+    message->allowDuplicates = duplicates;
+    client_->Queue(message);
+  };
+  queue(0, 1, false);
+  queue(0, 2, false);
+  EXPECT_EQ(client_->GetQueuedCount(), 1);
+  queue(1, 3, false);
+  queue(0, 4, true);
+  EXPECT_EQ(client_->GetQueuedCount(), 3);
+  Advance(40);
+  std::vector<int32_t> words;
+  for (int i = 0; i < 3; i++) {
+    client_->TakeNext();
+    words.push_back(client_->GetCurrent().PayloadWord(0));
+    EXPECT_EQ(client_->GetCurrent().clientId, kNetNoId);
+    EXPECT_EQ(client_->GetCurrent().time, 40);
+  }
+  EXPECT_EQ(words, (std::vector<int32_t>{1, 3, 4}));
+  client_->TakeNext();
+  EXPECT_EQ(client_->GetCurrent().type, kNetKeepAlive);
+  EXPECT_EQ(client_->GetCurrent().request, 1);
+}
+
 TEST_F(NetClient, SilenceFailsOrLosesTheLink)
 {
   Advance(kNetTimeoutMs);
