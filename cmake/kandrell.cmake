@@ -14,12 +14,14 @@ function(kandrell_glob_sources out)
 endfunction()
 
 # kandrell_add_test(NAME name SOURCES a.cpp ... [LIBS kmain ...] [TIMEOUT s]
-#                   [NEEDS_CONTENT] [ENVIRONMENT VAR=value ...])
+#                   [NEEDS_CONTENT] [RESOURCE_LOCK name] [ENVIRONMENT VAR=value ...])
 # Builds one GoogleTest program and registers each of its tests with CTest.
 # Every test runs headless, with its own user data folder (no test touches a
-# player's data), pinned fonts and keyboard layout, and a timeout.
+# player's data), pinned fonts and keyboard layout, and a timeout. Tests that
+# share a RESOURCE_LOCK (the network tests share "network") never run at the
+# same time.
 function(kandrell_add_test)
-  cmake_parse_arguments(T "NEEDS_CONTENT" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "NEEDS_CONTENT" "NAME;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -46,6 +48,9 @@ function(kandrell_add_test)
   set(props TIMEOUT ${T_TIMEOUT})
   if(T_NEEDS_CONTENT AND TARGET mkcontent)
     list(APPEND props FIXTURES_REQUIRED content)
+  endif()
+  if(T_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST

@@ -549,8 +549,13 @@ void GameApp::OnTick(uint32_t time, int step)
 
 void GameApp::OnFrame(uint32_t)
 {
-  if (host_ && host_->Update() && current_ == FS_RACE)
-    RequestFlowState(FS_MENU);
+  if (host_) {
+    host_->Update();
+    // A session the host has ended takes a race back to the menu.
+    if (current_ == FS_RACE && session_ &&
+        session_->Record().Word(NetSessionRecord::State) == NetSessionRecord::Ended)
+      RequestFlowState(FS_MENU);
+  }
   if (client_)
     client_->Update();
 }

@@ -5,15 +5,28 @@
 // its fixed size. The record is written with the league's defaults; the
 // reader checks its structure and keeps nothing.
 
+#include "main/race/run_result.hpp"
+
 #include <cstdint>
 
 class sWordReader;
 class sWordWriter;
 
-// One race event of a series: its place in the calendar.
+constexpr int kEventEntries = 48;
+
+// One driver's results in an event: 56 bytes as the network session stores
+// it (the id, three runs of four words, an int).
+struct ResultEntry {
+  int32_t driverId;  // -1: empty
+  RunResult runs[3]; // run 0 the training run, runs 1 and 2 the race runs
+  int32_t value;
+};
+
+// One race event of a series: its place in the calendar and its results.
 struct RaceEvent {
   int32_t venue = -1, day = -1, month = -1, discipline = -1, league = -1;
   uint8_t special = 0;
+  ResultEntry entries[kEventEntries] = {};
 };
 
 // The events of one cup or league series: 15 regular and one special.

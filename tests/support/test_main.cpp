@@ -1,6 +1,8 @@
 // main of every test program.
 #include "tests/support/harness.hpp"
 
+#include "platform/net.hpp"
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -31,5 +33,7 @@ int main(int argc, char** argv)
   if (const char* home = std::getenv("XDG_DATA_HOME"))
     std::filesystem::create_directories(home);
   InstallThrowingFatalHandler();
+  // Tests send packets to the loopback range only.
+  platform::NetConfig().loopbackOnly = true;
   return RUN_ALL_TESTS();
 }
