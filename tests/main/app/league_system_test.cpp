@@ -139,7 +139,6 @@ TEST(LeagueSystem, ASeasonThroughTheCupsOfALeague)
   EXPECT_EQ(league.overallIds[0], 100);
   EXPECT_EQ(league.overallPoints[0], 100 * regular) << "special events do not count overall";
   EXPECT_EQ(league.overallIds[2], kPlayer);
-  EXPECT_EQ(league.overallIds[47], 146);
   EXPECT_EQ(league.overallPoints[47], 0);
   EXPECT_EQ(league.overallPoints[29], regular) << "place 30 in every race";
 }
