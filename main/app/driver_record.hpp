@@ -8,6 +8,7 @@
 class sWordReader;
 class sWordWriter;
 class ShopCatalog;
+struct RunTimes;
 
 // A name field: 60 UTF-16 characters, always terminated.
 constexpr int kNameLength = 60;
@@ -59,6 +60,10 @@ struct DriverRecord {
   // The quality values of eight chosen articles, weighted, times 5 / 200.
   // An article the catalogue does not hold counts 0.
   int EquipmentScore(const ShopCatalog& shop) const;
+  // A computer driver's run at (venue, discipline, level) from the time
+  // table and his talent for the discipline between the bounds (one random
+  // draw); see time_table.hpp.
+  RunTimes ComputeRunTimes(int venue, int discipline, int level, float lower, float upper) const;
 
   // Record version 7 (109 words); the reader takes versions 1 to 7. A name
   // longer than 60 characters fails the read.

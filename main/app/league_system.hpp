@@ -1,64 +1,93 @@
 #pragma once
-// Least form of the league system until the league unit lands: the one
-// global, the operations the application and the game data call, the cup
-// records the cup continuation reads, and the league's save-game record at
-// its fixed size. The record is written with the league's defaults; the
-// reader checks its structure and keeps nothing.
+// The league system: three leagues, each with one event series per
+// discipline, the overall standings of a league, the calendar from the cup
+// table, run results taken in, and the save-game record. There is one,
+// `sLeagues`.
 
+#include "main/app/event_series.hpp"
 #include "main/race/run_result.hpp"
 
 #include <cstdint>
 
 class sWordReader;
 class sWordWriter;
+struct CupTable;
 
-constexpr int kEventEntries = 48;
+constexpr int kLeagues = 3;
+constexpr int kLeagueSeries = 4;  // one per discipline
 
-// One driver's results in an event: 56 bytes as the network session stores
-// it (the id, three runs of four words, an int).
-struct ResultEntry {
-  int32_t driverId;  // -1: empty
-  RunResult runs[3]; // run 0 the training run, runs 1 and 2 the race runs
-  int32_t value;
-};
+struct League {
+  EventSeries series[kLeagueSeries];  // index = discipline
+  int32_t overallIds[kEventEntries];
+  int32_t overallPoints[kEventEntries];
+  uint8_t overallValid = 0;
 
-// One race event of a series: its place in the calendar and its results.
-struct RaceEvent {
-  int32_t venue = -1, day = -1, month = -1, discipline = -1, league = -1;
-  uint8_t special = 0;
-  ResultEntry entries[kEventEntries] = {};
-};
+  // Overall ids -1, points 0.
+  League();
+  void ClearOverall();
 
-// The events of one cup or league series: 15 regular and one special.
-struct EventSeries {
-  RaceEvent events[15];
-  RaceEvent special;
-  int32_t count = 0;
-
-  // Enters a driver into every event; true when all took it.
+  // Enters the driver into the four series in order, stopping at the first
+  // refusal; true when all took him.
   bool AddDriver(int id);
-  // The standings of the regular (flag 0) or the special events.
-  void ComputeStandings(int flag);
+  // The series of a discipline 0 to 3; null for any other value.
+  EventSeries* GetSeries(int discipline);
+  // The events of the four series, special ones included.
+  int EventCount() const;
+  // The n-th event (from 0) of the season over the four series in calendar
+  // order, with its series index and whether it is the special event; null
+  // when there is none.
+  RaceEvent* NthEventByDate(int n, int* seriesOut, bool* specialOut);
+  // Stores a run of an event of series 0 to 3 and marks that series'
+  // standings of the event's kind and the overall standings out of date.
+  void SetRunResult(RaceEvent& event, int series, int id, int run, const RunResult& result);
+  // The same for the event at a calendar position; false when there is no
+  // event there.
+  bool EnterResult(int position, int id, int run, const RunResult& result);
+  // When out of date: the drivers of the first regular event of series 0,
+  // each scored with the points of his places over the regular events of
+  // all four series (special events do not count), by descending points.
+  void ComputeOverallStandings();
+
+  // Record version 2: the four series, the overall-valid byte, 48 pairs
+  // (points, id), 0xBBAABBAA.
+  bool Read(sWordReader& r);
+  void Write(sWordWriter& w) const;
 };
 
 class LeagueSystem {
 public:
-  // Clears everything; no league is current.
+  // Makes league 0 to 2 current; any other value is fatal.
+  void SelectLeague(int league);
+  // The current league; null when none.
+  League* Current() { return current_; }
+  // 0 to 2; -1 when none.
+  int CurrentLeague() const { return current_ ? int(current_ - leagues) : -1; }
+
+  // Clears every event with its date, all standings (ids -1, points 0) and
+  // valid bytes; no league is current; then the series names.
   void Reset();
   // Clears every result; the calendar stays.
   void ClearResults();
-  // Makes league 0 to 2 current; any other value is fatal.
-  void SelectLeague(int league);
-  int CurrentLeague() const { return current_; }
-  // The series names follow the current text table.
+  // Fills the calendar from the cup table: for each league and discipline
+  // in order, the series is cleared (standings -1) and takes the table's
+  // next counts[league][discipline] records, a special one as its special
+  // event, the others as its regular events in order. A regular record
+  // beyond the 15th and a second special record are dropped. Then league
+  // 0 is current and the names follow.
+  void LoadCalendar(const CupTable& table);
+  // The names of league l, discipline s: texts 532 + 10 l + s and
+  // 537 + 10 l + s.
   void UpdateTexts();
 
-  // The record of version 1 (77,915 words with 15 events in each series).
+  // Record version 1: the three leagues, 0xAABBCCDD. The current league is
+  // not stored; the career selects it.
   bool Read(sWordReader& r);
   void Write(sWordWriter& w) const;
 
+  League leagues[kLeagues];
+
 private:
-  int current_ = -1;
+  League* current_ = nullptr;
 };
 
 extern LeagueSystem sLeagues;

@@ -82,7 +82,7 @@ void PutText(sNetBlob& blob, int first, const char16_t* text)
 ResultEntry ReadEntry(const sNetBlob& blob)
 {
   ResultEntry entry;
-  entry.driverId = blob.Word(0);
+  entry.id = blob.Word(0);
   for (int run = 0; run < 3; run++) {
     entry.runs[run].time = blob.Word(1 + 4 * run);
     entry.runs[run].missedGates = blob.Word(2 + 4 * run);
@@ -95,7 +95,7 @@ ResultEntry ReadEntry(const sNetBlob& blob)
 
 void WriteEntry(sNetBlob& blob, const ResultEntry& entry)
 {
-  blob.SetWord(0, entry.driverId);
+  blob.SetWord(0, entry.id);
   for (int run = 0; run < 3; run++) {
     blob.SetWord(1 + 4 * run, entry.runs[run].time);
     blob.SetWord(2 + 4 * run, entry.runs[run].missedGates);
@@ -538,7 +538,7 @@ void NetGameSession::EnterResult(int entry)
   ResultEntry result = ReadEntry(ResultRecord(entry));
   RaceEvent& event = series_->events[round];
   for (ResultEntry& slot : event.entries) {
-    if (slot.driverId == result.driverId) {
+    if (slot.id == result.id) {
       slot = result;
       series_->ComputeStandings(0);
       return;

@@ -7,8 +7,13 @@
 #include "base/sys/music_stream.hpp"
 #include "base/sys/sound_bank.hpp"
 #include "base/sys/sound_engine.hpp"
+#include "main/app/cup_table.hpp"
+#include "main/app/driver_record.hpp"
+#include "main/app/league_system.hpp"
+#include "main/app/race_setup.hpp"
 #include "main/app/text_table.hpp"
 #include "main/app/text_tokenizer.hpp"
+#include "main/app/time_table.hpp"
 #include "tools/content/content_output.hpp"
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +87,55 @@ bool CheckDataTable(const uint8_t* data, size_t size)
   return size >= 2 && data[0] == 0xFF && data[1] == 0xFE;
 }
 
+// Every venue, discipline and level has its times: splits before the
+// finish, a base time, and gaps in order.
+bool CheckTimeTable(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  tokens.OpenBytes(data, size);
+  sTimeTable table;
+  table.Read(tokens);
+  for (int venue = 0; venue < kTimeVenues; venue++)
+    for (int discipline = 0; discipline < kTimeDisciplines; discipline++)
+      for (int level = 0; level < kTimeLevels; level++) {
+        const float* v = table.Get(venue, discipline, level);
+        if (!(v[TV_SPLIT1] > 0 && v[TV_SPLIT1] < v[TV_SPLIT2] && v[TV_SPLIT2] < v[TV_BASE] && v[TV_GAP_LOW] >= 0 &&
+              v[TV_GAP_LOW] <= v[TV_GAP_HIGH]))
+          return false;
+      }
+  return true;
+}
+
+bool HasCourse(int venue, int discipline)
+{
+  VenueList venues;
+  venues.Init(discipline);
+  return std::find(venues.list, venues.list + venues.count, venue) != venues.list + venues.count;
+}
+
+// Every row is taken, every event is raced on a course of its discipline,
+// and each league's season fits the career's calendar with one position
+// per event (no two events of a league share a date).
+bool CheckCupTable(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  tokens.OpenBytes(data, size);
+  auto table = std::make_unique<CupTable>();
+  if (ReadCupTable(tokens, *table) != 0 || table->count == 0)
+    return false;
+  for (int i = 0; i < table->count; i++)
+    if (!HasCourse(table->events[i].venue, table->events[i].discipline))
+      return false;
+  auto leagues = std::make_unique<LeagueSystem>();
+  leagues->LoadCalendar(*table);
+  for (League& league : leagues->leagues) {
+    int events = league.EventCount();
+    if (events == 0 || events > kCalendarPositions || !league.NthEventByDate(events - 1, nullptr, nullptr))
+      return false;
+  }
+  return true;
+}
+
 struct Reader {
   const char* suffix;
   bool (*check)(const uint8_t* data, size_t size);
@@ -92,6 +147,8 @@ const Reader kReaders[] = {
     {".ogg", CheckOggVorbis},
     {"gamedata/demo_ingame_deutsch.txt", CheckTextTable},
     {"gamedata/demo_ingame_englisch.txt", CheckTextTable},
+    {"gamedata/timetable_u.txt", CheckTimeTable},
+    {"gamedata/alpin_cups_u.txt", CheckCupTable},
     {".txt", CheckDataTable},
 };
 

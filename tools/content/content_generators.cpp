@@ -1,6 +1,7 @@
 #include "tools/content/content_generators.hpp"
 
 #include "base/core/types.hpp"
+#include "tools/content/league_content.hpp"
 #include "tools/content/picture_content.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/text_tables.hpp"
@@ -38,6 +39,13 @@ void MakePictures(ContentOutput& out)
     out.Add(ContentArchive::Packfile, picture.name, picture.bytes);
 }
 
+// The game-data tables go with the text tables.
+void MakeLeagueTables(ContentOutput& out)
+{
+  out.Add(ContentArchive::Packfile, "gamedata/timetable_u.txt", MakeTimeTable());
+  out.Add(ContentArchive::Packfile, "gamedata/alpin_cups_u.txt", MakeCupTable());
+}
+
 }  // namespace
 
 const ContentGenerator kContentGenerators[] = {
@@ -45,5 +53,6 @@ const ContentGenerator kContentGenerators[] = {
     {"sound banks", MakeSoundBanks},
     {"music", MakeMusic},
     {"loading and intro pictures", MakePictures},
+    {"time table and cups", MakeLeagueTables},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);

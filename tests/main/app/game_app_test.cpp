@@ -129,7 +129,7 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   Start();
   // "packfile.pak" is opened first: its files are found in the first slot.
-  EXPECT_EQ(PackEntryCount(0), 12);
+  EXPECT_EQ(PackEntryCount(0), 13);
   for (int slot = 1; slot < 4; slot++)
     EXPECT_EQ(PackEntryCount(slot), 0);
   EXPECT_EQ(sGameApp->CurrentState(), FS_IDLE);

@@ -1,6 +1,7 @@
 #include "tests/main/app/game_archives.hpp"
 
 #include "base/core/pack_writer.hpp"
+#include "tools/content/league_content.hpp"
 #include "tools/content/text_content.hpp"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   std::vector<File> files = {
       {"gamedata/demo_ingame_englisch.txt", TextTable("EN")},
       {"gamedata/demo_ingame_deutsch.txt", TextTable("DE")},
+      {"gamedata/timetable_u.txt", MakeTimeTable()},
   };
   const char* const pictures[] = {
       "gfx/main/zub_intro_pch.raw",     "gfx/main/vx_intro_pch.raw",       "gfx/main/demo_intro_pch.raw",

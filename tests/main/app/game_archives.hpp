@@ -1,8 +1,9 @@
 #pragma once
 // The archives the application opens at start, made by the PACK writer for
 // the application's tests: "packfile.pak" holds both text tables ("EN <id>"
-// and "DE <id>"), the eight intro pictures and the loading pictures, each
-// of the smallest size the background shows; the other three are empty.
+// and "DE <id>"), the content tool's time table, the eight intro pictures
+// and the loading pictures, each of the smallest size the background
+// shows; the other three are empty.
 
 #include <string>
 #include <vector>

@@ -358,7 +358,7 @@ TEST_F(NetSessionSend, MessagesCarryOneBlobEach)
   session_->SendVote(1);
   session_->SendNames(u"Ann", u"Berg");
   ResultEntry entry{};
-  entry.driverId = 401;
+  entry.id = 401;
   entry.runs[2].time = 70000;
   entry.runs[2].valid = 1;
   session_->SendPlayerRecord(entry);
@@ -415,20 +415,20 @@ TEST_F(NetSession, ResultsGoIntoTheSeriesEventOfTheRound)
   auto series = std::make_unique<EventSeries>();
   for (RaceEvent& event : series->events)
     for (ResultEntry& entry : event.entries)
-      entry.driverId = -1;
-  series->events[1].entries[40].driverId = 402;
+      entry.id = -1;
+  series->events[1].entries[40].id = 402;
   Record().SetWord(NetSessionRecord::Round, 1);
   Apply(NewRequest(kNetResultRecord, 56, {0, 1, 2, 3, 1, 65000, 0, 71, 1}), 2);
   session_->EnterResult(2);  // nothing without a series
   session_->SetSeries(series.get());
   session_->EnterResult(2);
   const ResultEntry& entry = series->events[1].entries[40];
-  EXPECT_EQ(entry.driverId, 402);
+  EXPECT_EQ(entry.id, 402);
   EXPECT_EQ(entry.runs[0].time, 1);
   EXPECT_EQ(entry.runs[1].time, 65000);
   EXPECT_EQ(entry.runs[1].topSpeed, 71);
   EXPECT_EQ(entry.runs[1].valid, 1);
-  EXPECT_EQ(series->events[0].entries[40].driverId, -1);
+  EXPECT_EQ(series->events[0].entries[40].id, -1);
   Record().SetWord(NetSessionRecord::Round, 15);
   session_->EnterResult(2);
   session_->EnterResult(48);
@@ -522,11 +522,11 @@ TEST_F(NetSessionLoopback, PlayersJoinChatGetReadyVoteAndLeave)
   // A result goes to every player's series, under the sender's own id.
   auto series = std::make_unique<EventSeries>();
   for (ResultEntry& entry : series->events[0].entries)
-    entry.driverId = -1;
-  series->events[0].entries[3].driverId = kNetDriverIdBase + Id(0);
+    entry.id = -1;
+  series->events[0].entries[3].id = kNetDriverIdBase + Id(0);
   Player(1).SetSeries(series.get());
   ResultEntry result{};
-  result.driverId = 7;  // someone else's: the host puts the sender's own
+  result.id = 7;  // someone else's: the host puts the sender's own
   result.runs[1].time = 64321;
   result.runs[1].valid = 1;
   Player(0).SendPlayerRecord(result);
