@@ -4,6 +4,7 @@
 #include "base/core/memory.hpp"
 #include "base/core/object_list.hpp"
 #include "base/core/types.hpp"
+#include "base/gfx/geometry.hpp"
 
 namespace {
 template <class T>
@@ -16,5 +17,6 @@ sSimpleObject* Make()
 const sClassPrototype kEngineClasses[] = {
     {sClassCode::Null, Make<sSimpleObject>},
     {sClassCode::List, Make<sList>},
+    {sClassCode::Geometry, Make<sGeometry>},
 };
 const int kEngineClassCount = sCountOf(kEngineClasses);
