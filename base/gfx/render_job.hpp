@@ -70,5 +70,8 @@ const sFMatrix& sLastCameraMatrix();
 // Fog of the view being painted: on, its colour.
 bool sViewFogOn();
 uint32_t sViewFogColour();
-// The frame's jobs queued so far (tests and the statistics).
+// The frame's jobs queued so far.
 int sJobCount();
+// Drops the frame's jobs and closes an open view without painting (tests,
+// after a frame that was given up).
+void sDropFrame();

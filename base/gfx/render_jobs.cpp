@@ -467,6 +467,16 @@ int sJobCount()
   return gJobCount;
 }
 
+void sDropFrame()
+{
+  gJobCount = 0;
+  gMatrixCount = 0;
+  gViewNumber = 0;
+  gViewOpen = false;
+  gSkipView = false;
+  sResetDrawLists();
+}
+
 // ---------------------------------------------------------------- sEngine
 
 sRenderJob* sEngine::AllocJob(int matrices)
