@@ -50,3 +50,5 @@ constexpr int kLightSlotsInUse = -2;
 void sForgetLights();
 // The light cache: the current set, kLightSlotsInUse or kLightsUnknown.
 int sCurrentLights();
+// Every stored light slot back to kind 0, the count to 0.
+void sClearLights();

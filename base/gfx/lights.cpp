@@ -84,6 +84,13 @@ int sCurrentLights()
   return gCurrent;
 }
 
+void sClearLights()
+{
+  for (sLight& light : gLights)
+    light.kind = LK_NONE;
+  gLightCount = 0;
+}
+
 void sEngine::SetLightSet(int slot, const sLightSet& set)
 {
   sVERIFY(slot >= 1 && slot < kLightSetSlots);

@@ -5,6 +5,7 @@
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/device_state.hpp"
 #include "base/gfx/geometry.hpp"
+#include "base/gfx/light.hpp"
 #include "base/gfx/material.hpp"
 #include "base/gfx/render_job.hpp"
 #include "base/gfx/screen_picture.hpp"
@@ -44,6 +45,8 @@ void GfxTest::SetUp()
   sEng = &engine;
   StartEngine();
   sPlatform = sPlatformState{};
+  sClearLights();
+  sForgetLights();
   if (openInSetUp)
     Open(kWidth, kHeight, WF_DIRECT3D);
 }
