@@ -23,15 +23,22 @@ int IgnoreMessages(const platform::WindowMessage&)
   return 0;
 }
 
-// The states a state job sets, by job (the callback has only the job).
-std::vector<std::pair<sRenderJob*, std::vector<StateValue>>> gStateJobs;
+// What a state job sets, by job (the callback has only the job).
+struct StateJob {
+  sRenderJob* job;
+  std::vector<StateValue> states;
+  platform::gpu::BaseTexture* texture;
+};
+std::vector<StateJob> gStateJobs;
 
 void StateCallback(sRenderJob* job)
 {
-  for (auto& entry : gStateJobs)
-    if (entry.first == job)
-      for (const StateValue& s : entry.second)
+  for (const StateJob& entry : gStateJobs)
+    if (entry.job == job) {
+      for (const StateValue& s : entry.states)
         SetDeviceState(s.index, s.value);
+      sDX(sGfx.device->SetTexture(0, entry.texture));
+    }
   job->geometry->Draw();
 }
 
@@ -111,14 +118,17 @@ sGeometry* GfxTest::Geometry()
   return geometry;
 }
 
-sRenderJob* GfxTest::AddStateJob(sGeometry* geometry, std::initializer_list<StateValue> states, bool pixels)
+sRenderJob* GfxTest::AddStateJob(sGeometry* geometry, std::initializer_list<StateValue> states, bool pixels,
+                                 platform::gpu::BaseTexture* texture)
 {
   sFMatrix identity;
   identity.Identity();
   sRenderJob* job = engine.AddJob(geometry, Material(), pixels ? nullptr : &identity);
   job->kind = RJ_CALLBACK;
   job->callback = StateCallback;
-  gStateJobs.emplace_back(job, std::vector<StateValue>(states));
+  // Job slots are reused frame after frame: an older entry of the slot goes.
+  std::erase_if(gStateJobs, [job](const StateJob& entry) { return entry.job == job; });
+  gStateJobs.push_back(StateJob{job, std::vector<StateValue>(states), texture});
   return job;
 }
 

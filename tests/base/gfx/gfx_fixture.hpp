@@ -52,9 +52,11 @@ protected:
   sMaterial* Material();
   // A geometry owned by the test.
   sGeometry* Geometry();
-  // A job that applies the states (after the material's defaults) and
-  // draws the geometry, with an object matrix unless pixels.
-  sRenderJob* AddStateJob(sGeometry* geometry, std::initializer_list<StateValue> states, bool pixels = false);
+  // A job that applies the states (after the material's defaults), sets
+  // the texture on stage 0 when given, and draws the geometry, with an
+  // identity object matrix unless pixels.
+  sRenderJob* AddStateJob(sGeometry* geometry, std::initializer_list<StateValue> states, bool pixels = false,
+                          platform::gpu::BaseTexture* texture = nullptr);
   // One frame: a view (cleared to `clear`) around what `queue` adds, then
   // the frame end and a screenshot.
   template <class F>
