@@ -328,9 +328,11 @@ void sGeometry::Expand()
           out += sizeof vertex;
         }
         if (index) {
+          // The pattern of the quad index buffer: the triangles meet along
+          // the diagonal from corner 1 to corner 2.
           int f = v + 4 * b;
           const uint16_t pattern[6] = {uint16_t(f + 3), uint16_t(f + 1), uint16_t(f + 2),
-                                       uint16_t(f + 3), uint16_t(f + 2), uint16_t(f)};
+                                       uint16_t(f + 2), uint16_t(f + 1), uint16_t(f)};
           std::memcpy(index, pattern, sizeof pattern);
           index += 6;
         }

@@ -310,6 +310,11 @@ void sSetAdapterFactory(Adapter* (*make)())
   gAdapterFactory = make;
 }
 
+// Two triangles per quad of four vertices (top left, top right, bottom
+// left, bottom right) that meet along the diagonal from vertex 1 to vertex
+// 2: (v+3, v+1, v+2) and (v+2, v+1, v). A second triangle (v+3, v+2, v)
+// would share the bottom edge with the first and leave the top of the quad
+// empty.
 void sFillQuadIndices(uint16_t* indices)
 {
   for (int v = 0; v < kQuadVertices; v += 4) {
@@ -317,8 +322,8 @@ void sFillQuadIndices(uint16_t* indices)
     q[0] = uint16_t(v + 3);
     q[1] = uint16_t(v + 1);
     q[2] = uint16_t(v + 2);
-    q[3] = uint16_t(v + 3);
-    q[4] = uint16_t(v + 2);
+    q[3] = uint16_t(v + 2);
+    q[4] = uint16_t(v + 1);
     q[5] = uint16_t(v);
   }
 }

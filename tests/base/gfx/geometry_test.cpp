@@ -169,6 +169,8 @@ TEST_F(Geometry, EveryPrimitiveKindDraws)
   EXPECT_EQ(Pixel(4, 4), 0xFFFFFFu) << "own memory";
   EXPECT_EQ(own->bufferState, BS_OWN);
   EXPECT_EQ(Pixel(18, 5), 0xFFFFFFu) << "first quad";
+  EXPECT_EQ(Pixel(19, 3), 0xFFFFFFu) << "the top of the first quad";
+  EXPECT_EQ(Pixel(19, 7), 0xFFFFFFu) << "its bottom";
   EXPECT_EQ(Pixel(27, 5), 0xFFFFFFu) << "second quad";
   EXPECT_EQ(Pixel(23, 5), 0x000000u) << "between the quads";
   EXPECT_EQ(Pixel(40, 10), 0xFFFFFFu) << "grid patch";
