@@ -392,7 +392,8 @@ void sEngine::CloseDevice()
   if (!sGfx.device)
     return;
   Device* device = sGfx.device;
-  sDX(device->SetRenderTarget(0, sGfx.backBuffer));
+  if (sGfx.backBuffer)
+    sDX(device->SetRenderTarget(0, sGfx.backBuffer));
   ReleaseObject(sGfx.backBuffer);
   ReleaseObject(sGfx.depthSurface);
   ReleaseObject(sGfx.readBack[0]);

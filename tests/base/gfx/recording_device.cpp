@@ -29,7 +29,7 @@ public:
   Result Reset(PresentParams& params) override
   {
     Result fault = plan_->resetFault ? plan_->resetFault(params.backBufferWidth, params.backBufferHeight) : OK;
-    plan_->log.push_back(Text("Reset %ux%u%s", params.backBufferWidth, params.backBufferHeight) +
+    plan_->log.push_back(Text("Reset %ux%u", params.backBufferWidth, params.backBufferHeight) +
                          (Failed(fault) ? " refused" : ""));
     return Failed(fault) ? fault : inner_->Reset(params);
   }
