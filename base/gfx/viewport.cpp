@@ -2,6 +2,11 @@
 
 #include "base/gfx/device_context.hpp"
 
+namespace {
+// Points at or behind this camera-space z do not project.
+constexpr float kEyePlane = -0.001f;
+}  // namespace
+
 void sViewport::Init()
 {
   rotation.Identity();
@@ -105,7 +110,7 @@ bool sTransformSet::Project(const sFVector& point, sFVector& out) const
 {
   sFVector p = point;
   p.Transform(modelView);
-  if (p.z > -0.001f) {
+  if (p.z >= kEyePlane) {
     out = p;
     return false;
   }
@@ -119,7 +124,7 @@ bool sTransformSet::ProjectDepth(const sFVector& point, sFVector& out) const
 {
   sFVector p = point;
   p.Transform(modelView);
-  if (p.z > -0.001f) {
+  if (p.z >= kEyePlane) {
     out = p;
     return false;
   }
