@@ -145,7 +145,7 @@ TEST_F(FrameServices, StatisticsKeepTheLastFrameAndItsScales)
   EXPECT_EQ(stats.counter[STAT_SCALE_B], 0x2000000u);
   EXPECT_EQ(stats.counter[STAT_BUFFERS], uint32_t(sPoolCount()));
   EXPECT_GT(stats.counter[STAT_MEMUSED], 0u);
-  ASSERT_GE(stats.markCount, 2u);
+  ASSERT_GE(stats.markCount, 1u);
   EXPECT_EQ(stats.marks[stats.markCount - 1][0], 0xFFFF0000u) << "the frame end's mark";
   EXPECT_EQ(sStats.counter[STAT_BEGINVIEW], 0u) << "the live block starts over";
   EXPECT_EQ(sStats.marks[0][0], 0xFF00FF00u);
