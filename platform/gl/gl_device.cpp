@@ -200,6 +200,7 @@ GlDevice* GlDevice::Create(const PresentParams& params)
   GlDevice* device = new GlDevice();
   device->window_ = window;
   device->context_ = context;
+  device->swapEffect_ = params.swapEffect;
   SDL_GL_SetSwapInterval(1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -453,6 +454,7 @@ Result GlDevice::Reset(PresentParams& params)
                       params.enableAutoDepthStencil, params.autoDepthStencilFormat))
     return ERR_NOTAVAILABLE;
   DefaultStates();
+  swapEffect_ = params.swapEffect;
   lost_ = false;
   lostChecks_ = 0;
   return OK;
@@ -485,26 +487,43 @@ Result GlDevice::Present(const Rect* source, const Rect* dest)
   SDL_GL_GetDrawableSize(window_, &width, &height);
   if (width <= 0 || height <= 0)
     return OK;
-  if (!frontTexture_ || frontWidth_ != uint32_t(width) || frontHeight_ != uint32_t(height)) {
+  const FormatInfo& format = backBuffer_->format_;
+  if (!frontTexture_ || frontWidth_ != uint32_t(width) || frontHeight_ != uint32_t(height) ||
+      frontFormat_ != format.internalFormat) {
     if (!frontTexture_)
       glGenTextures(1, &frontTexture_);
     BindTexture(0, GL_TEXTURE_2D, frontTexture_);
     std::vector<uint8_t> black(size_t(width) * size_t(height) * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, black.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format.internalFormat), width, height, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, black.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     frontWidth_ = uint32_t(width);
     frontHeight_ = uint32_t(height);
+    frontFormat_ = format.internalFormat;
     glBindFramebuffer(GL_FRAMEBUFFER, frontFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frontTexture_, 0);
   }
-  Rect src = source ? *source : Rect{0, 0, int32_t(backBuffer_->width_), int32_t(backBuffer_->height_)};
-  Rect dst = dest ? *dest : Rect{0, 0, width, height};
   glDisable(GL_SCISSOR_TEST);
-  AttachScratch(GL_READ_FRAMEBUFFER, backBuffer_->surfaces_[0]);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFbo_);
-  bool same = src.right - src.left == dst.right - dst.left && src.bottom - src.top == dst.bottom - dst.top;
-  glBlitFramebuffer(src.left, src.top, src.right, src.bottom, dst.left, dst.top, dst.right, dst.bottom,
-                    GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  bool fits = backBuffer_->width_ == frontWidth_ && backBuffer_->height_ == frontHeight_;
+  if (swapEffect_ == SWAP_DISCARD && !source && !dest && fits) {
+    // The back buffer's pixels need not survive a present: the shown
+    // image becomes the front image and the old front image the next back
+    // buffer, with no copy.
+    std::swap(backBuffer_->id_, frontTexture_);
+    backBuffer_->appliedValid_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, frontFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frontTexture_, 0);
+    if (boundColor_ == backBuffer_->surfaces_[0])
+      boundColor_ = nullptr;
+  } else {
+    Rect src = source ? *source : Rect{0, 0, int32_t(backBuffer_->width_), int32_t(backBuffer_->height_)};
+    Rect dst = dest ? *dest : Rect{0, 0, width, height};
+    AttachScratch(GL_READ_FRAMEBUFFER, backBuffer_->surfaces_[0]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFbo_);
+    bool same = src.right - src.left == dst.right - dst.left && src.bottom - src.top == dst.bottom - dst.top;
+    glBlitFramebuffer(src.left, src.top, src.right, src.bottom, dst.left, dst.top, dst.right, dst.bottom,
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  }
   // The front image's first row is its top; the window's is its bottom.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frontFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -245,6 +245,8 @@ private:
   GlSurface* autoDepth_ = nullptr;
   GLuint frontTexture_ = 0;
   uint32_t frontWidth_ = 0, frontHeight_ = 0;
+  GLenum frontFormat_ = 0;
+  SwapEffect swapEffect_ = SWAP_COPY;
   GLuint drawFbo_ = 0, readFbo_ = 0, scratchFbo_ = 0, frontFbo_ = 0;
   GLuint scratchTexture_ = 0;  // memory surfaces on their way to a copy
 

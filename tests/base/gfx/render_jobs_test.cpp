@@ -92,6 +92,19 @@ TEST_F(RenderFrame, AClearedViewFillsTheWindow)
     EXPECT_EQ(Pixel(x, y), 0x336699u) << x << "," << y;
 }
 
+TEST_F(RenderFrame, FullScreenFramesShowTheLatestImage)
+{
+  // Full screen the shown image and the back buffer change places at every
+  // present.
+  Close();
+  Open(kWidth, kHeight, WF_DIRECT3D | WF_FULLSCREEN);
+  for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u}) {
+    Frame(colour, [] {});
+    EXPECT_EQ(Pixel(5, 5), colour & 0xFFFFFF);
+    EXPECT_EQ(Pixel(60, 40), colour & 0xFFFFFF);
+  }
+}
+
 TEST_F(RenderFrame, TwoViewsKeepToTheirViewports)
 {
   sViewport left = View(), right = View();
