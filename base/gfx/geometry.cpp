@@ -334,6 +334,23 @@ void sGeometry::ReleaseBuffers()
   splitCount = 0;
 }
 
+bool sGeometry::GetBounds(sFVector& min, sFVector& max) const
+{
+  if (!memory_ || memoryVertices_ == 0)
+    return false;
+  int stride = GetVertexFormat(memoryFlags_).size;
+  for (int i = 0; i < memoryVertices_; i++) {
+    sFVector p;
+    std::memcpy(&p, memory_ + size_t(i) * size_t(stride), sizeof p);
+    if (i == 0) {
+      min = max = p;
+      continue;
+    }
+    p.UpdateBounds(min, max);
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- drawing
 
 bool sGeometry::Draw()

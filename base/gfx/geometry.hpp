@@ -99,6 +99,9 @@ public:
   void ReleaseBuffers();
   // Draws; false when there was nothing valid to draw.
   bool Draw();
+  // The box around the positions of the vertices in own memory; false
+  // (and nothing written) without any.
+  bool GetBounds(sFVector& min, sFVector& max) const;
 
   // ---- draw lists (draw_list.cpp)
   // Starts a section; returns the previous recording state.

@@ -235,6 +235,23 @@ TEST_F(GeometryRecord, OwnMemoryRoundTripsAsVersionThree)
   EXPECT_EQ(Write(copy), words);
 }
 
+TEST_F(GeometryRecord, BoundsSpanTheOwnVertices)
+{
+  sGeometry* g = GfxTest::Geometry();
+  sFVector min, max;
+  EXPECT_FALSE(g->GetBounds(min, max));
+  g->AllocMemory(3, 0, kColourFlags);
+  const ColourVertex v[3] = {{1, -2, 3, 0}, {-4, 5, 0, 0}, {2, 0, -6, 0}};
+  std::memcpy(g->vertices, v, sizeof v);
+  ASSERT_TRUE(g->GetBounds(min, max));
+  EXPECT_EQ(min.x, -4.0f);
+  EXPECT_EQ(min.y, -2.0f);
+  EXPECT_EQ(min.z, -6.0f);
+  EXPECT_EQ(max.x, 2.0f);
+  EXPECT_EQ(max.y, 5.0f);
+  EXPECT_EQ(max.z, 3.0f);
+}
+
 TEST_F(GeometryRecord, APoolGeometryWritesOnlyItsBounds)
 {
   sGeometry* g = GfxTest::Geometry();
