@@ -140,6 +140,18 @@ public:
   GlBuffer buffer_;
 };
 
+inline GlSurface* SurfaceOf(Surface* surface)
+{
+  return static_cast<GlSurface*>(surface);
+}
+
+// A non-empty rectangle within the surface.
+inline bool InSurface(const Rect& r, const SurfaceDesc& desc)
+{
+  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= int(desc.width) &&
+         r.bottom <= int(desc.height);
+}
+
 class GlDevice final : public Device {
 public:
   // Creates the context on the window; null when that fails.
