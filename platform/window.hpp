@@ -51,6 +51,8 @@ void SetWindowTitle(const char* title);
 void SetWindowSize(int width, int height);
 // The host's window handle for the graphics device (an SDL_Window).
 void* NativeWindow();
+// The client area's top-left corner on the desktop ((0, 0) in full screen).
+void GetClientOrigin(int& x, int& y);
 
 // Runs the message loop until PostQuit; delivers events to the procedure.
 void RunMessageLoop();

@@ -5,6 +5,7 @@
 #include "base/core/object_list.hpp"
 #include "base/core/types.hpp"
 #include "base/gfx/bitmap.hpp"
+#include "base/gfx/geometry.hpp"
 
 namespace {
 template <class T>
@@ -18,5 +19,6 @@ const sClassPrototype kEngineClasses[] = {
     {sClassCode::Null, Make<sSimpleObject>},
     {sClassCode::List, Make<sList>},
     {sClassCode::Bitmap, Make<sBitmap>},
+    {sClassCode::Geometry, Make<sGeometry>},
 };
 const int kEngineClassCount = sCountOf(kEngineClasses);

@@ -64,7 +64,7 @@ bool RestoreDevice()
 {
   if (sPlatform.deviceLost == DLS_USABLE || !sEng->HasDevice())
     return false;
-  if (platform::gpu::TestCooperativeLevel() == platform::gpu::DeviceStatus::Lost)
+  if (sEng->TestCooperativeLevel() == platform::gpu::ERR_DEVICELOST)
     return false;
   sPlatformState& p = sPlatform;
   if (p.deviceLost == DLS_RESIZE) {

@@ -185,6 +185,13 @@ void* NativeWindow()
   return gWindow;
 }
 
+void GetClientOrigin(int& x, int& y)
+{
+  x = y = 0;
+  if (gWindow && !(SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN))
+    SDL_GetWindowPosition(gWindow, &x, &y);
+}
+
 void RunMessageLoop()
 {
   while (!gQuit)

@@ -1,18 +1,21 @@
-// The whole spine: start-up, a real window with a GL context, frames,
-// a lost device and its recovery, quitting and the shutdown order.
+// The whole spine: start-up, a real window with the graphics device,
+// frames, a lost device and its recovery, quitting and the shutdown order.
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
+#include "base/gfx/device_context.hpp"
+#include "base/gfx/engine.hpp"
+#include "base/gfx/screen_picture.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/startup.hpp"
 #include "base/sys/system.hpp"
-#include "platform/gpu.hpp"
 #include "tests/support/harness.hpp"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,16 +46,18 @@ struct SmokeApp : sApplication {
   {
     if (sPlatform.deviceLost)
       paintsWhileLost++;
-    platform::gpu::Clear(kClearColour);
-    pixel = platform::gpu::ReadPixel(10, 10);
-    renderer = platform::gpu::RendererName();
-    if (++paints == lostAtPaint)
-      platform::gpu::ForceDeviceLost(30);
-    // What the renderer does when presenting fails.
-    if (!platform::gpu::Present()) {
-      sPlatform.deviceLost = DLS_LOST;
+    sEng->ClearTarget(nullptr, kClearColour, 3);
+    sEng->EndFrame();  // presents; presenting on a lost device marks it lost
+    if (sPlatform.deviceLost == DLS_LOST)
       lostSeen = true;
+    if (paints == 1) {
+      sScreenPicture* shot = sEng->Screenshot();
+      std::memcpy(&pixel, shot->pixels + 10 * shot->lineBytes + 10 * 4, 4);
+      shot->Release();
     }
+    renderer = sGfx.device->RendererName();
+    if (++paints == lostAtPaint)
+      sGfx.device->ForceDeviceLost(30);
     sSys->Invalidate();
   }
   void OnFrame(uint32_t) override
@@ -75,7 +80,7 @@ struct SmokeApp : sApplication {
   void Exit() override
   {
     events.push_back("Exit");
-    deviceAtExit = platform::gpu::HasDevice();
+    deviceAtExit = sEng->HasDevice();
   }
   void DebugPrint(const char* text) override
   {
@@ -109,7 +114,7 @@ TEST_P(Startup, SmokeRunsFramesRecoversTheDeviceAndShutsDown)
   const std::vector<std::string> order = {"Init", "DeviceRestored", "FirstFrame", "DeviceRestored", "Quit", "Exit"};
   EXPECT_EQ(app.events, order);
   EXPECT_TRUE(app.deviceAtExit) << "the application exits before the device closes";
-  EXPECT_FALSE(platform::gpu::HasDevice());
+  EXPECT_EQ(sGfx.device, nullptr);
   EXPECT_EQ(sSys, nullptr);
   EXPECT_EQ(sBrokerInstance, nullptr);
   EXPECT_EQ(sPlatform.runState, RS_QUITTING);

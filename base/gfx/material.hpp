@@ -1,0 +1,34 @@
+#pragma once
+// sMaterial ('EMAT'), least form until the material unit lands: the fields
+// the renderer reads (draw priority, shading mode, blend and test flags,
+// the four textures) and Apply with the device defaults.
+
+#include "base/core/simple_object.hpp"
+
+#include <cstdint>
+
+class sTexture;
+
+class sMaterial : public sSimpleObject {
+public:
+  // Releases its textures; no longer current.
+  ~sMaterial() override;
+  uint32_t GetClass() const override;
+  sSimpleObject* New() const override;
+
+  // Makes the material current on the device: nothing when it is current
+  // already; otherwise "SetMaterial" counts and the defaults are set: depth
+  // on with less-equal and writes, clockwise culling, no alpha test, no
+  // fog, no lighting, no blending, stage 0 off.
+  static void Apply(sMaterial* material);
+  // Holds the texture in slot 0..3 (one more reference; the old one is
+  // released).
+  void SetTexture(int slot, sTexture* texture);
+
+  uint32_t wordA = 0;
+  int drawPriority = 0;
+  uint32_t wordB = 0;
+  int shadingMode = 3;
+  uint32_t flags = 0;
+  sTexture* textures[4] = {};
+};
