@@ -46,10 +46,10 @@ struct CourseShape {
 
 // Downhill, super-G, giant slalom, slalom.
 constexpr CourseShape kShapes[kDisciplineCount] = {
-    {40, 0.85f, -0.72f, -0.62f, 0.24f, 0.35f, 1300.0f, 30.0f, 1300.0f, 0.0f, 12.0f, 14.0f, 60.0f, 110.0f, 130.0f},
-    {42, 0.55f, -0.48f, -0.20f, 0.25f, 0.30f, 900.0f, 20.0f, 720.0f, 0.6f, 10.0f, 11.0f, 50.0f, 80.0f, 95.0f},
-    {50, 0.30f, -0.31f, 0.20f, 0.23f, 0.25f, 600.0f, 10.0f, 300.0f, 0.6f, 8.0f, 9.0f, 30.0f, 75.0f, 90.0f},
-    {58, 0.05f, -0.23f, 0.60f, 0.20f, 0.20f, 300.0f, 4.0f, 90.0f, 0.4f, 6.0f, 7.0f, 30.0f, 50.0f, 60.0f},
+    {40, 0.85f, -0.72f, -0.62f, 0.20f, 0.35f, 1300.0f, 30.0f, 1300.0f, 0.0f, 12.0f, 14.0f, 60.0f, 110.0f, 130.0f},
+    {42, 0.55f, -0.48f, -0.20f, 0.16f, 0.30f, 900.0f, 20.0f, 720.0f, 0.6f, 10.0f, 11.0f, 50.0f, 80.0f, 95.0f},
+    {50, 0.30f, -0.31f, 0.20f, 0.08f, 0.25f, 600.0f, 10.0f, 300.0f, 0.6f, 8.0f, 9.0f, 30.0f, 75.0f, 90.0f},
+    {58, 0.05f, -0.23f, 0.60f, 0.05f, 0.20f, 300.0f, 4.0f, 90.0f, 0.4f, 6.0f, 7.0f, 30.0f, 50.0f, 60.0f},
 };
 
 // The seeded phases of the mountain's waves.
@@ -74,7 +74,7 @@ float MountainHeight(const Phases& phases, float x, float z, float halfX, float 
 {
   float sum = 0.0f, weights = 0.0f;
   for (int b = 0; b < kDisciplineCount; b++) {
-    float d = (z - kShapes[b].bandZ * halfZ) / (0.22f * halfZ);
+    float d = (z - kShapes[b].bandZ * halfZ) / (0.13f * halfZ);
     float w = std::exp(-d * d);
     sum += w * BandHeight(kShapes[b], phases.grade[b], x, halfX, scale);
     weights += w;
