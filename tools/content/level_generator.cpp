@@ -72,17 +72,20 @@ float BandHeight(const CourseShape& shape, float phase, float x, float half, flo
 // each band and low rolls.
 float MountainHeight(const Phases& phases, float x, float z, float halfX, float halfZ, float scale)
 {
-  float sum = 0.0f, weights = 0.0f;
+  float sum = 0.0f, grade = 0.0f, weights = 0.0f;
   for (int b = 0; b < kDisciplineCount; b++) {
     float d = (z - kShapes[b].bandZ * halfZ) / (0.13f * halfZ);
     float w = std::exp(-d * d);
     sum += w * BandHeight(kShapes[b], phases.grade[b], x, halfX, scale);
+    grade += w * kShapes[b].grade;
     weights += w;
   }
   float height = sum / weights;
   float bandSpacing = 0.41f * halfZ;
   height -= 6.0f * scale * std::cos(2.0f * kPi * (z - kShapes[0].bandZ * halfZ) / bandSpacing);
-  height += 1.2f * scale * std::sin(2.0f * kPi * x / (140.0f * scale) + phases.rollX) *
+  // Rolls as high as the band is steep, so that no course runs uphill.
+  float roll = 6.0f * grade / weights * scale;
+  height += roll * std::sin(2.0f * kPi * x / (140.0f * scale) + phases.rollX) *
             (0.6f + 0.4f * std::sin(2.0f * kPi * z / (260.0f * scale) + phases.rollZ));
   return height;
 }

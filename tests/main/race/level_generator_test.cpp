@@ -6,6 +6,8 @@
 #include "tests/main/race/race_fixture.hpp"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -32,6 +34,27 @@ TEST_F(LevelGenerator, SameSeedGivesTheSameBytes)
     EXPECT_EQ(first, ReadBytes(stems[1] + suffix)) << suffix;
   }
   EXPECT_NE(ReadBytes(stems[0] + ".mnt"), ReadBytes(stems[2] + ".mnt"));
+}
+
+// The seeds of the level reader's fuzz target are the generator's small
+// levels; remake them with KANDRELL_REMAKE_FUZZ_SEEDS=1 after a change of
+// the generator or the level file.
+TEST_F(LevelGenerator, FuzzSeedsAreTheGeneratorsOwn)
+{
+  for (uint32_t seed : {1u, 2u}) {
+    LevelGeneratorOptions options;
+    options.seed = seed;
+    options.width = 64;
+    options.depth = 32;
+    options.gates = 7 + int(seed);
+    std::string stem = Folder() + "/seed" + std::to_string(seed);
+    ASSERT_TRUE(WriteGeneratedLevel(options, stem.c_str()));
+    std::string bytes = ReadBytes(stem + ".mnt");
+    std::string path = std::string(FUZZ_CORPUS_DIR) + "/level_fuzz/generated" + std::to_string(seed) + ".mnt";
+    if (std::getenv("KANDRELL_REMAKE_FUZZ_SEEDS"))
+      std::ofstream(path, std::ios::binary) << bytes;
+    EXPECT_EQ(ReadBytes(path), bytes) << path;
+  }
 }
 
 // Horizontal cross product a x b in the ground plane.
