@@ -15,8 +15,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -255,6 +257,7 @@ void WriteKeys(const std::string& path, const std::vector<KeyEvent>& keys)
 namespace {
 
 struct World {
+  std::string folder;
   sBroker* broker = nullptr;
   Landscape* landscape = nullptr;
   LevelData* level = nullptr;
@@ -274,7 +277,9 @@ LevelData& RaceLevel()
       if (sSimpleObject* prototype = kEngineClasses[i].make())
         sBrokerInstance->AddClass(prototype);
   }
-  std::string folder = TestTempDir("race_level");
+  // A folder of this process: the tests of one program run side by side.
+  gWorld.folder = TestTempDir("race_level_" + std::to_string(getpid()));
+  const std::string& folder = gWorld.folder;
   std::string stem = folder + "/generated";
   LevelGeneratorOptions options;
   if (!WriteGeneratedLevel(options, stem.c_str()))
@@ -306,6 +311,10 @@ void FreeRaceLevel()
   gWorld.level = nullptr;
   gWorld.landscape = nullptr;
   ClosePackFiles();
+  // The level's files are some 30 MB: gone with the process's level.
+  if (!gWorld.folder.empty())
+    std::filesystem::remove_all(gWorld.folder);
+  gWorld.folder.clear();
   if (gWorld.broker) {
     gWorld.broker->FreeObjects();
     sDelete(gWorld.broker);

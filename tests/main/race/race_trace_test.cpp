@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
@@ -114,7 +115,7 @@ TEST(RaceTrace, WriteRunForAnotherProcess)
 
 TEST(RaceTrace, SameRunInAnotherProcess)
 {
-  std::string out = TestTempDir("other_process") + "/trace.txt";
+  std::string out = TestTempDir("other_process_" + std::to_string(getpid())) + "/trace.txt";
   std::vector<std::string> variables = {"KANDRELL_TRACE_OUT=" + out};
   std::vector<char*> env;
   for (std::string& v : variables)
@@ -134,6 +135,7 @@ TEST(RaceTrace, SameRunInAnotherProcess)
   std::string here = race.Run(SuperG, RaceDriver::AutoSteer, {}, kSeed).trace;
   EXPECT_EQ(ReadText(out), here);
   EXPECT_FALSE(here.empty());
+  std::filesystem::remove_all(std::filesystem::path(out).parent_path());
 }
 
 TEST(RaceTrace, EveryGeneratedCourseIsSkiable)
