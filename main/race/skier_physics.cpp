@@ -28,7 +28,9 @@
 // - The replay sample of a tick holds the body after its move, so the
 //   replay ends on the finish line.
 // - The smoothed amount of action E brakes (it is the snowplough), the
-//   distance factor fades the wind out within 50 m of the finish.
+//   distance factor fades the wind out within 50 m of the finish. A bounce
+//   off a border knocks the lean sideways by its strength (the pending lean
+//   impulse, which dies away by a tenth a tick).
 // Speed levels off by discipline through the drag laws, so a downhill on
 // the generated courses runs at about 100-130 km/h and a slalom at 40-60.
 #include "main/race/skier_physics.hpp"
@@ -258,11 +260,11 @@ void SkierPhysics::SetPhase(int newRacePhase)
   timeInPhase = 0;
   switch (newRacePhase) {
     case 0:
-      PlaceAtStart();
+      Place(course->start, course->startOrientation);
       pose.Clear();
       break;
     case 1:
-      PlaceAtStart();
+      Place(course->start, course->startOrientation);
       if (race->humanDriver)
         pose.Clear();
       crashStarted = 0;
@@ -464,7 +466,7 @@ void SkierPhysics::SteerAndLean(int phase)
 
 void SkierPhysics::Step(int elapsed, int tick, uint32_t inputBits, float analog)
 {
-  (void)elapsed;
+  (void)elapsed;  // every step is one tick of `tick` ms
   PhysicsSetup& setup = sPhysicsSetup;
   int phase = setup.phase;
   std::memset(&setup.events, 0, sizeof setup.events);

@@ -146,7 +146,7 @@ public:
   float runOutSpeed = 0.0f;
   sFVector courseCentre = {};    // midpoint of the skis
   sMatrix33 crashAttitude = {};
-  float paintDot = 0.0f;
+  float paintDot = 0.0f;  // body heading . course direction, for the debug overlay
   float borderContact = 1.0f;  // 1 free, less in contact
   uint8_t borderContactFlag = 0;
   SkiState skis[2] = {};       // left, right
