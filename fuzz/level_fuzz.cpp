@@ -1,5 +1,6 @@
-// The level file reader over arbitrary bytes, on a landscape of 64 x 32
-// cells (the size of the seeds, which the level generator makes). A file
+// The level file reader over arbitrary bytes, on a landscape of 16 x 8
+// cells (the size of the seeds, which the level generator makes small
+// enough for the fuzzing frame's 4096 bytes). A file
 // that reads is written again; what the writer makes must read back and
 // write as many words (the course times pass through seconds and
 // milliseconds, so their bits may move). After every input the level is
@@ -18,8 +19,8 @@
 
 namespace {
 
-constexpr int kWidth = 64;
-constexpr int kDepth = 32;
+constexpr int kWidth = 16;
+constexpr int kDepth = 8;
 
 class QuietApp : public sApplication {
 public:

@@ -1,5 +1,6 @@
 // The level generator: the same seed gives the same bytes, and every course
 // of the race-sized mountain is laid out as the race needs it.
+#include "base/core/word_cursor.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/physics_setup.hpp"
@@ -44,9 +45,9 @@ TEST_F(LevelGenerator, FuzzSeedsAreTheGeneratorsOwn)
   for (uint32_t seed : {1u, 2u}) {
     LevelGeneratorOptions options;
     options.seed = seed;
-    options.width = 64;
-    options.depth = 32;
-    options.gates = 7 + int(seed);
+    options.width = 16;
+    options.depth = 8;
+    options.gates = int(seed);
     std::string stem = Folder() + "/seed" + std::to_string(seed);
     ASSERT_TRUE(WriteGeneratedLevel(options, stem.c_str()));
     std::string bytes = ReadBytes(stem + ".mnt");
@@ -54,6 +55,16 @@ TEST_F(LevelGenerator, FuzzSeedsAreTheGeneratorsOwn)
     if (std::getenv("KANDRELL_REMAKE_FUZZ_SEEDS"))
       std::ofstream(path, std::ios::binary) << bytes;
     EXPECT_EQ(ReadBytes(path), bytes) << path;
+    EXPECT_LE(bytes.size(), 4096u);  // the fuzzing frame's longest input
+    // The seed reads whole on the fuzz target's landscape.
+    Landscape landscape;
+    landscape.Create(16, 8, 2.0f);
+    LevelData level;
+    level.landscape = &landscape;
+    level.SetDefaults();
+    sWordReader in(bytes.data(), bytes.size());
+    EXPECT_TRUE(level.ReadFile(in, path.c_str()));
+    EXPECT_EQ(in.Remaining(), 0u);
   }
 }
 
