@@ -1,0 +1,322 @@
+#include "tools/content/level_generator.hpp"
+
+#include "base/core/broker.hpp"
+#include "base/core/debug.hpp"
+#include "base/core/memory.hpp"
+#include "base/core/object_list.hpp"
+#include "base/core/random.hpp"
+#include "base/core/rounding.hpp"
+#include "base/core/strings.hpp"
+#include "main/race/landscape.hpp"
+#include "main/race/level_data.hpp"
+#include "main/race/physics_setup.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// Lengths below are for the race's grid (4096 x 2048 m); they scale with
+// the grid's half width.
+constexpr float kRaceHalfWidth = 2048.0f;
+
+// One course of the mountain, by discipline. The course runs down the fall
+// line from `fromX` to `toX` (fractions of the half width) in a band centred
+// on `bandZ` (a fraction of the half depth), meandering with the amplitude
+// and wavelength given; the gates alternate by `zigzag` across it. The
+// curvature stays low enough that a skier steering for the gate after the
+// next one still passes between the poles of the next.
+struct CourseShape {
+  int gates;
+  float fromX, toX;
+  float bandZ;
+  float grade;         // fall of the band per metre
+  float gradeSwing;    // relative swing of the grade along the course
+  float gradeWave;     // its wavelength, m
+  float meander;       // m
+  float meanderWave;   // m
+  float zigzag;        // m
+  float gateWidth;     // distance between the poles, m
+  float borderMargin;  // from a pole to the border, m
+  float startDistance; // from the start to the first gate, m
+  float timeA, timeB;  // seconds
+};
+
+// Downhill, super-G, giant slalom, slalom.
+constexpr CourseShape kShapes[kDisciplineCount] = {
+    {40, 0.85f, -0.72f, -0.62f, 0.20f, 0.35f, 1300.0f, 30.0f, 1300.0f, 0.0f, 12.0f, 14.0f, 60.0f, 110.0f, 130.0f},
+    {42, 0.55f, -0.48f, -0.20f, 0.16f, 0.30f, 900.0f, 20.0f, 720.0f, 0.6f, 10.0f, 11.0f, 50.0f, 80.0f, 95.0f},
+    {50, 0.30f, -0.31f, 0.20f, 0.08f, 0.25f, 600.0f, 10.0f, 300.0f, 0.6f, 8.0f, 9.0f, 30.0f, 75.0f, 90.0f},
+    {58, 0.05f, -0.23f, 0.60f, 0.05f, 0.20f, 300.0f, 4.0f, 90.0f, 0.4f, 6.0f, 7.0f, 30.0f, 50.0f, 60.0f},
+};
+
+// The seeded phases of the mountain's waves.
+struct Phases {
+  float grade[kDisciplineCount];
+  float meander[kDisciplineCount];
+  float rollX, rollZ;
+};
+
+// The fall of a band from the bottom edge of the grid to x.
+float BandHeight(const CourseShape& shape, float phase, float x, float half, float scale)
+{
+  float wave = shape.gradeWave * scale;
+  float k = 2.0f * kPi / wave;
+  float swing = shape.gradeSwing * wave / (2.0f * kPi);
+  return shape.grade * ((x + half) - swing * (std::cos(k * x + phase) - std::cos(-k * half + phase)));
+}
+
+// The mountain: the bands' falls blended across z, a shallow valley along
+// each band and low rolls.
+float MountainHeight(const Phases& phases, float x, float z, float halfX, float halfZ, float scale)
+{
+  float sum = 0.0f, grade = 0.0f, weights = 0.0f;
+  for (int b = 0; b < kDisciplineCount; b++) {
+    float d = (z - kShapes[b].bandZ * halfZ) / (0.13f * halfZ);
+    float w = std::exp(-d * d);
+    sum += w * BandHeight(kShapes[b], phases.grade[b], x, halfX, scale);
+    grade += w * kShapes[b].grade;
+    weights += w;
+  }
+  float height = sum / weights;
+  float bandSpacing = 0.41f * halfZ;
+  height -= 6.0f * scale * std::cos(2.0f * kPi * (z - kShapes[0].bandZ * halfZ) / bandSpacing);
+  // Rolls as high as the band is steep, so that no course runs uphill.
+  float roll = 6.0f * grade / weights * scale;
+  height += roll * std::sin(2.0f * kPi * x / (140.0f * scale) + phases.rollX) *
+            (0.6f + 0.4f * std::sin(2.0f * kPi * z / (260.0f * scale) + phases.rollZ));
+  return height;
+}
+
+void RaiseMountain(const LevelGeneratorOptions& options, const Phases& phases, Landscape& landscape)
+{
+  landscape.Create(options.width, options.depth, options.cell);
+  landscape.BuildTiles(nullptr);
+  float halfX = float(options.width / 2) * options.cell;
+  float halfZ = float(options.depth / 2) * options.cell;
+  float scale = halfX / kRaceHalfWidth;
+  Landscape::GridVertex* vertices = landscape.Vertices();
+  for (int gz = 0; gz <= options.depth; gz++) {
+    float z = landscape.OriginZ() + float(gz) * options.cell;
+    for (int gx = 0; gx <= options.width; gx++) {
+      float x = landscape.OriginX() + float(gx) * options.cell;
+      float height = MountainHeight(phases, x, z, halfX, halfZ, scale);
+      Landscape::GridVertex& vertex = vertices[size_t(gz) * size_t(options.width + 1) + size_t(gx)];
+      vertex.height = sRoundToInt(height / Landscape::kHeightScale);
+      // Shading: steeper snow takes more of the second texture.
+      float steep = MountainHeight(phases, x + options.cell, z, halfX, halfZ, scale) - height;
+      int a = sRoundToInt(std::fabs(steep) / options.cell * 120.0f);
+      a = a > 60 ? 60 : a;
+      vertex.a = uint8_t(a);
+      vertex.b = uint8_t(60 - a);
+    }
+  }
+  landscape.FillTiles(0, 0, options.width, options.depth);
+  landscape.FreeVertices();
+}
+
+template <class T>
+T* NewArray(int count)
+{
+  void* block = sAllocMem(size_t(count) * sizeof(T), "levelgen", __LINE__);
+  if (!block)
+    sFatal("levelgen: out of memory\n");
+  std::memset(block, 0, size_t(count) * sizeof(T));
+  return static_cast<T*>(block);
+}
+
+// The course's centre line at x: the band's middle and its meander.
+float CentreZ(const CourseShape& shape, float phase, float x, float halfZ, float scale)
+{
+  return shape.bandZ * halfZ + shape.meander * scale * std::sin(2.0f * kPi * x / (shape.meanderWave * scale) + phase);
+}
+
+void LayCourse(const LevelGeneratorOptions& options, const Phases& phases, int discipline, LevelData& level)
+{
+  const CourseShape& shape = kShapes[discipline];
+  float halfX = float(options.width / 2) * options.cell;
+  float halfZ = float(options.depth / 2) * options.cell;
+  float scale = halfX / kRaceHalfWidth;
+  int gates = options.gates > 0 ? options.gates : shape.gates;
+  float fromX = shape.fromX * halfX;
+  float spacing = (shape.fromX - shape.toX) * halfX / float(gates);
+  float phase = phases.meander[discipline];
+  float width = shape.gateWidth * scale;
+  float margin = (shape.gateWidth * 0.5f + shape.borderMargin) * scale;
+
+  Course& course = level.courses[discipline];
+  course.nodeCount = gates;
+  course.nodes = NewArray<CourseNode>(gates);
+  course.pointCount = gates * 2;
+  course.points = NewArray<CoursePoint>(gates * 2);
+  // The centre line at each gate and one step beyond both ends, for the
+  // direction of the course there.
+  auto centre = [&](float x) {
+    sFVector point;
+    point.Set(x, 0.0f, CentreZ(shape, phase, x, halfZ, scale));
+    point.y = level.HeightAt(point);
+    return point;
+  };
+  for (int k = 0; k < gates; k++) {
+    float x = fromX - float(k + 1) * spacing;
+    sFVector middle = centre(x);
+    sFVector direction;
+    direction.SetSub(centre(x - spacing * 0.5f), centre(x + spacing * 0.5f));
+    direction.y = 0.0f;
+    direction.Normalize();
+    // Across the course, from pole A to pole B: with the course heading d
+    // this is (dz, 0, -dx), the order the gate test needs.
+    sFVector across;
+    across.Set(direction.z, 0.0f, -direction.x);
+    sFVector gate = middle;
+    gate.AddScaled(across, (k % 2 ? -1.0f : 1.0f) * shape.zigzag * scale);
+    gate.y = level.HeightAt(gate);
+
+    CourseNode& node = course.nodes[k];
+    CoursePoint& a = course.points[2 * k];
+    CoursePoint& b = course.points[2 * k + 1];
+    a.position = gate;
+    a.position.AddScaled(across, -0.5f * width);
+    b.position = gate;
+    b.position.AddScaled(across, 0.5f * width);
+    a.position.y = level.HeightAt(a.position);
+    b.position.y = level.HeightAt(b.position);
+    // The gate colours alternate; the second node marks the course and
+    // counts for nothing.
+    a.poleKind = b.poleKind = 1 + k % 2;
+    node.gateKind = k == 1 ? CourseNode::kNoGate : 0;
+    node.poleA = 2 * k;
+    node.poleB = 2 * k + 1;
+    node.position = gate;
+    node.aim = gate;
+    node.checkpoint = (k == gates / 3 || k == 2 * gates / 3) ? 1 : 0;
+    node.lightCount = 4;
+    node.lights = NewArray<int32_t>(4);
+    for (int i = 0; i < 4; i++)
+      node.lights[i] = (230 - 8 * i) | (200 - 8 * i) << 8 | (190 - 8 * i) << 16;
+    // Borders follow the centre line, not the gates.
+    node.left.start = middle;
+    node.left.start.AddScaled(across, margin);
+    node.right.start = middle;
+    node.right.start.AddScaled(across, -margin);
+    node.left.segments = node.right.segments = 1;
+    node.left.kind = 0;
+    node.right.kind = 1;
+  }
+  sFVector up = centre(fromX + shape.startDistance * scale - spacing);
+  course.start = up;
+  course.start.y = level.HeightAt(up) + 0.1f;
+  course.markCount = 2;
+  course.marks = NewArray<CourseMark>(2);
+  course.marks[0].position = course.start;
+  course.marks[0].value = 0;
+  course.marks[1].position = course.nodes[gates - 1].aim;
+  course.marks[1].value = 1;
+  course.value = discipline;
+  course.timeA = shape.timeA * 1000.0f;
+  course.timeB = shape.timeB * 1000.0f;
+}
+
+// A fence of free border lines across the downhill finish area.
+void LayFinishFence(const LevelGeneratorOptions& options, LevelData& level)
+{
+  const Course& downhill = level.courses[Downhill];
+  const sFVector& finish = downhill.nodes[downhill.nodeCount - 1].aim;
+  float scale = float(options.width / 2) * options.cell / kRaceHalfWidth;
+  constexpr int kPosts = 6;
+  level.freeStripCount = kPosts;
+  level.freeStrips = NewArray<BorderStrip>(kPosts);
+  for (int i = 0; i < kPosts; i++) {
+    BorderStrip& strip = level.freeStrips[i];
+    strip.start.Set(finish.x - 80.0f * scale, 0.0f, finish.z + (float(i) - 2.5f) * 12.0f * scale);
+    strip.start.y = level.HeightAt(strip.start);
+    strip.segments = 1;
+    strip.kind = 2;
+  }
+}
+
+// Three fly-by paths down the downhill course, four keys each, a key every
+// three seconds.
+void LayFlyBys(LevelData& level)
+{
+  const Course& course = level.courses[Downhill];
+  constexpr int kCameras = 3;
+  constexpr int kKeys = 4;
+  level.flyByCount = kCameras;
+  level.flyByKeyCounts = NewArray<int32_t>(kCameras);
+  level.flyByKeys = NewArray<FlyByKey*>(kCameras);
+  for (int c = 0; c < kCameras; c++) {
+    level.flyByKeyCounts[c] = kKeys;
+    level.flyByKeys[c] = NewArray<FlyByKey>(kKeys);
+    for (int k = 0; k < kKeys; k++) {
+      int node = (c * course.nodeCount / kCameras + k * 2) % course.nodeCount;
+      FlyByKey& key = level.flyByKeys[c][k];
+      key.position = course.nodes[node].aim;
+      key.position.y += 25.0f - 4.0f * float(k);
+      key.position.z += 30.0f * float(1 - c);
+      key.angles.Set(kPi * 0.5f, -0.35f, 0.0f);
+      key.zoom.Set(1.3f, 1.3f, 1.3f);
+      key.time = 3.0f * float(k);
+    }
+  }
+}
+
+}  // namespace
+
+void GenerateLevel(const LevelGeneratorOptions& options, Landscape& landscape, LevelData& level)
+{
+  sRandomGen random{options.seed};
+  Phases phases;
+  for (int b = 0; b < kDisciplineCount; b++) {
+    phases.grade[b] = random.Float(2.0f * kPi);
+    phases.meander[b] = random.Float(2.0f * kPi);
+  }
+  phases.rollX = random.Float(2.0f * kPi);
+  phases.rollZ = random.Float(2.0f * kPi);
+
+  RaiseMountain(options, phases, landscape);
+  level.Release();
+  level.landscape = &landscape;
+  level.SetDefaults();
+  std::memset(level.name, 0, sizeof level.name);
+  sCopyString(level.name, options.name, LevelData::kNameLength);
+  for (int discipline = 0; discipline < kDisciplineCount; discipline++)
+    LayCourse(options, phases, discipline, level);
+  LayFinishFence(options, level);
+  LayFlyBys(level);
+  // Stand-in of the level mesh until the static painter exists.
+  level.mesh = sNEW(sList);
+  level.viewColour = 0xFF8FB4DC;
+}
+
+bool WriteGeneratedLevel(const LevelGeneratorOptions& options, const char* stem)
+{
+  Landscape landscape;
+  LevelData level;
+  GenerateLevel(options, landscape, level);
+  // The writer draws the free strips' variants from the global generator.
+  sSetRandomSeed(options.seed);
+  bool ok = level.Save((std::string(stem) + ".mnt").c_str());
+  // The effect placements: empty until their class exists.
+  sSimpleObject* placements = sNEW(sList);
+  ok = sBrokerInstance->SaveFile((std::string(stem) + "_fx.scl").c_str(), placements, 4096) && ok;
+  placements->Release();
+  return ok;
+}
+
+const std::vector<LevelFileName>& LevelFileNames()
+{
+  static const std::vector<LevelFileName> names = {
+      {".mnt", ".mnt"},
+      {"_mesh.scl", "_mesh_pcl.fin"},
+      {"_mesh.scl", "_mesh_pch.fin"},
+      {"_mesh.scl", "_mesh.scl"},
+      {"_land.scl", "_land_pcl.fin"},
+      {"_land.scl", "_land_pch.fin"},
+      {"_land.scl", "_land.scl"},
+      {"_fx.scl", "_fx.scl"},
+  };
+  return names;
+}
