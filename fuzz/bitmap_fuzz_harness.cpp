@@ -8,24 +8,13 @@
 
 namespace {
 
-// The readers print what they find odd for every bad input: keep it quiet.
-class QuietApp : public sApplication {
-public:
-  void DebugPrint(const char*) override {}
-};
-QuietApp gApp;
 int gBaseBlocks = 0;
 
 }  // namespace
 
 void StartBitmapFuzzing()
 {
-  InstallFuzzFatalHandler();
-  sApp = &gApp;
-  sBrokerInstance = sNEW(sBroker);
-  for (int i = 0; i < kEngineClassCount; i++)
-    if (sSimpleObject* prototype = kEngineClasses[i].make())
-      sBrokerInstance->AddClass(prototype);
+  StartFuzzEngine();
   gBaseBlocks = sGetMemoryStats().liveBlocks;
 }
 

@@ -14,18 +14,11 @@
 
 namespace {
 
-class QuietApp : public sApplication {
-public:
-  void DebugPrint(const char*) override {}
-};
-QuietApp gApp;
 int gBaseBlocks = 0;
 
 void Start()
 {
-  InstallFuzzFatalHandler();
-  sApp = &gApp;
-  sBrokerInstance = sNEW(sBroker);
+  StartFuzzEngine();
   gBaseBlocks = sGetMemoryStats().liveBlocks;
 }
 

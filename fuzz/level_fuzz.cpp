@@ -22,22 +22,12 @@ namespace {
 constexpr int kWidth = 16;
 constexpr int kDepth = 8;
 
-class QuietApp : public sApplication {
-public:
-  void DebugPrint(const char*) override {}
-};
-QuietApp gApp;
 Landscape* gLandscape = nullptr;
 int gBaseBlocks = 0;
 
 void Start()
 {
-  InstallFuzzFatalHandler();
-  sApp = &gApp;
-  sBrokerInstance = sNEW(sBroker);
-  for (int i = 0; i < kEngineClassCount; i++)
-    if (sSimpleObject* prototype = kEngineClasses[i].make())
-      sBrokerInstance->AddClass(prototype);
+  StartFuzzEngine();
   gLandscape = sNEW(Landscape);
   gLandscape->Create(kWidth, kDepth, 2.0f);
   gBaseBlocks = sGetMemoryStats().liveBlocks;

@@ -31,22 +31,12 @@
 
 namespace {
 
-class QuietApp : public sApplication {
-public:
-  void DebugPrint(const char*) override {}
-};
-QuietApp gApp;
 int gBaseBlocks = 0;
 uint32_t gClock = 0;
 
 void Start()
 {
-  InstallFuzzFatalHandler();
-  sApp = &gApp;
-  sBrokerInstance = sNEW(sBroker);
-  for (int i = 0; i < kEngineClassCount; i++)
-    if (sSimpleObject* prototype = kEngineClasses[i].make())
-      sBrokerInstance->AddClass(prototype);
+  StartFuzzEngine();
   platform::NetSettings& settings = platform::NetConfig();
   settings.loopbackOnly = true;
   sCopyString(settings.broadcast, "127.0.0.1", sizeof settings.broadcast);

@@ -16,22 +16,11 @@
 
 namespace {
 
-// Type and read errors are printed for every bad input: keep them quiet.
-class QuietApp : public sApplication {
-public:
-  void DebugPrint(const char*) override {}
-};
-QuietApp gApp;
 int gBaseBlocks = 0;
 
 void StartBroker()
 {
-  InstallFuzzFatalHandler();
-  sApp = &gApp;
-  sBrokerInstance = sNEW(sBroker);
-  for (int i = 0; i < kEngineClassCount; i++)
-    if (sSimpleObject* prototype = kEngineClasses[i].make())
-      sBrokerInstance->AddClass(prototype);
+  StartFuzzEngine();
   sBrokerInstance->AddClass(sNEW(sNamedObject));
   gBaseBlocks = sGetMemoryStats().liveBlocks;
 }

@@ -7,3 +7,8 @@ struct FuzzRejected : std::runtime_error {
 };
 
 void InstallFuzzFatalHandler();
+
+// The engine as every target that reads objects needs it: fatal errors are
+// rejected input, the debug print is silent (readers report every bad input)
+// and the broker holds the engine's class prototypes.
+void StartFuzzEngine();
