@@ -2,8 +2,6 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
-#include "base/sys/application.hpp"
-#include "base/sys/engine_classes.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 
 namespace {

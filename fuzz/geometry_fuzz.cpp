@@ -6,7 +6,6 @@
 #include "base/core/memory.hpp"
 #include "base/core/word_cursor.hpp"
 #include "base/gfx/geometry.hpp"
-#include "base/sys/application.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 
 #include <cstdint>

@@ -8,8 +8,6 @@
 // over.
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
-#include "base/sys/application.hpp"
-#include "base/sys/engine_classes.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"

@@ -17,8 +17,6 @@
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/strings.hpp"
-#include "base/sys/application.hpp"
-#include "base/sys/engine_classes.hpp"
 #include "base/sys/net_browser.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 #include "main/app/net_game_session.hpp"

@@ -6,8 +6,6 @@
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/named_object.hpp"
-#include "base/sys/application.hpp"
-#include "base/sys/engine_classes.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 
 #include <cstdint>
