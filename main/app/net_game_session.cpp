@@ -117,9 +117,10 @@ public:
   void Job(const sNetMessage& message, sNetConnection& connection) override
   {
     NetGameSession* session = SessionOf(connection);
-    int entry = message.argument - NetGameSession::ResultIndex(0);
+    // The argument comes from the network: subtract without overflow.
+    int64_t entry = int64_t(message.argument) - NetGameSession::ResultIndex(0);
     if (session && message.type == kNetDataUpdate && entry >= 0 && entry < kNetResults)
-      session->EnterResult(entry);
+      session->EnterResult(int(entry));
   }
   void Request(const sNetMessage& message, sNetConnection& slot) override
   {
