@@ -3,40 +3,9 @@
 // same.
 #include "base/gfx/picture_files.hpp"
 #include "fuzz/bitmap_fuzz_harness.hpp"
-#include "fuzz/support/fuzz_support.hpp"
-
-#include <cstring>
-#include <vector>
-
-namespace {
-
-void ReadWriteRead(const uint8_t* data, size_t size, sBitmap* bitmap, sBitmap* again)
-{
-  if (!sReadBMP(data, size, bitmap, "fuzz.bmp"))
-    return;
-  std::vector<uint8_t> file;
-  sEncodeBMP(bitmap, file);
-  if (!sReadBMP(file.data(), file.size(), again, "again.bmp"))
-    __builtin_trap();
-  if (again->totalBytes != bitmap->totalBytes || (bitmap->totalBytes > 0 && std::memcmp(again->pixels, bitmap->pixels, size_t(bitmap->totalBytes))))
-    __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool started = (StartBitmapFuzzing(), true);
-  (void)started;
-  sBitmap* bitmap = NewFuzzBitmap();
-  sBitmap* again = NewFuzzBitmap();
-  try {
-    ReadWriteRead(data, size, bitmap, again);
-  } catch (const FuzzRejected&) {
-    // A fatal error of the engine: rejected input.
-  }
-  bitmap->Release();
-  again->Release();
-  EndBitmapInput();
+  FuzzPictureRoundTrip({sReadBMP, sEncodeBMP}, data, size);
   return 0;
 }
