@@ -380,64 +380,47 @@ void sSoundEngine::StopAll()
     StopSample(slot);
 }
 
-int sSoundEngine::CountPlaying(int slot)
+template <class Change>
+int sSoundEngine::ForPlayingVoices(int slot, Change change)
 {
   if (!device_ || slot < 0 || slot >= sSOUND_SLOTS)
     return 0;
   int count = 0;
   for (sSoundVoice* voice = gSlots[slot].firstVoice; voice; voice = voice->next) {
     RefreshVoice(voice);
-    count += voice->playing;
+    if (voice->playing) {
+      change(voice);
+      count++;
+    }
   }
   return count;
+}
+
+int sSoundEngine::CountPlaying(int slot)
+{
+  return ForPlayingVoices(slot, [](sSoundVoice*) {});
 }
 
 int sSoundEngine::SetSampleVolume(int slot, int volume)
 {
-  if (!device_ || slot < 0 || slot >= sSOUND_SLOTS)
-    return 0;
-  int count = 0;
-  for (sSoundVoice* voice = gSlots[slot].firstVoice; voice; voice = voice->next) {
-    RefreshVoice(voice);
-    if (voice->playing) {
-      WarnVolume(volume);
-      ApplyVolume(voice, volume);
-      count++;
-    }
-  }
-  return count;
+  return ForPlayingVoices(slot, [&](sSoundVoice* voice) {
+    WarnVolume(volume);
+    ApplyVolume(voice, volume);
+  });
 }
 
 int sSoundEngine::SetSampleFrequency(int slot, int frequency)
 {
-  if (!device_ || slot < 0 || slot >= sSOUND_SLOTS)
-    return 0;
-  int count = 0;
-  for (sSoundVoice* voice = gSlots[slot].firstVoice; voice; voice = voice->next) {
-    RefreshVoice(voice);
-    if (voice->playing) {
-      WarnFrequency(frequency);
-      if (voice->buffer)
-        audio::SetFrequency(voice->buffer, frequency);
-      count++;
-    }
-  }
-  return count;
+  return ForPlayingVoices(slot, [&](sSoundVoice* voice) {
+    WarnFrequency(frequency);
+    if (voice->buffer)
+      audio::SetFrequency(voice->buffer, frequency);
+  });
 }
 
 int sSoundEngine::SetSampleParams(int slot, int frequency, int volume, int pan)
 {
-  if (!device_ || slot < 0 || slot >= sSOUND_SLOTS)
-    return 0;
-  int count = 0;
-  for (sSoundVoice* voice = gSlots[slot].firstVoice; voice; voice = voice->next) {
-    RefreshVoice(voice);
-    if (voice->playing) {
-      ApplyParams(voice, frequency, volume, pan);
-      count++;
-    }
-  }
-  return count;
+  return ForPlayingVoices(slot, [&](sSoundVoice* voice) { ApplyParams(voice, frequency, volume, pan); });
 }
 
 void sSoundEngine::GetSampleInfo(int slot, sSampleInfo* info)

@@ -143,6 +143,10 @@ private:
   void StartVoice(sSoundVoice* voice, int frequency, int volume, int pan);
   void ApplyParams(sSoundVoice* voice, int frequency, int volume, int pan);
   void ApplyVolume(sSoundVoice* voice, int volume);
+  // Refreshes the slot's voices and calls `change` on each one that plays;
+  // the number of playing voices (0 without a device or for a bad slot).
+  template <class Change>
+  int ForPlayingVoices(int slot, Change change);
 
   void StopSoundThread();
   void SoundThreadMain();
