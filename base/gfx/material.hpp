@@ -8,6 +8,11 @@
 #include <cstdint>
 
 class sTexture;
+struct sMtrlStageLayer;
+struct sMtrlShaderLayer;
+struct sGSMtrl;
+struct GSMultiMtrl;
+struct sShaderCacheEntry;
 
 class sMaterial : public sSimpleObject {
 public:
@@ -31,4 +36,15 @@ public:
   int shadingMode = 3;
   uint32_t flags = 0;
   sTexture* textures[4] = {};
+
+  // Optional owned layers.
+  sMtrlStageLayer* stageLayer = nullptr;
+  sMtrlShaderLayer* shaderLayer = nullptr;
+  sGSMtrl* gsRecord = nullptr;
+  GSMultiMtrl* multiRecord = nullptr;
+
+  // Device state built lazily: the state-buffer slot (0 none) and the
+  // shader-cache entry (null none).
+  int stateBuffer = 0;
+  sShaderCacheEntry* shaderEntry = nullptr;
 };
