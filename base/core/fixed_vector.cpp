@@ -1,6 +1,7 @@
 #include "base/core/fixed_vector.hpp"
 
 #include "base/core/debug.hpp"
+#include "base/core/matrix_rows.hpp"
 #include "base/core/matrix.hpp"
 #include "base/core/rounding.hpp"
 
@@ -32,14 +33,6 @@ uint32_t ScaleIntoTable(uint64_t sum, int& shift)
 uint64_t SumOfSquares(const sXVector& v)
 {
   return uint64_t(int64_t(v.x) * v.x) + uint64_t(int64_t(v.y) * v.y) + uint64_t(int64_t(v.z) * v.z);
-}
-
-sXVector Row(const sXMatrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
-void SetRow(sXMatrix& m, int row, const sXVector& v)
-{
-  m.m[row][0] = v.x;
-  m.m[row][1] = v.y;
-  m.m[row][2] = v.z;
 }
 
 template <class A, class B>
@@ -206,10 +199,7 @@ void sXMatrix::Transpose() { SetTranspose(*this); }
 
 void sXMatrix::SetTranspose(const sXMatrix& other)
 {
-  const sXMatrix src = other;
-  for (int i = 0; i < 3; i++)
-    for (int k = 0; k < 3; k++)
-      m[i][k] = src.m[k][i];
+  sSetTransposeRows(*this, other);
 }
 
 void sXMatrix::Add(const sXMatrix& other)
@@ -248,35 +238,10 @@ void sXMatrix::SetAxisAngle(Angle16 angle, const sXVector& axis)
 
 void sXMatrix::SetDirection(const sXVector& direction)
 {
-  sXVector row2, row0, row1;
-  row2.SetNormalized(direction);
-  row0.SetCross(sXVector{0, 0x10000, 0}, row2);
-  row0.Normalize();
-  row1.SetCross(row2, row0);
-  row1.Normalize();
-  SetRow(*this, 0, row0);
-  SetRow(*this, 1, row1);
-  SetRow(*this, 2, row2);
+  sSetDirectionRows(*this, direction, sXVector{0, 0x10000, 0});
 }
 
 void sXMatrix::Orthonormalize(int counter)
 {
-  int first;
-  switch (counter & 15) {
-    case 0: first = 0; break;
-    case 5: first = 1; break;
-    case 10: first = 2; break;
-    default: return;
-  }
-  int second = (first + 1) % 3;
-  int third = (first + 2) % 3;
-  sXVector a = Row(*this, first);
-  sXVector b = Row(*this, second);
-  a.Normalize();
-  b.Normalize();
-  sXVector c;
-  c.SetCross(a, b);
-  SetRow(*this, first, a);
-  SetRow(*this, second, b);
-  SetRow(*this, third, c);
+  sOrthonormalizeRows<sXVector>(*this, counter);
 }

@@ -1,6 +1,7 @@
 #include "base/core/matrix.hpp"
 
 #include "base/core/debug.hpp"
+#include "base/core/matrix_rows.hpp"
 #include "base/core/fixed_vector.hpp"
 #include "base/core/quaternion.hpp"
 #include "base/core/word_cursor.hpp"
@@ -12,15 +13,6 @@
 #endif
 
 namespace {
-
-// The rows of a 3x3 matrix as vectors, for the cross-product forms.
-sFVector Row(const sMatrix33& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
-void SetRow(sMatrix33& m, int row, const sFVector& v)
-{
-  m.m[row][0] = v.x;
-  m.m[row][1] = v.y;
-  m.m[row][2] = v.z;
-}
 
 // The 3x3 products: element (i, k) sums a(i, j) * b(j, k) from j = 0, with
 // a and b read through accessors so that the transposed forms share it.
@@ -134,15 +126,7 @@ void sMatrix33::SetFromQuat(const sFQuat& q) { QuatRows(m, q); }
 
 void sMatrix33::SetDirection(const sFVector& direction)
 {
-  sFVector row2, row0, row1;
-  row2.SetNormalized(direction);
-  row0.SetCross(sFVector{0.0f, 1.0f, 0.0f}, row2);
-  row0.Normalize();
-  row1.SetCross(row2, row0);
-  row1.Normalize();
-  SetRow(*this, 0, row0);
-  SetRow(*this, 1, row1);
-  SetRow(*this, 2, row2);
+  sSetDirectionRows(*this, direction, sFVector{0.0f, 1.0f, 0.0f});
 }
 
 void sMatrix33::SetAxisAngle(float angle, const sFVector& axis)
@@ -185,10 +169,7 @@ void sMatrix33::Transpose() { SetTranspose(sMatrix33(*this)); }
 
 void sMatrix33::SetTranspose(const sMatrix33& other)
 {
-  const sMatrix33 src = other;
-  for (int i = 0; i < 3; i++)
-    for (int k = 0; k < 3; k++)
-      m[i][k] = src.m[k][i];
+  sSetTransposeRows(*this, other);
 }
 
 void sMatrix33::Add(const sMatrix33& other)
@@ -214,24 +195,7 @@ void sMatrix33::Scale(float s)
 
 void sMatrix33::Orthonormalize(int counter)
 {
-  int first;
-  switch (counter & 15) {
-    case 0: first = 0; break;
-    case 5: first = 1; break;
-    case 10: first = 2; break;
-    default: return;
-  }
-  int second = (first + 1) % 3;
-  int third = (first + 2) % 3;
-  sFVector a = Row(*this, first);
-  sFVector b = Row(*this, second);
-  a.Normalize();
-  b.Normalize();
-  sFVector c;
-  c.SetCross(a, b);
-  SetRow(*this, first, a);
-  SetRow(*this, second, b);
-  SetRow(*this, third, c);
+  sOrthonormalizeRows<sFVector>(*this, counter);
 }
 
 void sMatrix33::Read(sWordReader& in)
