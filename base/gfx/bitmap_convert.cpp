@@ -7,6 +7,7 @@
 #include "base/core/memory.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/bitmap_ops.hpp"
+#include "base/gfx/error_diffusion.hpp"
 #include "base/gfx/quantize.hpp"
 #include "base/gfx/quantize_tree.hpp"
 #include "base/gfx/s3tc.hpp"
@@ -251,9 +252,7 @@ void CompressDiffused(sBitmap* target, const sBitmap* source, const DiffusedKind
 {
   for (int l = 0; l < target->mipLevels; l++) {
     sBitmapLevel from = source->Level(l), to = target->Level(l);
-    std::vector<int> rows(size_t(from.width + 2) * 6, 0);
-    int* here = rows.data();
-    int* below = here + size_t(from.width + 2) * 3;
+    sDiffusionRows errors(from.width);
     for (int y = 0; y < from.height; y++) {
       const auto* in = reinterpret_cast<const uint32_t*>(from.pixels + size_t(y) * size_t(from.lineBytes));
       uint8_t* out = to.pixels + size_t(y) * size_t(to.lineBytes);
@@ -261,7 +260,7 @@ void CompressDiffused(sBitmap* target, const sBitmap* source, const DiffusedKind
         uint32_t colour = in[x];
         uint32_t word = 0;
         for (int c = 0; c < 3; c++) {
-          int* e = here + 3 * (x + 1) + c;
+          int* e = errors.Carried(x) + c;
           int acc = *e + int(colour >> (16 - 8 * c) & 0xFF) * kind.scale;
           if (*e > 0 && acc > 0xFF0000)
             acc = 0xFF0000;
@@ -271,10 +270,7 @@ void CompressDiffused(sBitmap* target, const sBitmap* source, const DiffusedKind
           word |= uint32_t(acc >> kind.shift[c]) << kind.position[c];
           // The remainder is never negative: the divisions are shifts.
           unsigned r = unsigned(acc) & ((1u << kind.shift[c]) - 1);
-          here[3 * (x + 2) + c] += int(r * 7 / 16);
-          below[3 * x + c] += int(r * 3 / 16);
-          below[3 * (x + 1) + c] += int(r * 5 / 16);
-          below[3 * (x + 2) + c] += int(r - r * 15 / 16);
+          errors.Spread(x, c, int(r));
         }
         uint32_t alpha = colour >> 24;
         if (&kind == &kArgb1555 && alpha >= 32)
@@ -284,10 +280,7 @@ void CompressDiffused(sBitmap* target, const sBitmap* source, const DiffusedKind
         out[2 * x] = uint8_t(word);
         out[2 * x + 1] = uint8_t(word >> 8);
       }
-      int* swap = here;
-      here = below;
-      below = swap;
-      std::fill(below, below + size_t(from.width + 2) * 3, 0);
+      errors.NextRow();
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
+#include "base/gfx/error_diffusion.hpp"
 #include "base/gfx/quantize_median.hpp"
 #include "base/gfx/quantize_neural.hpp"
 #include "base/gfx/quantize_tree.hpp"
@@ -44,11 +45,7 @@ void sMapToPalette(sBitmap* target, const sBitmap* source, sPaletteLookup& looku
     sBitmapLevel from = source->Level(l);
     sBitmapLevel to = target->Level(l);
     std::memset(to.pixels, 0, size_t(to.bytes));
-    // Two rows of carried errors, one entry of three channels per pixel
-    // and one spare on each side.
-    std::vector<int> rows(size_t(from.width + 2) * 6, 0);
-    int* here = rows.data();
-    int* below = here + size_t(from.width + 2) * 3;
+    sDiffusionRows errors(from.width);
     for (int y = 0; y < from.height; y++) {
       const uint32_t* line = reinterpret_cast<const uint32_t*>(from.pixels + size_t(y) * size_t(from.lineBytes));
       uint8_t* out = to.pixels + size_t(y) * size_t(to.lineBytes);
@@ -58,7 +55,7 @@ void sMapToPalette(sBitmap* target, const sBitmap* source, sPaletteLookup& looku
         if (!dither) {
           index = lookup.Find(colour);
         } else {
-          int* e = here + 3 * (x + 1);
+          int* e = errors.Carried(x);
           int acc[3];
           for (int c = 0; c < 3; c++) {
             int channel = int(colour >> (16 - 8 * c) & 0xFF);
@@ -71,10 +68,7 @@ void sMapToPalette(sBitmap* target, const sBitmap* source, sPaletteLookup& looku
           uint32_t got = target->palette[index];
           for (int c = 0; c < 3; c++) {
             int r = acc[c] - int(got >> (16 - 8 * c) & 0xFF) * 65536;
-            e[3 + c] += r * 7 / 16;
-            below[3 * x + c] += r * 3 / 16;
-            below[3 * (x + 1) + c] += r * 5 / 16;
-            below[3 * (x + 2) + c] += r - r * 15 / 16;
+            errors.Spread(x, c, r);
           }
         }
         if (nibbles)
@@ -82,10 +76,7 @@ void sMapToPalette(sBitmap* target, const sBitmap* source, sPaletteLookup& looku
         else
           out[x] = uint8_t(index);
       }
-      int* swap = here;
-      here = below;
-      below = swap;
-      std::fill(below, below + size_t(from.width + 2) * 3, 0);
+      errors.NextRow();
     }
   }
 }
