@@ -3,6 +3,7 @@
 #include "base/core/memory.hpp"
 #include "base/sys/application.hpp"
 #include "platform/files.hpp"
+#include "tests/support/debug_capture.hpp"
 #include "tests/support/harness.hpp"
 
 #include <csignal>
@@ -16,19 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Collects the debug lines while it lives.
-class DebugCapture : public sApplication {
-public:
-  DebugCapture() : previous_(sApp) { sApp = this; }
-  ~DebugCapture() override { sApp = previous_; }
-  void DebugPrint(const char* text) override { text_ += text; }
-  bool Saw(const std::string& part) const { return text_.find(part) != std::string::npos; }
-
-private:
-  sApplication* previous_;
-  std::string text_;
-};
 
 // Runs a test inside its own temporary folder as the current folder.
 class Files : public testing::Test {

@@ -5,6 +5,7 @@
 #include "base/core/pack_format.hpp"
 #include "base/core/pack_writer.hpp"
 #include "base/sys/application.hpp"
+#include "tests/support/debug_capture.hpp"
 #include "tests/support/harness.hpp"
 
 #include <cstring>
@@ -16,18 +17,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-class DebugCapture : public sApplication {
-public:
-  DebugCapture() : previous_(sApp) { sApp = this; }
-  ~DebugCapture() override { sApp = previous_; }
-  void DebugPrint(const char* text) override { text_ += text; }
-  bool Saw(const std::string& part) const { return text_.find(part) != std::string::npos; }
-
-private:
-  sApplication* previous_;
-  std::string text_;
-};
 
 Bytes Text(const std::string& text)
 {
