@@ -106,30 +106,40 @@ void sTransformSet::UpdateModelView()
   modelView.Mul(object, inverse);
 }
 
+// The point in camera space and its perspective screen coordinates (-1..1
+// across the focal plane); false, with only `p`, when it lies behind or at
+// the eye.
+bool sTransformSet::ToScreen(const sFVector& point, sFVector& p, float& sx, float& sy) const
+{
+  p = point;
+  p.Transform(modelView);
+  if (p.z >= kEyePlane)
+    return false;
+  sx = -(focalX * p.x / p.z);
+  sy = -(focalY * p.y / p.z);
+  return true;
+}
+
 bool sTransformSet::Project(const sFVector& point, sFVector& out) const
 {
-  sFVector p = point;
-  p.Transform(modelView);
-  if (p.z >= kEyePlane) {
+  sFVector p;
+  float sx, sy;
+  if (!ToScreen(point, p, sx, sy)) {
     out = p;
     return false;
   }
-  float sx = -(focalX * p.x / p.z);
-  float sy = -(focalY * p.y / p.z);
   out.Set(halfX * sx + centreX, centreY - halfY * sy, p.z);
   return true;
 }
 
 bool sTransformSet::ProjectDepth(const sFVector& point, sFVector& out) const
 {
-  sFVector p = point;
-  p.Transform(modelView);
-  if (p.z >= kEyePlane) {
+  sFVector p;
+  float sx, sy;
+  if (!ToScreen(point, p, sx, sy)) {
     out = p;
     return false;
   }
-  float sx = -(focalX * p.x / p.z);
-  float sy = -(focalY * p.y / p.z);
   float d = -p.z;
   out.Set((sx + 1.0f) * halfX, (1.0f - sy) * halfY, farPlane / (farPlane - nearPlane) * (d - nearPlane) / d);
   return true;

@@ -65,4 +65,7 @@ struct sTransformSet {
   // 0 outside, 1 partly inside, 2 inside the view volume.
   int ClassifyBox(const sFVector& min, const sFVector& max) const;
   int CheckBox(const sFVector& min, const sFVector& max) const { return ClassifyBox(min, max); }
+
+private:
+  bool ToScreen(const sFVector& point, sFVector& p, float& sx, float& sy) const;
 };
