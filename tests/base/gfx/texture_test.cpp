@@ -508,7 +508,15 @@ TEST_F(TextureTest, ARecordRoundTripKeepsItsFieldsAndSource)
   texture->source = bitmap;
   bitmap->AddRef();
   std::vector<uint32_t> words = WriteWords(texture);
-  ASSERT_FALSE(words.empty());
+  ASSERT_GE(words.size(), 20u);
+  // Header, the class codes in mark order, then the texture's record: its
+  // fields, the source's mark index, the padded name and a word 0.
+  const std::vector<uint32_t> head = {0xDEADBEEF, 1, 2, 0, sClassCode::Texture, sClassCode::Bitmap,
+                                      sClassCode::Texture, 2, 8, 4, BK_ARGB8888, 1, 0x12345678, 1};
+  EXPECT_EQ(std::vector<uint32_t>(words.begin(), words.begin() + 14), head);
+  EXPECT_EQ(std::memcmp(&words[14], "snow_field.bmp\0\0", 16), 0);
+  EXPECT_EQ(words[18], 0u);
+  EXPECT_EQ(words[19], sClassCode::Bitmap);
   auto* copy = Keep(dynamic_cast<sTexture*>(ReadWords(words)));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->width, 8);
