@@ -6,6 +6,7 @@
 #include "base/core/types.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
+#include "base/gfx/texture.hpp"
 
 namespace {
 template <class T>
@@ -19,6 +20,7 @@ const sClassPrototype kEngineClasses[] = {
     {sClassCode::Null, Make<sSimpleObject>},
     {sClassCode::List, Make<sList>},
     {sClassCode::Bitmap, Make<sBitmap>},
+    {sClassCode::Texture, Make<sTexture>},
     {sClassCode::Geometry, Make<sGeometry>},
 };
 const int kEngineClassCount = sCountOf(kEngineClasses);
