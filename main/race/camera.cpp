@@ -301,10 +301,13 @@ void Camera::IntroFlyBy()
   flyByIndex++;
   shotClock = 0;
   if (flyByIndex >= flyByCount) {
-    // The intro ends when every player of a network race has voted for this pass.
-    if (!race->netSession || race->agreedVote >= race->pass)
-      race->requestPhase(game, 1);
     flyByIndex = 0;
+    // The intro ends when every player of a network race has voted for
+    // this pass; the view keeps the last camera's end until then.
+    if (!race->netSession || race->agreedVote >= race->pass) {
+      race->requestPhase(game, 1);
+      return;
+    }
   }
   FlyBy(flyByOrder[flyByIndex]);
 }
