@@ -50,6 +50,7 @@ void GameEffect::Init(SkierPhysics* newPhysics, LevelData* newLevel, Course* new
     points[i].z = at.z;
     points[i].user = uint32_t(i);
   }
+  hitCount = 0;
   Reset();
 }
 
@@ -332,5 +333,5 @@ int GameEffect::LightAtSkier() const
   };
   float t = std::clamp(place - float(i), 0.0f, 1.0f);
   float light = entry(i) * (1.0f - t) + entry(j) * t;
-  return std::clamp(int(light), 0, 255);
+  return std::clamp(int(std::lround(light)), 0, 255);
 }
