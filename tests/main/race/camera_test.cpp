@@ -164,6 +164,13 @@ TEST_F(CameraTest, IntroWithoutCamerasTurnsAtTheOriginAndNeverEndsByItself)
   ExpectProperRotation(sRaceView.rotation);
 }
 
+TEST_F(CameraTest, MoreThanEightFlyByCamerasStopTheIntro)
+{
+  Cameras(9);
+  Begin(Downhill);
+  EXPECT_FATAL(Phase(0), "Assertion");
+}
+
 TEST_F(CameraTest, LaggingNetworkVoteRepeatsTheFlyBy)
 {
   Cameras(2);
