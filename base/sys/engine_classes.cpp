@@ -4,6 +4,10 @@
 #include "base/core/memory.hpp"
 #include "base/core/object_list.hpp"
 #include "base/core/types.hpp"
+#include "base/draw/bone_painter.hpp"
+#include "base/draw/sprite_handler.hpp"
+#include "base/draw/static_painter.hpp"
+#include "base/fx/fx_placements.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/texture.hpp"
@@ -22,5 +26,9 @@ const sClassPrototype kEngineClasses[] = {
     {sClassCode::Bitmap, Make<sBitmap>},
     {sClassCode::Texture, Make<sTexture>},
     {sClassCode::Geometry, Make<sGeometry>},
+    {sClassCode::SpriteHandler, Make<sSpriteHandler>},
+    {sClassCode::StaticPainter, Make<sStaticPainter>},
+    {sClassCode::BonePainter, Make<sBonePainter>},
+    {sClassCode::FxPlacements, Make<FxPlacements>},
 };
 const int kEngineClassCount = sCountOf(kEngineClasses);
