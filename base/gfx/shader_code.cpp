@@ -357,7 +357,8 @@ void sDumpShaderTokens(const uint32_t* tokens, int count)
   if (count < 1)
     return;
   char line[256];
-  std::snprintf(line, sizeof line, "%04d ps_%d_%d\n", 0, int(tokens[0] >> 8 & 0xFF), int(tokens[0] & 0xFF));
+  std::snprintf(line, sizeof line, "%04d %s_%d_%d\n", 0, (tokens[0] >> 16) == 0xFFFE ? "vs" : "ps",
+                int(tokens[0] >> 8 & 0xFF), int(tokens[0] & 0xFF));
   sDPrintF("%s", line);
   for (int at = 1, number = 1; at < count; number++) {
     uint32_t instruction = tokens[at];

@@ -1,6 +1,8 @@
 // Shader strings into pixel-shader tokens, the token lists and their
 // limits, the token dump and the code of the two layer kinds.
+#include "base/core/matrix.hpp"
 #include "base/gfx/device_state.hpp"
+#include "base/gfx/engine.hpp"
 #include "base/gfx/material_layers.hpp"
 #include "base/gfx/material_shader.hpp"
 #include "base/gfx/shader_code.hpp"
@@ -222,7 +224,7 @@ TEST_F(ShaderCode, DumpPrintsOneInstructionALine)
   const uint32_t vertex[] = {0xFFFE0101, Op(SIO_MOV, 2), Dst(SPR_RASTOUT, 0, 0x3 << kWriteMaskShift),
                              Src(SPR_CONST, 2), kShaderEnd};
   sDumpShaderTokens(vertex, 5);
-  EXPECT_EQ(app.debug, "0000 ps_1_1\n0001 mov oPos.xy__, c2\n");
+  EXPECT_EQ(app.debug, "0000 vs_1_1\n0001 mov oPos.xy__, c2\n");
 }
 
 // ---------------------------------------------------------------- layers
@@ -318,6 +320,25 @@ TEST_F(ShaderCode, ShaderLayerDefinesItsBlendFactorAsC3)
   EXPECT_NEAR(code.constants[3][0], 0x33 / 255.0f, 1e-6f);
   EXPECT_NEAR(code.constants[3][2], 0x99 / 255.0f, 1e-6f);
   EXPECT_EQ(code.constants[3][3], 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShaderCode, OldTransformSettersSaySoAndStillSet)
+{
+  sEngine engine;
+  sFMatrix m;
+  m.Identity();
+  engine.SetTexTransform(48, m);
+  engine.SetTransform(TS_WORLD, m);
+  EXPECT_EQ(app.debug, "sEngine::SetTexTransform: No longer in use, replaced by sMaterial->Transform\n"
+                       "sEngine::SetTransform: No longer in use, replaced by sMaterial->Transform\n");
+  app.debug.clear();
+  EXPECT_FATAL(engine.SetTexTransform(8, m), "");
+  EXPECT_EQ(app.debug, "sEngine::SetTexTransform: No longer in use, replaced by sMaterial->Transform\n"
+                       "Unknown TransformState!!!\n");
 }
 
 }  // namespace

@@ -223,6 +223,15 @@ TEST_F(ShaderDraw, StreamsThatDoNotTranslateAreRefused)
   EXPECT_NE(app.debug.find("Pixel Shader Failed\n"), std::string::npos);
 }
 
+TEST_F(ShaderDraw, OldTransformSettersReachTheDevice)
+{
+  sFMatrix m;
+  m.Identity();
+  engine.SetTexTransform(16, m);
+  engine.SetTransform(TS_VIEW, m);
+  EXPECT_NE(app.debug.find("sEngine::SetTransform: No longer in use"), std::string::npos);
+}
+
 TEST_F(ShaderDraw, EqualShadersShareOneDeviceShader)
 {
   sShaderCode code;
