@@ -13,6 +13,7 @@
 #include "tests/base/gfx/gfx_fixture.hpp"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace platform::gpu;
@@ -221,6 +222,48 @@ TEST_F(ShaderDraw, StreamsThatDoNotTranslateAreRefused)
   bad.EmitAlu(6 | 2 << kShaderLengthShift, r0, v0);
   EXPECT_FATAL(sShaderCacheLookup(bad), "dx error");
   EXPECT_NE(app.debug.find("Pixel Shader Failed\n"), std::string::npos);
+}
+
+TEST_F(ShaderDraw, TexturesAreReadAtTheirStageCoordinates)
+{
+  // Two texels, red and green, stretched over the screen by coordinate set 0.
+  Texture* texture = nullptr;
+  ASSERT_FALSE(Failed(sGfx.device->CreateTexture(2, 1, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture)));
+  LockedRect locked;
+  ASSERT_FALSE(Failed(texture->LockRect(0, locked, nullptr, 0)));
+  const uint32_t texels[2] = {0xFFFF0000, 0xFF00FF00};
+  std::memcpy(locked.bits, texels, sizeof texels);
+  texture->UnlockRect(0);
+  struct UvVertex {
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u, v;
+  };
+  const UvVertex v[4] = {{0, 0, 0.5f, 1, kDiffuse, 0, 0},
+                         {64, 0, 0.5f, 1, kDiffuse, 1, 0},
+                         {0, 48, 0.5f, 1, kDiffuse, 0, 1},
+                         {64, 48, 0.5f, 1, kDiffuse, 1, 1}};
+  quad_ = QuadGeometry(Geometry(), v, sizeof v[0], kScreenFlags | GF_ONE_PAIR);
+  std::swap(texture_, texture);
+  texture->Release();
+  sShaderCode code;
+  sShaderCode::CompileString(&code, "A");
+  auto S = [](SamplerState state) { return sSamplerStateIndex(0, state); };
+  Draw(code, {{S(SAMP_MAGFILTER), TEXF_POINT}, {S(SAMP_MINFILTER), TEXF_POINT}, {S(SAMP_MIPFILTER), TEXF_NONE}});
+  EXPECT_EQ(Pixel(8, 24), 0xFF0000u);
+  EXPECT_EQ(Pixel(56, 24), 0x00FF00u);
+}
+
+TEST_F(ShaderDraw, TheLayerStatesComeWithTheShader)
+{
+  // Blend word 0x10302: source alpha (0.5 from AI*) over the blue screen.
+  sMtrlShaderLayer layer;
+  layer.blend = 0x10302;
+  std::strcpy(layer.shader, "AI*");
+  sShaderCode code;
+  sCompileShaderLayer(code, layer);
+  EXPECT_TRUE(NearColour(Draw(code), 0x08308F, 2)) << std::hex << Pixel(32, 24);
+  SetDeviceState(sRenderStateIndex(RS_ALPHABLENDENABLE), 0);
 }
 
 TEST_F(ShaderDraw, OldTransformSettersReachTheDevice)
