@@ -31,6 +31,10 @@ std::vector<StateValue> gStates;
 
 void ShaderCallback(sRenderJob* job)
 {
+  // A code without layer states draws whatever the material left: no alpha
+  // test (strings leave r0.w at 0) and no blending unless the case says so.
+  SetDeviceState(sRenderStateIndex(RS_ALPHATESTENABLE), 0);
+  SetDeviceState(sRenderStateIndex(RS_ALPHABLENDENABLE), 0);
   sShaderCacheApply(gEntry);
   for (const StateValue& s : gStates)
     SetDeviceState(s.index, s.value);
@@ -263,7 +267,6 @@ TEST_F(ShaderDraw, TheLayerStatesComeWithTheShader)
   sShaderCode code;
   sCompileShaderLayer(code, layer);
   EXPECT_TRUE(NearColour(Draw(code), 0x08308F, 2)) << std::hex << Pixel(32, 24);
-  SetDeviceState(sRenderStateIndex(RS_ALPHABLENDENABLE), 0);
 }
 
 TEST_F(ShaderDraw, OldTransformSettersReachTheDevice)
