@@ -184,6 +184,29 @@ TEST_F(ShaderDraw, AlphaTestFollowsTheShader)
   EXPECT_EQ(fails, 0x0000FFu);
 }
 
+TEST_F(ShaderDraw, FogFollowsTheShader)
+{
+  // Pre-transformed vertices carry their fog factor in the specular alpha:
+  // 0 is all fog.
+  struct FogVertex {
+    float x, y, z, rhw;
+    uint32_t diffuse, specular;
+  };
+  const FogVertex v[4] = {{0, 0, 0.5f, 1, kDiffuse, 0},
+                          {64, 0, 0.5f, 1, kDiffuse, 0},
+                          {0, 48, 0.5f, 1, kDiffuse, 0},
+                          {64, 48, 0.5f, 1, kDiffuse, 0}};
+  quad_ = QuadGeometry(Geometry(), v, sizeof v[0], kScreenFlags | GF_SPECULAR);
+  sShaderCode code;
+  sShaderCode::CompileString(&code, "A");
+  uint32_t fogged = Draw(code, {{sRenderStateIndex(RS_FOGENABLE), 1},
+                                {sRenderStateIndex(RS_FOGVERTEXMODE), FOG_LINEAR},
+                                {sRenderStateIndex(RS_FOGCOLOR), 0xFF00FF00}});
+  EXPECT_EQ(fogged, 0x00FF00u);
+  uint32_t clear = Draw(code, {{sRenderStateIndex(RS_FOGENABLE), 0}});
+  EXPECT_TRUE(NearColour(clear, 0x20C040, 2)) << std::hex << clear;
+}
+
 TEST_F(ShaderDraw, StreamsThatDoNotTranslateAreRefused)
 {
   constexpr uint32_t kMov = SIO_MOV | 2 << kShaderLengthShift;
