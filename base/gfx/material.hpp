@@ -26,6 +26,10 @@ public:
   // on with less-equal and writes, clockwise culling, no alpha test, no
   // fog, no lighting, no blending, stage 0 off.
   static void Apply(sMaterial* material);
+  // Builds the material's pixel shader when it has none: its shader layer
+  // with shader flag 0x4, else its stage layer with 0x2; an entry of older
+  // shader flags is released first.
+  static void PrepareShader(sMaterial* material);
   // Holds the texture in slot 0..3 (one more reference; the old one is
   // released).
   void SetTexture(int slot, sTexture* texture);
