@@ -15,6 +15,7 @@
 #include "main/app/text_tokenizer.hpp"
 #include "main/app/time_table.hpp"
 #include "tools/content/content_output.hpp"
+#include "tools/content/race_banks.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -156,6 +158,8 @@ const Reader kReaders[] = {
 // passes once it loads).
 bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
 {
+  if (const RaceBank* bank = FindRaceBank(name.c_str()))
+    return CheckRaceBank(*bank, data, size);
   for (const Reader& reader : kReaders)
     if (EndsWith(name, reader.suffix))
       return reader.check(data, size);
@@ -203,6 +207,15 @@ int CheckArchives(const char* folder)
       if (data)
         sFreeMem(data);
     }
+  }
+  // The race stops at a missing bank, so every one must be there.
+  for (const RaceBank& bank : std::span(kRaceBanks, size_t(kRaceBankCount))) {
+    int size = 0;
+    void* data = LoadPackFile(bank.name, &size);
+    if (!data)
+      failures += Fail(bank.name, "missing");
+    else
+      sFreeMem(data);
   }
   ClosePackFiles();
   return failures;

@@ -3,6 +3,7 @@
 #include "base/core/types.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/picture_content.hpp"
+#include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/text_tables.hpp"
 
@@ -46,6 +47,12 @@ void MakeLeagueTables(ContentOutput& out)
   out.Add(ContentArchive::Packfile, "gamedata/alpin_cups_u.txt", MakeCupTable());
 }
 
+void MakeRaceBankFiles(ContentOutput& out)
+{
+  for (const NamedBank& bank : MakeRaceBanks())
+    out.Add(ContentArchive::Packfile, bank.name, bank.bytes);
+}
+
 }  // namespace
 
 const ContentGenerator kContentGenerators[] = {
@@ -54,5 +61,6 @@ const ContentGenerator kContentGenerators[] = {
     {"music", MakeMusic},
     {"loading and intro pictures", MakePictures},
     {"time table and cups", MakeLeagueTables},
+    {"race model and sprite banks", MakeRaceBankFiles},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);
