@@ -97,7 +97,7 @@ sBonePainter* FxMan::LoadBoneMeshes(const char* name)
   return bank;
 }
 
-sStaticPainter* FxMan::LoadStaticMeshes(const char* name, const void*)
+sStaticPainter* FxMan::LoadStaticMeshes(const char* name, const sLightSet*)
 {
   sVERIFY(staticCount_ < kBanks);
   sStaticPainter* bank = LoadTyped<sStaticPainter>(name, sClassCode::StaticPainter);

@@ -17,6 +17,9 @@
 #include "tests/base/core/broker_fixture.hpp"
 #include "tools/content/race_banks.hpp"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -327,6 +330,35 @@ TEST_F(FxManTest, TheRaceEffectsStartOnTheGeneratedBanks)
   for (int picture : flags->pictures)
     EXPECT_TRUE(picture == 1 || picture == 2);
   sDelete(man);
+}
+
+// The seeds of the bank fuzz target are what the writers make: every race
+// bank and a placements record with points (KANDRELL_REMAKE_FUZZ_SEEDS=1
+// writes them again).
+TEST_F(FxManTest, TheBankFuzzSeedsAreTheWritersOutput)
+{
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+  for (const NamedBank& bank : MakeRaceBanks()) {
+    std::string name = bank.name;
+    seeds.push_back({name.substr(name.rfind('/') + 1), bank.bytes});
+  }
+  FxPlacements* placements = sNEW(FxPlacements);
+  const FxPoint points[] = {{{1, 2, 3, 4}}, {{5, 6, 7, 8}}, {{9, 10, 11, 12}}};
+  placements->AddPoints(0x3000, points, 2);
+  placements->AddPoints(0x3001, points + 2, 1);
+  std::vector<uint32_t> words = WriteWords(placements);
+  placements->Release();
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(words.data());
+  seeds.push_back({"placements.scl", std::vector<uint8_t>(bytes, bytes + words.size() * 4)});
+  for (const auto& [name, data] : seeds) {
+    std::string path = std::string(FUZZ_CORPUS_DIR) + "/race_bank_fuzz/" + name;
+    if (std::getenv("KANDRELL_REMAKE_FUZZ_SEEDS"))
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream read;
+    read << file.rdbuf();
+    EXPECT_EQ(read.str(), std::string(data.begin(), data.end())) << path;
+  }
 }
 
 }  // namespace
