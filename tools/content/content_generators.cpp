@@ -2,6 +2,7 @@
 
 #include "base/core/types.hpp"
 #include "tools/content/league_content.hpp"
+#include "tools/content/level_content.hpp"
 #include "tools/content/picture_content.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/text_tables.hpp"
@@ -54,5 +55,6 @@ const ContentGenerator kContentGenerators[] = {
     {"music", MakeMusic},
     {"loading and intro pictures", MakePictures},
     {"time table and cups", MakeLeagueTables},
+    {"race levels", MakeRaceLevels},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);
