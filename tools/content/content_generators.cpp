@@ -2,6 +2,7 @@
 
 #include "base/core/types.hpp"
 #include "tools/content/league_content.hpp"
+#include "tools/content/level_content.hpp"
 #include "tools/content/picture_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
@@ -62,5 +63,6 @@ const ContentGenerator kContentGenerators[] = {
     {"loading and intro pictures", MakePictures},
     {"time table and cups", MakeLeagueTables},
     {"race model and sprite banks", MakeRaceBankFiles},
+    {"race levels", MakeRaceLevels},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);

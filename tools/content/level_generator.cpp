@@ -95,14 +95,22 @@ float MountainHeight(const Phases& phases, float x, float z, float halfX, float 
 void RaiseMountain(const LevelGeneratorOptions& options, const Phases& phases, Landscape& landscape)
 {
   landscape.Create(options.width, options.depth, options.cell);
-  landscape.BuildTiles(nullptr);
+  if (options.finestLevel > 0) {
+    std::vector<uint8_t> lodMap(size_t(landscape.TilesAcross(0) / 2) * size_t(landscape.TilesDeep(0) / 2),
+                                uint8_t(options.finestLevel));
+    landscape.BuildTiles(lodMap.data());
+  } else {
+    landscape.BuildTiles(nullptr);
+  }
   float halfX = float(options.width / 2) * options.cell;
   float halfZ = float(options.depth / 2) * options.cell;
   float scale = halfX / kRaceHalfWidth;
   Landscape::GridVertex* vertices = landscape.Vertices();
-  for (int gz = 0; gz <= options.depth; gz++) {
+  // Only the vertices on the finest level's sample lattice reach a tile.
+  int step = 1 << (options.finestLevel > 0 ? options.finestLevel : 0);
+  for (int gz = 0; gz <= options.depth; gz += step) {
     float z = landscape.OriginZ() + float(gz) * options.cell;
-    for (int gx = 0; gx <= options.width; gx++) {
+    for (int gx = 0; gx <= options.width; gx += step) {
       float x = landscape.OriginX() + float(gx) * options.cell;
       float height = MountainHeight(phases, x, z, halfX, halfZ, scale);
       Landscape::GridVertex& vertex = vertices[size_t(gz) * size_t(options.width + 1) + size_t(gx)];

@@ -7,7 +7,7 @@
 #include "base/draw/bone_painter.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/draw/static_painter.hpp"
-#include "base/sys/engine_classes.hpp"
+#include "tools/content/level_content.hpp"
 
 #include <cstring>
 
@@ -123,28 +123,9 @@ bool Holds(const sSimpleObject* object, const BankContent& content)
 
 }  // namespace
 
-ContentBroker::ContentBroker()
-{
-  if (sBrokerInstance)
-    return;
-  own_ = sNewTagged<sBroker>(__FILE__, __LINE__);
-  sBrokerInstance = own_;
-  for (int i = 0; i < kEngineClassCount; i++)
-    if (sSimpleObject* prototype = kEngineClasses[i].make())
-      own_->AddClass(prototype);
-}
-
-ContentBroker::~ContentBroker()
-{
-  if (!own_)
-    return;
-  sDelete(own_);
-  sBrokerInstance = nullptr;
-}
-
 std::vector<NamedBank> MakeRaceBanks()
 {
-  ContentBroker broker;
+  LevelBroker broker;
   std::vector<NamedBank> banks;
   for (int i = 0; i < kRaceBankCount; i++) {
     sSimpleObject* root = Build(i);
@@ -168,7 +149,7 @@ const RaceBank* FindRaceBank(const char* name)
 
 bool CheckRaceBank(const RaceBank& bank, const uint8_t* data, size_t size)
 {
-  ContentBroker broker;
+  LevelBroker broker;
   sWordReader in(data, size);
   sSimpleObject* object = sBrokerInstance->ReadStream(in);
   if (!object)

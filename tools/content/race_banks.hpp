@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-class sBroker;
-
 // One bank: its name in the archives and the class of its root object.
 struct RaceBank {
   const char* name;
@@ -25,24 +23,11 @@ struct NamedBank {
   std::vector<uint8_t> bytes;
 };
 
-// Every bank of kRaceBanks, in that order.
+// Every bank of kRaceBanks, in that order. Makes a broker when none runs.
 std::vector<NamedBank> MakeRaceBanks();
 
 // The bank of that name; null when it is none of the race banks.
 const RaceBank* FindRaceBank(const char* name);
 // True when the data reads back through the broker as the bank's class with
-// everything the race asks of it.
+// everything the race asks of it. Makes a broker when none runs.
 bool CheckRaceBank(const RaceBank& bank, const uint8_t* data, size_t size);
-
-// A broker with the engine's class table for as long as the content tool
-// writes or reads object streams; nothing is made when one runs already.
-class ContentBroker {
-public:
-  ContentBroker();
-  ~ContentBroker();
-  ContentBroker(const ContentBroker&) = delete;
-  ContentBroker& operator=(const ContentBroker&) = delete;
-
-private:
-  sBroker* own_ = nullptr;
-};
