@@ -15,14 +15,23 @@
 
 namespace {
 
+// The object when it is of the class; else it is released and the load is
+// an assertion.
+template <class T>
+T* Typed(sSimpleObject* object, uint32_t code)
+{
+  bool ok = object && object->GetClass() == code;
+  if (!ok)
+    sRelease(object);
+  sVERIFY(ok);
+  return static_cast<T*>(object);
+}
+
 // Loads one broker file that must hold an object of the class.
 template <class T>
 T* LoadTyped(const char* name, uint32_t code)
 {
-  sSimpleObject* object = sBrokerInstance->LoadFile(name);
-  sVERIFY(object);
-  sVERIFY(object->GetClass() == code);
-  return static_cast<T*>(object);
+  return Typed<T>(sBrokerInstance->LoadFile(name), code);
 }
 
 // Angles are whole Angle16 units, rounded toward negative infinity as the
@@ -76,10 +85,8 @@ void FxMan::LoadPlacements(const char* name)
 {
   sVERIFY(placementCount_ < kBanks);
   sSimpleObject* object = sBrokerInstance->LoadFile(name);
-  if (!object)
-    return;
-  sVERIFY(object->GetClass() == sClassCode::FxPlacements);
-  placements_[placementCount_++] = static_cast<FxPlacements*>(object);
+  if (object)
+    placements_[placementCount_++] = Typed<FxPlacements>(object, sClassCode::FxPlacements);
 }
 
 sBonePainter* FxMan::LoadBoneMeshes(const char* name)
@@ -90,7 +97,7 @@ sBonePainter* FxMan::LoadBoneMeshes(const char* name)
   return bank;
 }
 
-sStaticPainter* FxMan::LoadStaticMeshes(const char* name, const void*)
+sStaticPainter* FxMan::LoadStaticMeshes(const char* name, const sLightSet*)
 {
   sVERIFY(staticCount_ < kBanks);
   sStaticPainter* bank = LoadTyped<sStaticPainter>(name, sClassCode::StaticPainter);

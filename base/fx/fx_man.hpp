@@ -16,6 +16,7 @@ class sBonePainter;
 class sSpriteHandler;
 class sStaticPainter;
 struct FxPoint;
+struct sLightSet;
 struct sStaticPart;
 
 // The wind model's state, read by the race sounds.
@@ -60,7 +61,8 @@ public:
   // sprite bank that fails to load are assertions.
   void LoadPlacements(const char* name);
   sBonePainter* LoadBoneMeshes(const char* name);
-  sStaticPainter* LoadStaticMeshes(const char* name, const void* lightSet = nullptr);
+  // The light set is not used.
+  sStaticPainter* LoadStaticMeshes(const char* name, const sLightSet* lights = nullptr);
   sSpriteHandler* LoadSprites(const char* name);
   sSpriteHandler* LoadSpritesRTT(const char* name);
   // Clears the wind state and sets direction phase, strength and gustiness.

@@ -3,10 +3,10 @@
 #include "base/core/random.hpp"
 #include "base/fx/fx_man.hpp"
 
-FxTreesEffect::FxTreesEffect(const sLightSet* template_)
+FxTreesEffect::FxTreesEffect(const sLightSet* lightTemplate)
 {
-  if (template_)
-    light = *template_;
+  if (lightTemplate)
+    light = *lightTemplate;
 }
 
 bool FxTreesEffect::Init()
@@ -22,10 +22,10 @@ bool FxAudienceEffect::Init()
   return true;
 }
 
-FxFlagEffect::FxFlagEffect(const sLightSet* template_)
+FxFlagEffect::FxFlagEffect(const sLightSet* lightTemplate)
 {
-  if (template_)
-    light = *template_;
+  if (lightTemplate)
+    light = *lightTemplate;
 }
 
 bool FxFlagEffect::Init()
@@ -40,11 +40,11 @@ void FxFlagEffect::SetFlagPictures(int first, int second)
     picture = sRandom(100) < 35 ? first : second;
 }
 
-FxDisplayBoardEffect::FxDisplayBoardEffect(mFont* font_, const char16_t* const* texts_, const sLightSet* template_)
+FxDisplayBoardEffect::FxDisplayBoardEffect(mFont* font_, const char16_t* const* texts_, const sLightSet* lightTemplate)
     : font(font_), texts(texts_)
 {
-  if (template_)
-    light = *template_;
+  if (lightTemplate)
+    light = *lightTemplate;
 }
 
 bool FxDisplayBoardEffect::Init()

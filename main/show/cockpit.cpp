@@ -33,6 +33,7 @@ void CockpitDialog::Close()
 
 void Cockpit::Init(Game* game_, SkierPhysics* physics_)
 {
+  Exit();
   game = game_;
   physics = physics_;
   lastPhase = -1;

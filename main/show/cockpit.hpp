@@ -49,7 +49,7 @@ public:
 
   // Binds the race and the physics, creates the two dialogs, loads the HUD
   // sprites ("gfx/game/cockpitsprite_pch.fin", when present) and places the
-  // split marks.
+  // split marks; what an earlier Init left is released first.
   void Init(Game* game, SkierPhysics* physics);
   void Calc(int elapsed, int tick);
   void Key(uint32_t key);

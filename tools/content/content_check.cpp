@@ -14,7 +14,13 @@
 #include "main/app/text_table.hpp"
 #include "main/app/text_tokenizer.hpp"
 #include "main/app/time_table.hpp"
+#include "main/race/landscape.hpp"
+#include "main/race/level_data.hpp"
+#include "main/race/race_levels.hpp"
+#include "main/race/skier_physics.hpp"
 #include "tools/content/content_output.hpp"
+#include "tools/content/level_content.hpp"
+#include "tools/content/race_banks.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +29,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -136,6 +143,46 @@ bool CheckCupTable(const uint8_t* data, size_t size)
   return true;
 }
 
+// A level file reads with the race's landscape, and each course the level
+// table names for it has the gates the physics needs.
+bool CheckLevelFile(const std::string& name, const uint8_t* data, size_t size)
+{
+  LevelBroker broker;
+  auto landscape = std::make_unique<Landscape>();
+  landscape->Create(2048, 1024, 2.0f);
+  auto level = std::make_unique<LevelData>();
+  level->SetDefaults();
+  level->landscape = landscape.get();
+  sWordReader in(data, size);
+  if (!level->ReadFile(in, name.c_str()))
+    return false;
+  for (int venue = 0; venue < kRaceVenues; venue++)
+    for (int discipline = 0; discipline < kDisciplineCount; discipline++) {
+      const char* levelName = RaceLevelName(RaceLevelNumber(venue, discipline));
+      if (levelName && name == std::string(levelName) + ".mnt" &&
+          level->courses[discipline].nodeCount < SkierPhysics::kMinGates)
+        return false;
+    }
+  return true;
+}
+
+// Every level the level table names is in the archives.
+int CheckLevelTable()
+{
+  int failures = 0;
+  for (int level = 0; level < kRaceLevels; level++) {
+    std::string file = std::string(RaceLevelName(level)) + ".mnt";
+    int size = 0;
+    void* data = LoadPackFile(file.c_str(), &size);
+    if (!data) {
+      std::fprintf(stderr, "mkcontent --check: %s: missing level of the level table\n", file.c_str());
+      failures++;
+    }
+    sFreeMem(data);
+  }
+  return failures;
+}
+
 struct Reader {
   const char* suffix;
   bool (*check)(const uint8_t* data, size_t size);
@@ -156,6 +203,10 @@ const Reader kReaders[] = {
 // passes once it loads).
 bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
 {
+  if (const RaceBank* bank = FindRaceBank(name.c_str()))
+    return CheckRaceBank(*bank, data, size);
+  if (EndsWith(name, ".mnt"))
+    return CheckLevelFile(name, data, size);
   for (const Reader& reader : kReaders)
     if (EndsWith(name, reader.suffix))
       return reader.check(data, size);
@@ -204,6 +255,16 @@ int CheckArchives(const char* folder)
         sFreeMem(data);
     }
   }
+  // The race stops at a missing bank, so every one must be there.
+  for (const RaceBank& bank : std::span(kRaceBanks, size_t(kRaceBankCount))) {
+    int size = 0;
+    void* data = LoadPackFile(bank.name, &size);
+    if (!data)
+      failures += Fail(bank.name, "missing");
+    else
+      sFreeMem(data);
+  }
+  failures += CheckLevelTable();
   ClosePackFiles();
   return failures;
 }

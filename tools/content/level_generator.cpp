@@ -3,10 +3,12 @@
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
-#include "base/core/object_list.hpp"
 #include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
 #include "base/core/strings.hpp"
+#include "base/core/types.hpp"
+#include "base/draw/static_painter.hpp"
+#include "base/fx/fx_placements.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/physics_setup.hpp"
@@ -93,14 +95,22 @@ float MountainHeight(const Phases& phases, float x, float z, float halfX, float 
 void RaiseMountain(const LevelGeneratorOptions& options, const Phases& phases, Landscape& landscape)
 {
   landscape.Create(options.width, options.depth, options.cell);
-  landscape.BuildTiles(nullptr);
+  if (options.finestLevel > 0) {
+    std::vector<uint8_t> lodMap(size_t(landscape.TilesAcross(0) / 2) * size_t(landscape.TilesDeep(0) / 2),
+                                uint8_t(options.finestLevel));
+    landscape.BuildTiles(lodMap.data());
+  } else {
+    landscape.BuildTiles(nullptr);
+  }
   float halfX = float(options.width / 2) * options.cell;
   float halfZ = float(options.depth / 2) * options.cell;
   float scale = halfX / kRaceHalfWidth;
   Landscape::GridVertex* vertices = landscape.Vertices();
-  for (int gz = 0; gz <= options.depth; gz++) {
+  // Only the vertices on the finest level's sample lattice reach a tile.
+  int step = 1 << (options.finestLevel > 0 ? options.finestLevel : 0);
+  for (int gz = 0; gz <= options.depth; gz += step) {
     float z = landscape.OriginZ() + float(gz) * options.cell;
-    for (int gx = 0; gx <= options.width; gx++) {
+    for (int gx = 0; gx <= options.width; gx += step) {
       float x = landscape.OriginX() + float(gx) * options.cell;
       float height = MountainHeight(phases, x, z, halfX, halfZ, scale);
       Landscape::GridVertex& vertex = vertices[size_t(gz) * size_t(options.width + 1) + size_t(gx)];
@@ -286,8 +296,12 @@ void GenerateLevel(const LevelGeneratorOptions& options, Landscape& landscape, L
     LayCourse(options, phases, discipline, level);
   LayFinishFence(options, level);
   LayFlyBys(level);
-  // Stand-in of the level mesh until the static painter exists.
-  level.mesh = sNEW(sList);
+  // The level mesh: the start object and the parts that only one group of
+  // disciplines shows (0xD001 speed, 0xD002 technical courses).
+  static const uint32_t kMeshParts[] = {0x3020, 0xD001, 0xD002};
+  sStaticPainter* mesh = sNEW(sStaticPainter);
+  mesh->SetParts(kMeshParts, sCountOf(kMeshParts));
+  level.mesh = mesh;
   level.viewColour = 0xFF8FB4DC;
 }
 
@@ -299,8 +313,8 @@ bool WriteGeneratedLevel(const LevelGeneratorOptions& options, const char* stem)
   // The writer draws the free strips' variants from the global generator.
   sSetRandomSeed(options.seed);
   bool ok = level.Save((std::string(stem) + ".mnt").c_str());
-  // The effect placements: empty until their class exists.
-  sSimpleObject* placements = sNEW(sList);
+  // The effect placements: none yet.
+  sSimpleObject* placements = sNEW(FxPlacements);
   ok = sBrokerInstance->SaveFile((std::string(stem) + "_fx.scl").c_str(), placements, 4096) && ok;
   placements->Release();
   return ok;

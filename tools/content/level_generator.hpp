@@ -23,6 +23,9 @@ struct LevelGeneratorOptions {
   int gates = 0;
   // The name inside the level file.
   const char* name = "generated";
+  // The finest level of detail that holds heights (0 to 5): coarser levels
+  // make far smaller files for the same mountain.
+  int finestLevel = 0;
 };
 
 // Creates the landscape to the options' size, raises the mountain in it and

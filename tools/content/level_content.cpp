@@ -1,0 +1,64 @@
+#include "tools/content/level_content.hpp"
+
+#include "base/core/broker.hpp"
+#include "base/core/debug.hpp"
+#include "base/core/memory.hpp"
+#include "base/sys/engine_classes.hpp"
+#include "main/race/race_levels.hpp"
+#include "tools/content/level_generator.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+void AddRaceLevel(ContentOutput& out, int level)
+{
+  const char* name = RaceLevelName(level);
+  sVERIFY(name);
+  fs::path folder = fs::temp_directory_path() / ("kandrell_levels_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::string stem = (folder / "level").string();
+  LevelGeneratorOptions options;
+  options.seed = uint32_t(level + 1);
+  options.name = name + 6;  // without "level/"
+  options.finestLevel = kContentLevelDetail;
+  if (!WriteGeneratedLevel(options, stem.c_str()))
+    sFatal("mkcontent: could not write level %s\n", name);
+  for (const LevelFileName& file : LevelFileNames()) {
+    std::ifstream in(stem + file.written, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    out.Add(ContentArchive::Levels, (std::string(name) + file.stored).c_str(), bytes);
+  }
+  fs::remove_all(folder);
+}
+
+LevelBroker::LevelBroker()
+{
+  if (sBrokerInstance)
+    return;
+  own_ = sNEW(sBroker);
+  sBrokerInstance = own_;
+  for (int i = 0; i < kEngineClassCount; i++)
+    if (sSimpleObject* prototype = kEngineClasses[i].make())
+      sBrokerInstance->AddClass(prototype);
+}
+
+LevelBroker::~LevelBroker()
+{
+  if (!own_)
+    return;
+  own_->FreeObjects();
+  sDelete(own_);
+  sBrokerInstance = nullptr;
+}
+
+void MakeRaceLevels(ContentOutput& out)
+{
+  LevelBroker broker;
+  for (int level = 0; level < kRaceLevels; level++)
+    AddRaceLevel(out, level);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The race levels of the content tool: one generated level for every name
+// of the race's level table, each with a seed of its own.
+
+#include "tools/content/content_output.hpp"
+
+// The finest level of detail the content tool's levels hold heights at:
+// samples every 8 m keep the 32 levels small and quick to make.
+constexpr int kContentLevelDetail = 2;
+
+class sBroker;
+
+// A broker with the engine's classes for the level streams while it lives,
+// when none exists yet.
+class LevelBroker {
+public:
+  LevelBroker();
+  ~LevelBroker();
+  LevelBroker(const LevelBroker&) = delete;
+  LevelBroker& operator=(const LevelBroker&) = delete;
+
+private:
+  sBroker* own_ = nullptr;
+};
+
+// Generates the level of level number 0 to 31 and adds its files to the
+// levels archive under the level's name. A broker must exist.
+void AddRaceLevel(ContentOutput& out, int level);
+// Every level of the table.
+void MakeRaceLevels(ContentOutput& out);
