@@ -56,6 +56,15 @@ bool ReadLayer(sWordReader& in, Layer*& layer)
   return layer->Read(in);
 }
 
+// The specular power as the record's whole number, limited to what the
+// word holds (a float at or above 2^32 has no such number).
+uint32_t PowerWord(float power)
+{
+  if (!(power > 0.0f))
+    return 0;
+  return power >= 4294967040.0f ? 4294967040u : uint32_t(power);
+}
+
 ColorValue Colour(uint32_t packed)
 {
   return ColorValue{float((packed >> 16) & 0xFF) / 255.0f, float((packed >> 8) & 0xFF) / 255.0f,
@@ -254,7 +263,7 @@ bool sMaterial::Write(sWordWriter& out)
   out.Word(diffuse);
   out.Word(specular);
   out.Word(emissive);
-  out.Word(uint32_t(specularPower));
+  out.Word(PowerWord(specularPower));
   out.Int(drawPriority);
   if (stageLayer)
     stageLayer->Write(out);
