@@ -2,6 +2,7 @@
 // console record and its builder, copies.
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
+#include "base/gfx/geometry.hpp"
 #include "base/gfx/gs_material.hpp"
 #include "base/gfx/material.hpp"
 #include "base/gfx/material_layers.hpp"
@@ -439,6 +440,24 @@ TEST_F(MaterialRecord, GouraudWithATextureDropsIt)
   t->BuildGSMtrl(false);
   EXPECT_EQ(t->gsRecord->tex.texture[0], texture);
   EXPECT_EQ(texture->GetRefCount(), 2);
+}
+
+TEST_F(MaterialRecord, GeometryTakesTheTexturedFlagFromTheRecord)
+{
+  sMaterial* m = Make();
+  sTexture* texture = sNEW(sTexture);
+  m->SetTexture(0, texture);
+  texture->Release();
+  sGeometry* geometry = sNEW(sGeometry);
+  geometry->materialFlag = 1;
+  sGSMtrl* record = geometry->PrepareMaterial(m);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record, m->gsRecord);
+  EXPECT_EQ(geometry->materialFlag, 0);
+  record->gsFlags[0] |= kGSTexturedGeometry;
+  EXPECT_EQ(geometry->PrepareMaterial(m), record);  // built once
+  EXPECT_EQ(geometry->materialFlag, 1);
+  geometry->Release();
 }
 
 }  // namespace
