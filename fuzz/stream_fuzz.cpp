@@ -39,8 +39,9 @@ void ReadWriteRead(const uint8_t* data, size_t size)
   sSimpleObject* root = sBrokerInstance->ReadStream(in);
   if (!root)
     return;
-  // Records are written no longer than they were read.
-  std::vector<uint8_t> first = Write(root, size + 64);
+  // Records are written at most a quarter longer than they were read (a
+  // version-1 texture record gains a name and a word).
+  std::vector<uint8_t> first = Write(root, size * 2 + 64);
   sRelease(root);
   if (first.empty())
     __builtin_trap();

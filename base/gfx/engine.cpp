@@ -33,12 +33,6 @@ constexpr Format kAlphaTargetFormats[] = {FMT_A8R8G8B8, FMT_A4R4G4B4, FMT_A1R5G5
 constexpr int kSharedDepthSize = 1024;
 constexpr int kRetryWidth = 800, kRetryHeight = 600;
 
-// The device format of each bitmap kind that has one; 0 for none.
-constexpr Format kKindFormats[kTextureKinds] = {
-    FMT_UNKNOWN,  FMT_R5G6B5,  FMT_A1R5G5B5, FMT_A4R4G4B4, FMT_UNKNOWN, FMT_A8R8G8B8, FMT_UNKNOWN, FMT_UNKNOWN,
-    FMT_UNKNOWN,  FMT_UNKNOWN, FMT_UNKNOWN,  FMT_UNKNOWN,  FMT_DXT1,    FMT_DXT3,     FMT_DXT5,    FMT_UNKNOWN,
-};
-
 template <class T>
 void ReleaseObject(T*& object)
 {
@@ -245,8 +239,8 @@ void PrepareDevice()
     sDPrintF("WARNING: Seperate Alpha Blending not supported\n");
   for (int kind = 0; kind < kTextureKinds; kind++)
     sGfx.textureSupport[kind] =
-        kKindFormats[kind] != FMT_UNKNOWN &&
-        !Failed(sGfx.adapter->CheckDeviceFormat(sGfx.backBufferFormat, 0, RTYPE_TEXTURE, kKindFormats[kind]));
+        sTextureFormatOf(kind) != FMT_UNKNOWN &&
+        !Failed(sGfx.adapter->CheckDeviceFormat(sGfx.backBufferFormat, 0, RTYPE_TEXTURE, sTextureFormatOf(kind)));
   sDX(device->SetFVF(FVF_XYZ));
 
   if (p.windowFlags & WF_BIGDEPTH)

@@ -13,7 +13,7 @@
 class sGeometry;
 class sMaterial;
 class sTexture;
-class sScreenPicture;
+class sBitmap;
 struct sRenderJob;
 struct sViewport;
 struct sLightSet;
@@ -69,7 +69,8 @@ public:
   void EnableLights(uint32_t mask);
 
   // ---- frame services
-  void SetBackgroundBitmap(sScreenPicture* picture);
+  // Holds the bitmap (a reference) as the background; null clears it.
+  void SetBackgroundBitmap(sBitmap* picture);
   // Pixels of 640x512 ARGB1555 (0xA0000 bytes), 800x600 ARGB8888 (1920000)
   // or 1280x1024 ARGB8888 (0x500000).
   void SetBackgroundPixels(const void* pixels, int bytes);
@@ -78,8 +79,8 @@ public:
   // The job that draws the background over the whole window; null without
   // a background.
   sRenderJob* DrawBackground();
-  // The window's client area as last shown, as a new ARGB8888 picture.
-  sScreenPicture* Screenshot();
+  // The window's client area as last shown, as a new ARGB8888 bitmap.
+  sBitmap* Screenshot();
   void GetStats(sRenderStats& out) const;
   // Notes (id, millisecond time) in the frame's statistics; 0 and nothing
   // once 512 marks exist.

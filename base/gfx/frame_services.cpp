@@ -4,6 +4,7 @@
 
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/gfx/buffer_pool.hpp"
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/device_state.hpp"
@@ -12,7 +13,6 @@
 #include "base/gfx/material.hpp"
 #include "base/gfx/render_job.hpp"
 #include "base/gfx/render_stats.hpp"
-#include "base/gfx/screen_picture.hpp"
 #include "base/gfx/texture.hpp"
 #include "base/sys/cpu_detect.hpp"
 #include "base/sys/platform_state.hpp"
@@ -31,9 +31,9 @@ namespace {
 
 sRenderStats gKept;
 
-// The background: its picture, and made on first draw, its screen texture,
+// The background: its bitmap, and made on first draw, its screen texture,
 // material and geometry.
-sScreenPicture* gPicture = nullptr;
+sBitmap* gPicture = nullptr;
 sTexture* gTexture = nullptr;
 sMaterial* gMaterial = nullptr;
 sGeometry* gGeometry = nullptr;
@@ -46,9 +46,9 @@ struct BackgroundSize {
   int bytes, kind, width, height;
 };
 constexpr BackgroundSize kBackgroundSizes[] = {
-    {0xA0000, SPK_ARGB1555, 640, 512},
-    {1920000, SPK_ARGB8888, 800, 600},
-    {0x500000, SPK_ARGB8888, 1280, 1024},
+    {0xA0000, BK_ARGB1555, 640, 512},
+    {1920000, BK_ARGB8888, 800, 600},
+    {0x500000, BK_ARGB8888, 1280, 1024},
 };
 
 uint32_t Mark(uint32_t id)
@@ -87,7 +87,7 @@ void sReleaseBackground()
 
 // ---------------------------------------------------------------- background
 
-void sEngine::SetBackgroundBitmap(sScreenPicture* picture)
+void sEngine::SetBackgroundBitmap(sBitmap* picture)
 {
   if (picture == gPicture)
     return;
@@ -105,9 +105,10 @@ void sEngine::SetBackgroundPixels(const void* pixels, int bytes)
     if (s.bytes == bytes)
       size = &s;
   sVERIFYMSG(size, "a background picture of an unknown size");
-  gPicture = sNEW(sScreenPicture);
+  gPicture = sNEW(sBitmap);
   sVERIFY(gPicture);
-  gPicture->Create(size->kind, size->width, size->height);
+  gPicture->Create(size->kind, size->width, size->height, 1);
+  sVERIFY(gPicture->totalBytes == bytes);
   std::memcpy(gPicture->pixels, pixels, size_t(bytes));
 }
 
@@ -128,7 +129,7 @@ sRenderJob* sEngine::DrawBackground()
   if (!gTexture) {
     gTexture = sNEW(sTexture);
     sVERIFY(gTexture);
-    gTexture->CreateScreenTexture(*gPicture);
+    gTexture->CreateScreenTexture(gPicture);
   }
   if (!gMaterial) {
     gMaterial = sNEW(sMaterial);
@@ -168,7 +169,7 @@ sRenderJob* sEngine::DrawBackground()
 
 // ---------------------------------------------------------------- screenshot
 
-sScreenPicture* sEngine::Screenshot()
+sBitmap* sEngine::Screenshot()
 {
   Device* device = sGfx.device;
   sVERIFY(device);
@@ -180,9 +181,9 @@ sScreenPicture* sEngine::Screenshot()
   int x = 0, y = 0;
   platform::GetClientOrigin(x, y);
   int width = sPlatform.clientWidth, height = sPlatform.clientHeight;
-  sScreenPicture* picture = sNEW(sScreenPicture);
+  sBitmap* picture = sNEW(sBitmap);
   sVERIFY(picture);
-  picture->Create(SPK_ARGB8888, width, height);
+  picture->Create(BK_ARGB8888, width, height, 1);
   std::memset(picture->pixels, 0, size_t(picture->lineBytes) * size_t(height));
   LockedRect locked{};
   sDX(surface->LockRect(locked, nullptr, LOCK_READONLY));

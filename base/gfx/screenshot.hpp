@@ -2,13 +2,9 @@
 // Screenshots: the window's picture written as a 24-bit BMP into the user's
 // data folder, numbered screenshots/sq00000.bmp, sq00001.bmp, ...
 
-class sScreenPicture;
-
 // The path of screenshot `number` ($XDG_DATA_HOME/kandrell2006/screenshots/
 // sqNNNNN.bmp, else ~/.local/share/...); creates the folder. False when no
 // data folder can be made or the path does not fit.
 bool sScreenshotPath(int number, char* dest, int size);
-// Writes an ARGB8888 picture as a 24-bit BMP file.
-bool sWriteBmp(const sScreenPicture& picture, const char* path);
 // Takes a screenshot of the window and saves it as number `number`.
 bool sSaveScreenshot(int number);

@@ -7,6 +7,7 @@
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
+#include "base/gfx/texture.hpp"
 
 namespace {
 template <class T>
@@ -21,6 +22,7 @@ const sClassPrototype kEngineClasses[] = {
     {sClassCode::List, Make<sList>},
     {sClassCode::Material, Make<sMaterial>},
     {sClassCode::Bitmap, Make<sBitmap>},
+    {sClassCode::Texture, Make<sTexture>},
     {sClassCode::Geometry, Make<sGeometry>},
 };
 const int kEngineClassCount = sCountOf(kEngineClasses);

@@ -1,6 +1,7 @@
 // Frame services: the background, screenshots, statistics, timing marks
 // and capability queries.
 #include "base/core/memory.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/gfx/buffer_pool.hpp"
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/device_state.hpp"
@@ -9,7 +10,6 @@
 #include "base/gfx/material.hpp"
 #include "base/gfx/render_job.hpp"
 #include "base/gfx/render_stats.hpp"
-#include "base/gfx/screen_picture.hpp"
 #include "base/gfx/screenshot.hpp"
 #include "base/gfx/texture.hpp"
 #include "base/sys/cpu_detect.hpp"
@@ -71,10 +71,10 @@ TEST_F(FrameServices, BackgroundPixelsComeInThreeSizesOnly)
   sRenderJob* job = engine.DrawBackground();
   ASSERT_NE(job, nullptr);
   EXPECT_EQ(job->material->textures[0]->width, 640);
-  EXPECT_EQ(job->material->textures[0]->kind, 2);
+  EXPECT_EQ(job->material->textures[0]->kind, 5) << "the screen texture takes ARGB8888 when the device does";
   sDropFrame();
-  sScreenPicture* picture = sNEW(sScreenPicture);
-  picture->Create(SPK_ARGB8888, 16, 16);
+  sBitmap* picture = sNEW(sBitmap);
+  picture->Create(BK_ARGB8888, 16, 16, 1);
   engine.SetBackgroundBitmap(picture);
   EXPECT_EQ(picture->GetRefCount(), 2) << "the background holds the picture";
   engine.SetBackgroundBitmap(picture);

@@ -2,13 +2,13 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/device_state.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/light.hpp"
 #include "base/gfx/material.hpp"
 #include "base/gfx/render_job.hpp"
-#include "base/gfx/screen_picture.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/startup.hpp"
 #include "platform/window.hpp"
@@ -134,7 +134,7 @@ sRenderJob* GfxTest::AddStateJob(sGeometry* geometry, std::initializer_list<Stat
 
 void GfxTest::Shoot()
 {
-  sScreenPicture* picture = engine.Screenshot();
+  sBitmap* picture = engine.Screenshot();
   shotWidth = picture->width;
   shotHeight = picture->height;
   shot.resize(size_t(shotWidth) * size_t(shotHeight));

@@ -22,17 +22,6 @@ uint32_t Bits(float f)
 }
 
 struct MaterialRecord : BrokerTest {
-  void SetUp() override
-  {
-    BrokerTest::SetUp();
-    // Textures join the engine's classes with the texture unit; until then
-    // the test registers them itself.
-    bool known = false;
-    for (int i = 0; i < sBrokerInstance->ClassCount(); i++)
-      known |= sBrokerInstance->ClassAt(i)->GetClass() == sClassCode::Texture;
-    if (!known)
-      sBrokerInstance->AddClass(sNEW(sTexture));
-  }
   void TearDown() override
   {
     for (sSimpleObject* o : owned)

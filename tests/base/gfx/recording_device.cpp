@@ -47,6 +47,10 @@ public:
   Result CreateTexture(uint32_t w, uint32_t h, uint32_t levels, uint32_t usage, Format format, Pool pool,
                        Texture** texture) override
   {
+    if (plan_->refuseTexture && plan_->refuseTexture(format, usage)) {
+      *texture = nullptr;
+      return ERR_OUTOFVIDEOMEMORY;
+    }
     return inner_->CreateTexture(w, h, levels, usage, format, pool, texture);
   }
   Result CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, Format format, Pool pool,

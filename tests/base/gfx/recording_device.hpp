@@ -17,6 +17,8 @@ struct RecordingPlan {
   std::function<platform::gpu::Result(uint32_t width, uint32_t height)> resetFault;
   // True to refuse a format for a use.
   std::function<bool(platform::gpu::Format format, uint32_t usage)> refuseFormat;
+  // True to make a texture creation of the format and use fail.
+  std::function<bool(platform::gpu::Format format, uint32_t usage)> refuseTexture;
   // Whether state and light calls are noted.
   bool noteStates = false;
   int creations = 0;

@@ -6,7 +6,7 @@
 #include "base/core/types.hpp"
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/engine.hpp"
-#include "base/gfx/screen_picture.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/startup.hpp"
@@ -51,7 +51,7 @@ struct SmokeApp : sApplication {
     if (sPlatform.deviceLost == DLS_LOST)
       lostSeen = true;
     if (paints == 1) {
-      sScreenPicture* shot = sEng->Screenshot();
+      sBitmap* shot = sEng->Screenshot();
       std::memcpy(&pixel, shot->pixels + 10 * shot->lineBytes + 10 * 4, 4);
       shot->Release();
     }
