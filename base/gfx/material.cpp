@@ -4,6 +4,7 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/device_state.hpp"
 #include "base/gfx/gs_material.hpp"
@@ -21,6 +22,9 @@
 using namespace platform::gpu;
 
 namespace {
+
+// Bitmap flag bit 1: swizzle on upload (bit 0 says it was rearranged).
+constexpr uint32_t kBitmapSwizzleOnUpload = 0x2;
 
 constexpr uint32_t kKnownParts = MP_BASE | MP_STAGE | MP_SHADER | MP_GS | MP_MULTI;
 
@@ -356,6 +360,24 @@ void sMaterial::BuildGSMtrl(bool force)
     g |= 0x1000;
   gs.gsFlags[0] = g;
   gs.word7 = 0;
+}
+
+void sMaterial::PrepareSwizzle()
+{
+  for (sTexture* texture : textures)
+    if (texture) {
+      if (!texture->source)
+        sFatal("Can't swizzle texture \"%s\" without UserBitmap\n", texture->name);
+      texture->source->flags |= kBitmapSwizzleOnUpload;
+    }
+  if (!gsRecord)
+    return;
+  for (sTexture* texture : gsRecord->tex.texture)
+    if (texture) {
+      if (!texture->source)
+        sFatal("Can't swizzle \"%s\" without UserBitmap\n", texture->name);
+      texture->source->flags |= kBitmapSwizzleOnUpload;
+    }
 }
 
 sTexture* sMaterial::GetTexture(int slot) const

@@ -58,6 +58,10 @@ public:
   // Builds the console record from the material; nothing when it exists and
   // force is false.
   void BuildGSMtrl(bool force);
+  // Marks the source bitmap of every texture of the material and of its
+  // console record to be swizzled on upload; a texture without one is
+  // fatal.
+  void PrepareSwizzle();
   // The texture of a slot with one more reference, or null.
   sTexture* GetTexture(int slot) const;
   // Holds the texture in slot 0..3 (one more reference; the old one is

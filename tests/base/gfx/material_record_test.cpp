@@ -2,6 +2,7 @@
 // console record and its builder, copies.
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/gs_material.hpp"
 #include "base/gfx/material.hpp"
@@ -429,6 +430,25 @@ TEST_F(MaterialRecord, GouraudWithATextureDropsIt)
   t->BuildGSMtrl(false);
   EXPECT_EQ(t->gsRecord->tex.texture[0], texture);
   EXPECT_EQ(texture->GetRefCount(), 2);
+}
+
+TEST_F(MaterialRecord, SwizzleNeedsASourceBitmap)
+{
+  sMaterial* m = Make();
+  sTexture* texture = sNEW(sTexture);
+  texture->source = sNEW(sBitmap);
+  m->SetTexture(2, texture);
+  m->BuildGSMtrl(false);
+  m->gsRecord->tex.texture[1] = texture;  // the record's own reference
+  m->PrepareSwizzle();
+  EXPECT_EQ(texture->source->flags & 0x2, 0x2u);
+
+  sTexture* bare = sNEW(sTexture);
+  std::strcpy(bare->name, "snow");
+  m->gsRecord->tex.texture[3] = bare;
+  EXPECT_FATAL(m->PrepareSwizzle(), "Can't swizzle \"snow\" without UserBitmap");
+  m->SetTexture(0, bare);
+  EXPECT_FATAL(m->PrepareSwizzle(), "Can't swizzle texture \"snow\" without UserBitmap");
 }
 
 TEST_F(MaterialRecord, GeometryTakesTheTexturedFlagFromTheRecord)
