@@ -2,6 +2,7 @@
 // with the material over a known background, read back at its centre.
 #include "base/core/matrix.hpp"
 #include "base/core/memory.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
@@ -116,6 +117,22 @@ TEST_F(MaterialDraw, ShadingModes)
     sMaterial* m = Make(c.mode, kPlain, c.texture0 ? kTexel : 0, c.texel1);
     EXPECT_TRUE(NearColour(Draw(m, c.colour), c.expected, 2)) << c.name << ": " << std::hex << Pixel(16, 16);
   }
+}
+
+TEST_F(MaterialDraw, ATextureIsMadeFromItsSourceWhenFirstDrawn)
+{
+  sBitmap* bitmap = sNEW(sBitmap);
+  bitmap->Create(BK_ARGB8888, 1, 1, 1);
+  bitmap->Fill(0xFF00FF00);
+  sTexture* texture = sNEW(sTexture);
+  texture->source = bitmap;
+  sMaterial* m = Material();
+  m->shadingMode = 2;
+  m->flags = kPlain;
+  m->SetTexture(0, texture);
+  texture->Release();
+  EXPECT_TRUE(NearColour(Draw(m), 0x00FF00, 1)) << std::hex << Pixel(16, 16);
+  EXPECT_NE(texture->device, nullptr);
 }
 
 TEST_F(MaterialDraw, BlendWords)
