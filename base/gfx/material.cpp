@@ -445,6 +445,7 @@ void sMaterial::Apply(sMaterial* material)
   };
   for (const Default& d : kDefaults)
     SetDeviceState(d.index, d.value);
+  sShaderCacheApply(nullptr);
   sCurrentStateBuffer = 0;
 }
 
@@ -453,6 +454,8 @@ void sMaterial::Apply(sMaterial* material)
 // that compile to the same list.
 void sMaterial::ApplyFixed()
 {
+  // No pixel shader of a material drawn before.
+  sShaderCacheApply(nullptr);
   for (int stage = 0; stage < 4; stage++)
     sSetStageTexture(stage, sStageTexture(*this, stage));
   if (!stateBuffer) {
