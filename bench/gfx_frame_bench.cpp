@@ -223,6 +223,13 @@ public:
   Result ColorFill(Surface*, const Rect*, uint32_t) override { return OK; }
   Result SetTransform(TransformType, const Matrix&) override { return OK; }
   Result SetVertexShaderConstantF(uint32_t, const float*, uint32_t) override { return OK; }
+  Result CreatePixelShader(const uint32_t*, PixelShader** shader) override
+  {
+    *shader = nullptr;
+    return ERR_INVALIDCALL;
+  }
+  Result SetPixelShader(PixelShader*) override { return OK; }
+  Result SetPixelShaderConstantF(uint32_t, const float*, uint32_t) override { return OK; }
   Result SetMaterial(const Material&) override { return OK; }
   Result SetLight(uint32_t, const Light&) override { return OK; }
   Result LightEnable(uint32_t, bool) override { return OK; }

@@ -419,6 +419,8 @@ public:
   virtual Result UnlockRect(uint32_t face, uint32_t level) = 0;
 };
 
+class PixelShader : public Resource {};
+
 class VertexBuffer : public Resource {
 public:
   // size 0 locks from offset to the end. Data locked with DISCARD starts a
@@ -432,6 +434,81 @@ public:
   virtual Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) = 0;
   virtual Result Unlock() = 0;
 };
+
+// ---------------------------------------------------------------- pixel shaders
+
+// A pixel shader replaces the texture-stage operations: the vertex part of
+// the fixed pipeline still feeds it (colours v0 = diffuse and v1 =
+// specular, the coordinates of stages 0-3 for t0-t3), and alpha test and
+// fog still follow it. Its result is r0.
+//
+// A shader is a stream of 32-bit tokens:
+// - the version token 0xFFFF0000 | major << 8 | minor (1.1 up to 2.0);
+// - instructions: an opcode token (bits 0-15 the opcode, bits 24-27 the
+//   number of tokens that follow it), then a destination parameter and the
+//   source parameters (def: a constant register and four float bit
+//   patterns);
+// - the end token 0x0000FFFF.
+// A parameter token has bit 31 set, the register number in bits 0-10 and
+// the register type in bits 28-30 (bits 11-12 stay 0). A destination has
+// its write mask in bits 16-19 (x, y, z, w) and result modifiers in bits
+// 20-23 (PSMOD_SATURATE clamps to 0..1). A source has its swizzle in bits
+// 16-23 (two bits per component, 0xE4 the identity) and a modifier in bits
+// 24-27.
+// Registers: r0-r1 temporaries (r0 and temporaries start at 0), v0-v1
+// colours, c0-c7 constants, t0-t3 textures (tex tN samples stage N at its
+// coordinates into tN before the arithmetic reads it).
+enum ShaderOpcode : uint32_t {
+  SIO_MOV = 1,    // d = s0
+  SIO_ADD = 2,    // d = s0 + s1
+  SIO_SUB = 3,    // d = s0 - s1
+  SIO_MAD = 4,    // d = s0 * s1 + s2
+  SIO_MUL = 5,    // d = s0 * s1
+  SIO_DP3 = 8,    // d = s0.xyz . s1.xyz in every component
+  SIO_DP4 = 9,    // d = s0 . s1 in every component
+  SIO_LRP = 18,   // d = s0 * s1 + (1 - s0) * s2
+  SIO_TEX = 66,   // dN = sample of stage N (destination only)
+  SIO_CND = 80,   // d = s0 > 0.5 ? s1 : s2, per component
+  SIO_DEF = 81,   // constant register, four floats
+  SIO_CMP = 88,   // d = s0 >= 0 ? s1 : s2, per component
+  SIO_END = 0xFFFF,
+};
+constexpr uint32_t kShaderVersion11 = 0xFFFF0101;
+constexpr uint32_t kShaderEnd = 0x0000FFFF;
+constexpr uint32_t kShaderLengthShift = 24;
+enum ShaderRegister : uint32_t {
+  SPR_TEMP = 0,
+  SPR_INPUT = 1,
+  SPR_CONST = 2,
+  SPR_TEXTURE = 3,
+  SPR_RASTOUT = 4,  // vertex shaders only: oPos, oFog, oPsize
+  SPR_LABEL = 18,
+};
+constexpr uint32_t kParamBit = 0x80000000u;
+constexpr uint32_t kRegTypeShift = 28;
+constexpr uint32_t kWriteMaskShift = 16;
+constexpr uint32_t kWriteAll = 0xF << kWriteMaskShift;
+constexpr uint32_t kWriteXYZ = 0x7 << kWriteMaskShift;
+constexpr uint32_t kWriteW = 0x8 << kWriteMaskShift;
+constexpr uint32_t PSMOD_SATURATE = 1 << 20;
+constexpr uint32_t kSwizzleShift = 16;
+constexpr uint32_t kSwizzleIdentity = 0xE4 << kSwizzleShift;
+constexpr uint32_t kSwizzleW = 0xFF << kSwizzleShift;
+enum SourceModifier : uint32_t {
+  SRCMOD_NONE = 0,
+  SRCMOD_NEG = 1 << 24,
+  SRCMOD_COMP = 6 << 24,  // 1 - x
+  SRCMOD_MASK = 0xF << 24,
+};
+// A register as a parameter token (no mask or swizzle yet).
+constexpr uint32_t ShaderParam(ShaderRegister type, uint32_t number)
+{
+  return kParamBit | (uint32_t(type) & 7) << kRegTypeShift | (uint32_t(type) >> 3 & 3) << 11 | (number & 0x7FF);
+}
+constexpr ShaderRegister ShaderParamType(uint32_t token)
+{
+  return ShaderRegister((token >> kRegTypeShift & 7) | (token >> 11 & 3) << 3);
+}
 
 // ---------------------------------------------------------------- the device
 
@@ -465,6 +542,8 @@ public:
   virtual Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, Surface** surface) = 0;
   virtual Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** buffer) = 0;
   virtual Result CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool, IndexBuffer** buffer) = 0;
+  // ERR_INVALIDCALL for a token stream that does not translate.
+  virtual Result CreatePixelShader(const uint32_t* tokens, PixelShader** shader) = 0;
 
   virtual Result SetRenderTarget(uint32_t index, Surface* surface) = 0;
   // Null: no depth buffer.
@@ -483,6 +562,10 @@ public:
   virtual Result SetTransform(TransformType type, const Matrix& matrix) = 0;
   // Kept for vertex programs; the fixed-function stages do not read them.
   virtual Result SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t registers) = 0;
+  // Null: the texture-stage operations again.
+  virtual Result SetPixelShader(PixelShader* shader) = 0;
+  // Constants c0-c7 of pixel shaders (a def in the shader wins).
+  virtual Result SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t registers) = 0;
   virtual Result SetMaterial(const Material& material) = 0;
   // Any number of lights; a light enabled before it was set is a white
   // directional light along +z.

@@ -91,6 +91,11 @@ public:
   void SetShaderFlags(int flags);
   void SetMaxAnisotropy(int value);
   void SetHint(int flag);
+
+  // ---- transforms of the older interface, still set on the device
+  // code 0, 16, 32 or 48: the texture transform of stage 0-3.
+  void SetTexTransform(int code, const sFMatrix& matrix);
+  void SetTransform(platform::gpu::TransformType type, const sFMatrix& matrix);
 };
 
 extern sEngine* sEng;

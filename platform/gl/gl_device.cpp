@@ -326,6 +326,9 @@ void GlDevice::DefaultStates()
   }
   fixed_.world = fixed_.view = fixed_.projection = IdentityMatrix();
   fixed_.material = Material{};
+  pixelShader_ = nullptr;
+  fixed_.pixel = nullptr;
+  std::memset(fixed_.pixelConstants, 0, sizeof fixed_.pixelConstants);
   // Lights stay as they were set: the engine sends its lights once.
   fixed_.fvf = 0;
   stream_ = nullptr;
@@ -373,6 +376,12 @@ void GlDevice::Forget(GlTextureObject* texture)
     if (glTextureCube_[u] == texture->id_)
       glTextureCube_[u] = 0;
   }
+}
+
+void GlDevice::Forget(GlPixelShader* shader)
+{
+  if (pixelShader_ == shader)
+    SetPixelShader(nullptr);
 }
 
 void GlDevice::Forget(GlBuffer* buffer)
@@ -557,7 +566,38 @@ Result GlDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, Format forma
   return OK;
 }
 
+Result GlDevice::CreatePixelShader(const uint32_t* tokens, PixelShader** shader)
+{
+  *shader = nullptr;
+  PixelProgram program;
+  if (!tokens || !TranslatePixelShader(tokens, program))
+    return ERR_INVALIDCALL;
+  program.serial = ++pixelSerial_;
+  *shader = new GlPixelShader(this, std::move(program));
+  return OK;
+}
+
 // ---------------------------------------------------------------- states
+
+Result GlDevice::SetPixelShader(PixelShader* shader)
+{
+  GlPixelShader* pixel = static_cast<GlPixelShader*>(shader);
+  if (pixel != pixelShader_) {
+    pixelShader_ = pixel;
+    fixed_.pixel = pixel ? &pixel->program_ : nullptr;
+    fixed_.shapeVersion++;
+  }
+  return OK;
+}
+
+Result GlDevice::SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t registers)
+{
+  if (first >= uint32_t(kPixelConstants) || registers > uint32_t(kPixelConstants) - first)
+    return ERR_INVALIDCALL;
+  std::memcpy(fixed_.pixelConstants[first], data, size_t(registers) * 16);
+  fixed_.valueVersion++;
+  return OK;
+}
 
 Result GlDevice::SetTransform(TransformType type, const Matrix& matrix)
 {

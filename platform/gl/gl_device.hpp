@@ -175,6 +175,7 @@ public:
   Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, Surface** surface) override;
   Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** buffer) override;
   Result CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool, IndexBuffer** buffer) override;
+  Result CreatePixelShader(const uint32_t* tokens, PixelShader** shader) override;
 
   Result SetRenderTarget(uint32_t index, Surface* surface) override;
   Result SetDepthStencilSurface(Surface* surface) override;
@@ -188,6 +189,8 @@ public:
 
   Result SetTransform(TransformType type, const Matrix& matrix) override;
   Result SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t registers) override;
+  Result SetPixelShader(PixelShader* shader) override;
+  Result SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t registers) override;
   Result SetMaterial(const Material& material) override;
   Result SetLight(uint32_t index, const Light& light) override;
   Result LightEnable(uint32_t index, bool enable) override;
@@ -219,6 +222,7 @@ public:
   void Forget(GlSurface* surface);
   void Forget(GlTextureObject* texture);
   void Forget(GlBuffer* buffer);
+  void Forget(GlPixelShader* shader);
   // Binds a scratch framebuffer with one colour surface (for fills and
   // copies); false when the surface cannot be attached.
   bool AttachScratch(GLenum binding, GlSurface* surface);
@@ -275,6 +279,8 @@ private:
   uint32_t sampler_[kMaxSamplers][kSamplerStateCount] = {};
   float vsConstants_[256][4] = {};
   float maxAnisotropy_ = 1.0f;
+  GlPixelShader* pixelShader_ = nullptr;
+  uint32_t pixelSerial_ = 0;
 
   FixedState fixed_;
   Pipeline pipeline_;

@@ -60,6 +60,7 @@ struct StageShape {
   uint8_t kind;
   uint32_t set, gen, count;
   bool projected;
+  bool sampled;  // the stage's texture is read
 };
 
 // Everything the generated code depends on, decoded from the key's states.
@@ -73,6 +74,7 @@ struct Shape {
   int stages;
   StageShape stage[kMaxTextureStages];
   std::vector<uint32_t> lightTypes;
+  const PixelProgram* pixel;  // in place of the stage operations
 };
 
 bool StageReads(const StageShape& s, uint32_t arg)
@@ -96,6 +98,16 @@ bool StageSamples(const StageShape& s)
   return s.kind != TEXKIND_NONE &&
          (StageReads(s, ARG_TEXTURE) || s.colorOp == TOP_BLENDTEXTUREALPHA || s.colorOp == TOP_BLENDTEXTUREALPHAPM ||
           s.alphaOp == TOP_BLENDTEXTUREALPHA || s.alphaOp == TOP_BLENDTEXTUREALPHAPM);
+}
+
+void CoordinatesOf(StageShape& g, const uint32_t* ts)
+{
+  g.set = ts[TSS_TEXCOORDINDEX] & 7;
+  g.gen = (ts[TSS_TEXCOORDINDEX] >> 16) & 0xF;
+  g.count = ts[TSS_TEXTURETRANSFORMFLAGS] & 0xFF;
+  if (g.count > 4)
+    g.count = 4;
+  g.projected = (ts[TSS_TEXTURETRANSFORMFLAGS] & TTFF_PROJECTED) != 0;
 }
 
 Shape ShapeOf(const FixedState& st, const std::vector<int>& lights)
@@ -124,8 +136,21 @@ Shape ShapeOf(const FixedState& st, const std::vector<int>& lights)
   }
   if (rs[RS_ALPHATESTENABLE] && rs[RS_ALPHAFUNC] != CMP_ALWAYS)
     s.alphaFunc = rs[RS_ALPHAFUNC] >= CMP_NEVER && rs[RS_ALPHAFUNC] <= CMP_ALWAYS ? rs[RS_ALPHAFUNC] : 0;
+  s.pixel = st.pixel;
   for (int i = 0; i < kMaxTextureStages; i++) {
     const uint32_t* ts = st.stage[i];
+    if (s.pixel) {
+      // The shader's textures need their coordinates, whatever the stage
+      // operations say.
+      if (i >= kPixelTextures)
+        break;
+      StageShape& g = s.stage[i];
+      g.kind = st.textureKind[i];
+      g.sampled = g.kind != TEXKIND_NONE && (s.pixel->textures >> i & 1);
+      CoordinatesOf(g, ts);
+      s.stages = i + 1;
+      continue;
+    }
     if (ts[TSS_COLOROP] == TOP_DISABLE || ts[TSS_COLOROP] == 0 || ts[TSS_COLOROP] > TOP_LERP)
       break;
     StageShape& g = s.stage[i];
@@ -139,12 +164,8 @@ Shape ShapeOf(const FixedState& st, const std::vector<int>& lights)
     g.alphaArg[2] = ts[TSS_ALPHAARG2];
     g.result = ts[TSS_RESULTARG] == ARG_TEMP ? ARG_TEMP : ARG_CURRENT;
     g.kind = st.textureKind[i];
-    g.set = ts[TSS_TEXCOORDINDEX] & 7;
-    g.gen = (ts[TSS_TEXCOORDINDEX] >> 16) & 0xF;
-    g.count = ts[TSS_TEXTURETRANSFORMFLAGS] & 0xFF;
-    if (g.count > 4)
-      g.count = 4;
-    g.projected = (ts[TSS_TEXTURETRANSFORMFLAGS] & TTFF_PROJECTED) != 0;
+    CoordinatesOf(g, ts);
+    g.sampled = StageSamples(g);
     s.stages = i + 1;
   }
   return s;
@@ -259,7 +280,7 @@ std::string VertexCode(const Shape& s)
     }
   }
   for (int i = 0; i < s.stages; i++)
-    if (StageSamples(s.stage[i])) {
+    if (s.stage[i].sampled) {
       c += "varying vec4 v_tc" + Num(i) + ";\n";
       if (s.stage[i].count)
         c += "uniform mat4 u_tm" + Num(i) + ";\n";
@@ -342,7 +363,7 @@ std::string VertexCode(const Shape& s)
   }
   for (int i = 0; i < s.stages; i++) {
     const StageShape& g = s.stage[i];
-    if (!StageSamples(g))
+    if (!g.sampled)
       continue;
     std::string tc;
     switch (g.gen) {
@@ -377,29 +398,28 @@ std::string VertexCode(const Shape& s)
   return c;
 }
 
-std::string FragmentCode(const Shape& s)
+// The sample of a stage's texture at its coordinates.
+std::string SampleExpr(const StageShape& g, int stage)
 {
-  std::string c = "#version 120\n"
-                  "varying vec4 v_diffuse;\nvarying vec4 v_specular;\nvarying float v_fog;\n"
-                  "uniform vec4 u_tfactor;\nuniform vec3 u_fogColor;\nuniform float u_alphaRef;\n";
-  for (int i = 0; i < s.stages; i++)
-    if (StageSamples(s.stage[i]))
-      c += std::string("varying vec4 v_tc") + Num(i) + ";\nuniform " +
-           (s.stage[i].kind == TEXKIND_CUBE ? "samplerCube" : "sampler2D") + " u_t" + Num(i) + ";\n";
-  c += "void main() {\n  vec4 cur = v_diffuse;\n  vec4 tmp = vec4(0.0);\n";
+  std::string n = Num(stage), tc = "v_tc" + n;
+  if (g.kind == TEXKIND_CUBE)
+    return "textureCube(u_t" + n + ", " + tc + ".xyz)";
+  if (g.count && g.projected) {
+    static const char* kLast[5] = {"w", "x", "y", "z", "w"};
+    return "texture2D(u_t" + n + ", " + tc + ".xy / " + tc + "." + kLast[g.count] + ")";
+  }
+  return "texture2D(u_t" + n + ", " + tc + ".xy)";
+}
+
+// The stage operations, from the diffuse colour to `cur`.
+std::string StageCode(const Shape& s)
+{
+  std::string c = "  vec4 cur = v_diffuse;\n  vec4 tmp = vec4(0.0);\n";
   for (int i = 0; i < s.stages; i++) {
     const StageShape& g = s.stage[i];
     std::string n = Num(i);
-    if (StageSamples(g)) {
-      std::string tc = "v_tc" + n;
-      if (g.kind == TEXKIND_CUBE) {
-        c += "  vec4 tex" + n + " = textureCube(u_t" + n + ", " + tc + ".xyz);\n";
-      } else if (g.count && g.projected) {
-        static const char* kLast[5] = {"w", "x", "y", "z", "w"};
-        c += "  vec4 tex" + n + " = texture2D(u_t" + n + ", " + tc + ".xy / " + tc + "." + kLast[g.count] + ");\n";
-      } else {
-        c += "  vec4 tex" + n + " = texture2D(u_t" + n + ", " + tc + ".xy);\n";
-      }
+    if (g.sampled) {
+      c += "  vec4 tex" + n + " = " + SampleExpr(g, i) + ";\n";
     } else {
       c += "  vec4 tex" + n + " = vec4(1.0);\n";
     }
@@ -420,6 +440,34 @@ std::string FragmentCode(const Shape& s)
   }
   if (s.specular)
     c += "  cur.rgb = clamp(cur.rgb + v_specular.rgb, 0.0, 1.0);\n";
+  return c;
+}
+
+// A pixel shader's body in place of the stage operations: its result r0
+// goes on as `cur`.
+std::string PixelCode(const Shape& s)
+{
+  return "  vec4 cur;\n  {\n" + s.pixel->body + "  cur = r0;\n  }\n";
+}
+
+std::string FragmentCode(const Shape& s)
+{
+  std::string c = "#version 120\n"
+                  "varying vec4 v_diffuse;\nvarying vec4 v_specular;\nvarying float v_fog;\n"
+                  "uniform vec4 u_tfactor;\nuniform vec3 u_fogColor;\nuniform float u_alphaRef;\n";
+  for (int i = 0; i < s.stages; i++)
+    if (s.stage[i].sampled)
+      c += std::string("varying vec4 v_tc") + Num(i) + ";\nuniform " +
+           (s.stage[i].kind == TEXKIND_CUBE ? "samplerCube" : "sampler2D") + " u_t" + Num(i) + ";\n";
+  if (s.pixel) {
+    c += "uniform vec4 u_c[" + Num(kPixelConstants) + "];\n";
+    // A texture the shader reads but the stage lacks samples black.
+    for (int i = 0; i < kPixelTextures; i++)
+      c += "vec4 ps_sample" + Num(i) + "() { return " +
+           (i < s.stages && s.stage[i].sampled ? SampleExpr(s.stage[i], i) : std::string("vec4(0.0)")) + "; }\n";
+  }
+  c += "void main() {\n";
+  c += s.pixel ? PixelCode(s) : StageCode(s);
   if (s.alphaFunc) {
     const char* op = CompareOp(s.alphaFunc);
     if (!op)
@@ -462,6 +510,7 @@ struct Pipeline::Program {
   GLint worldView = -1, proj = -1, normal = -1, viewport = -1, fog = -1, fogColor = -1, alphaRef = -1, tfactor = -1;
   GLint ambient = -1, matDiffuse = -1, matAmbient = -1, matSpecular = -1, matEmissive = -1, matPower = -1;
   GLint lPos = -1, lDir = -1, lDif = -1, lSpe = -1, lAmb = -1, lAtt = -1;
+  GLint pixelConstants = -1;
   GLint texMatrix[kMaxTextureStages] = {-1, -1, -1, -1, -1, -1, -1, -1};
   // The state versions last uploaded.
   uint32_t transformVersion = 0, lightVersion = 0, materialVersion = 0, valueVersion = 0;
@@ -495,12 +544,13 @@ std::string Pipeline::MakeKey(const FixedState& state) const
   put(s.diffuseSource | s.ambientSource << 4 | s.specularSource << 8 | s.emissiveSource << 12 | s.fogMode << 16 |
       s.alphaFunc << 20);
   put(uint32_t(s.stages));
+  put(s.pixel ? s.pixel->serial : 0);
   for (int i = 0; i < s.stages; i++) {
     const StageShape& g = s.stage[i];
     put(g.colorOp | g.alphaOp << 8 | g.result << 16 | uint32_t(g.kind) << 24);
     put(g.colorArg[0] | g.colorArg[1] << 8 | g.colorArg[2] << 16);
     put(g.alphaArg[0] | g.alphaArg[1] << 8 | g.alphaArg[2] << 16);
-    put(g.set | g.gen << 8 | g.count << 16 | uint32_t(g.projected) << 24);
+    put(g.set | g.gen << 8 | g.count << 16 | uint32_t(g.projected) << 24 | uint32_t(g.sampled) << 25);
   }
   for (uint32_t type : s.lightTypes)
     key.push_back(char(type));
@@ -553,6 +603,7 @@ Pipeline::Program* Pipeline::Build(const std::string& key, const FixedState& sta
   p->fogColor = at("u_fogColor");
   p->alphaRef = at("u_alphaRef");
   p->tfactor = at("u_tfactor");
+  p->pixelConstants = at("u_c");
   p->ambient = at("u_ambient");
   p->matDiffuse = at("u_matDiffuse");
   p->matAmbient = at("u_matAmbient");
@@ -678,6 +729,8 @@ void Pipeline::Upload(Program& p, const FixedState& st)
       ColourOf(st.render[RS_TEXTUREFACTOR], colour);
       glUniform4fv(p.tfactor, 1, colour);
     }
+    if (p.pixelConstants >= 0)
+      glUniform4fv(p.pixelConstants, kPixelConstants, &st.pixelConstants[0][0]);
     if (p.alphaRef >= 0)
       glUniform1f(p.alphaRef, float(st.render[RS_ALPHAREF] & 0xFF));
     for (int i = 0; i < kMaxTextureStages; i++)

@@ -2,12 +2,14 @@
 // The fixed-function stages as GLSL programs: lighting with any number of
 // lights (range, attenuation and spot falloff), vertex fog, texture
 // coordinate generation and transforms, the texture-stage operations,
-// alpha test and the specular add. A program is generated for each
+// alpha test and the specular add, or a pixel shader in place of the
+// stage operations. A program is generated for each
 // combination of states that shapes the code and kept in a cache; the
 // values (matrices, colours, fog range) are uniforms uploaded when they
 // changed since the program last saw them.
 
 #include "platform/gl/gl_common.hpp"
+#include "platform/gl/gl_pixel_shader.hpp"
 
 #include <memory>
 #include <string>
@@ -32,6 +34,10 @@ struct FixedState {
   uint8_t textureKind[kMaxTextureStages] = {};
   uint32_t fvf = 0;
   Viewport viewport{};
+  // The pixel shader in place of the stage operations (null none) and its
+  // constants.
+  const PixelProgram* pixel = nullptr;
+  float pixelConstants[kPixelConstants][4] = {};
 
   // Change counters.
   uint32_t shapeVersion = 1;      // anything that changes the generated code

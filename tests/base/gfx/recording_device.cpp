@@ -152,6 +152,15 @@ public:
     return inner_->SetSamplerState(sampler, state, value);
   }
   Result SetTexture(uint32_t stage, BaseTexture* texture) override { return inner_->SetTexture(stage, texture); }
+  Result CreatePixelShader(const uint32_t* tokens, PixelShader** shader) override
+  {
+    return inner_->CreatePixelShader(tokens, shader);
+  }
+  Result SetPixelShader(PixelShader* shader) override { return inner_->SetPixelShader(shader); }
+  Result SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t registers) override
+  {
+    return inner_->SetPixelShaderConstantF(first, data, registers);
+  }
   Result SetFVF(uint32_t fvf) override { return inner_->SetFVF(fvf); }
   Result SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) override
   {
