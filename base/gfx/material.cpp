@@ -419,8 +419,21 @@ void sMaterial::Apply(sMaterial* material)
   PrepareShader(material);
   int shaderFlags = sGfx.shaderFlags;
   if (material->shaderEntry) {
-    if ((material->shaderLayer && (shaderFlags & SF_STRINGS)) || (material->stageLayer && (shaderFlags & SF_STAGES)))
+    // The pixel shader draws the textures of its layer: the shader layer's
+    // four, or the stage layer's first two.
+    const sMtrlTextures* layer = nullptr;
+    int stages = 4;
+    if (material->shaderLayer && (shaderFlags & SF_STRINGS)) {
+      layer = &material->shaderLayer->tex;
+    } else if (material->stageLayer && (shaderFlags & SF_STAGES)) {
+      layer = &material->stageLayer->tex;
+      stages = 2;
+    }
+    if (layer) {
       sShaderCacheApply(material->shaderEntry);
+      for (int stage = 0; stage < 4; stage++)
+        sSetStageTexture(stage, stage < stages ? layer->texture[stage] : nullptr);
+    }
     sCurrentStateBuffer = 0;
     return;
   }

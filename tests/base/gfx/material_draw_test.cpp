@@ -6,6 +6,7 @@
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
+#include "base/gfx/material_layers.hpp"
 #include "base/gfx/state_buffer.hpp"
 #include "base/gfx/texture.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
@@ -133,6 +134,33 @@ TEST_F(MaterialDraw, ATextureIsMadeFromItsSourceWhenFirstDrawn)
   texture->Release();
   EXPECT_TRUE(NearColour(Draw(m), 0x00FF00, 1)) << std::hex << Pixel(16, 16);
   EXPECT_NE(texture->device, nullptr);
+}
+
+TEST_F(MaterialDraw, AStageLayerDrawsThroughItsPixelShader)
+{
+  // Stage 0 shows its texture in colour and alpha; the material's own slot
+  // 0 is red, what the fixed-function path would draw.
+  sMaterial* m = Make(2, kPlain, 0xFFFF0000);
+  m->stageLayer = sNEW(sMtrlStageLayer);
+  m->stageLayer->Init();
+  m->stageLayer->stageOps = 0x00010001;
+  m->stageLayer->render = 0x10;
+  m->stageLayer->tex.texture[0] = Texture(0xFF00FF00);
+  ASSERT_TRUE(sGfx.shaderFlags & SF_STAGES);
+  EXPECT_TRUE(NearColour(Draw(m), 0x00FF00, 1)) << std::hex << Pixel(16, 16);
+  EXPECT_NE(m->shaderEntry, nullptr);
+  EXPECT_EQ(m->stateBuffer, 0);
+  EXPECT_EQ(sCurrentStateBuffer, 0);
+
+  // A fixed-function material drawn next has no pixel shader left on.
+  EXPECT_TRUE(NearColour(Draw(Make(1, kPlain, 0)), 0x808080, 1)) << std::hex << Pixel(16, 16);
+
+  // Without stage layers the same material takes the fixed-function path.
+  m->ReleaseDeviceState();
+  sGfx.shaderFlags = SF_FIXED;
+  EXPECT_TRUE(NearColour(Draw(m), 0xFF0000, 1)) << std::hex << Pixel(16, 16);
+  EXPECT_EQ(m->shaderEntry, nullptr);
+  EXPECT_NE(m->stateBuffer, 0);
 }
 
 TEST_F(MaterialDraw, BlendWords)
