@@ -52,7 +52,8 @@ Layer* CopyOf(const Layer* layer)
   return layer ? layer->Copy() : nullptr;
 }
 
-// Reads a layer into a new one; a layer that cannot be read is freed.
+// Reads a layer into a new one, which the material owns also when the read
+// fails (it goes with the material).
 template <class Layer>
 bool ReadLayer(sWordReader& in, Layer*& layer)
 {

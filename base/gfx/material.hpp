@@ -79,8 +79,10 @@ public:
   // compiled again when next applied.
   void ReleaseDeviceState();
 
+  // Words A and B are carried through the record and copied; no device
+  // state depends on them.
   uint32_t wordA = 0;
-  int drawPriority = 0;
+  int drawPriority = 0;  // added to the job's layer when jobs are sorted
   uint32_t wordB = 0;
 
   // Optional owned layers.

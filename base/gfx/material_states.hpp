@@ -9,7 +9,9 @@ class sMaterial;
 class sTexture;
 class sStateList;
 
-// Blend and test flags of a material.
+// Blend and test flags of a material. The bits not named here (0x100,
+// 0x8000, 0x200000, 0x400000, 0x800000 among those the game sets) are read
+// only by the console record's builder and draw nothing different.
 enum sMaterialFlags : uint32_t {
   MF_BLEND = 0xC0003,        // the blending part (see the blend table)
   MF_CULLNONE = 0x8,
