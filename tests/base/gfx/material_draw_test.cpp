@@ -72,13 +72,14 @@ struct MaterialDraw : GfxTest {
       }
     return m;
   }
-  // A screen quad over pixels [8, 24) at depth z in the colour.
-  sGeometry* Quad(uint32_t colour, float z = 0.5f)
+  // A screen quad over pixels [at, at + 16) at depth z in the colour.
+  sGeometry* Quad(uint32_t colour, float z = 0.5f, float at = 8)
   {
-    const QuadVertex v[4] = {{7.5f, 7.5f, z, 1, colour, 0, 0, 0, 0},
-                             {23.5f, 7.5f, z, 1, colour, 1, 0, 1, 0},
-                             {7.5f, 23.5f, z, 1, colour, 0, 1, 0, 1},
-                             {23.5f, 23.5f, z, 1, colour, 1, 1, 1, 1}};
+    float a = at - 0.5f, b = at + 15.5f;
+    const QuadVertex v[4] = {{a, a, z, 1, colour, 0, 0, 0, 0},
+                             {b, a, z, 1, colour, 1, 0, 1, 0},
+                             {a, b, z, 1, colour, 0, 1, 0, 1},
+                             {b, b, z, 1, colour, 1, 1, 1, 1}};
     return QuadGeometry(Geometry(), v, sizeof v[0], kQuadFlags);
   }
   // The centre of the quad drawn with the material over the background.
@@ -184,6 +185,39 @@ TEST_F(MaterialDraw, BlendWords)
   for (const Case& c : cases) {
     sMaterial* m = Make(2, kPlain | c.blend);
     EXPECT_TRUE(NearColour(Draw(m), c.expected, 2)) << std::hex << c.blend << ": " << Pixel(16, 16);
+  }
+}
+
+TEST_F(MaterialDraw, BlendWordsOfTheTargetsAlpha)
+{
+  // The quad is drawn into a target of alpha 0.25, which is then drawn
+  // over the background blended by its own alpha: the target's alpha
+  // shows in the colour.
+  struct Case {
+    uint32_t blend;
+    uint32_t expected;
+  } cases[] = {
+      {0x0, 0x906060},      // alpha 0.5 written
+      {0x80000, 0x585070},  // the target keeps 0.25
+      {0x80001, 0x384C86},  // added by the target's alpha
+      {0x80003, 0x203868},  // multiplied, 0.25 kept
+  };
+  sTexture* target = sNEW(sTexture);
+  ASSERT_TRUE(target->CreateRenderTarget(16, 16, 1, 0));
+  sMaterial* show = Make(2, kPlain | 0x1, 0);
+  show->SetTexture(0, target);
+  target->Release();
+  sGeometry* into = Quad(kVertex, 0.5f, 0);
+  sGeometry* shown = Quad(kVertex);
+  for (const Case& c : cases) {
+    sMaterial* m = Make(2, kPlain | c.blend);
+    sViewport view = View();
+    view.clearColour = 0x40204080;
+    engine.BeginView(view, target, nullptr);
+    engine.AddJob(into, m, nullptr);
+    engine.EndView();
+    Frame(kBackground, [&] { engine.AddJob(shown, show, nullptr); });
+    EXPECT_TRUE(NearColour(Pixel(16, 16), c.expected, 3)) << std::hex << c.blend << ": " << Pixel(16, 16);
   }
 }
 
