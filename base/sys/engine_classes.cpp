@@ -10,6 +10,7 @@
 #include "base/fx/fx_placements.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
+#include "base/gfx/material.hpp"
 #include "base/gfx/texture.hpp"
 
 namespace {
@@ -23,6 +24,7 @@ sSimpleObject* Make()
 const sClassPrototype kEngineClasses[] = {
     {sClassCode::Null, Make<sSimpleObject>},
     {sClassCode::List, Make<sList>},
+    {sClassCode::Material, Make<sMaterial>},
     {sClassCode::Bitmap, Make<sBitmap>},
     {sClassCode::Texture, Make<sTexture>},
     {sClassCode::Geometry, Make<sGeometry>},
