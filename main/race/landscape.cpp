@@ -404,12 +404,22 @@ float Landscape::TileHeightAt(float x, float z) const
 // nothing pops when the camera moves. The morph byte of the selection
 // (2 x clamp(t - f + 64, 0, 63)) goes into the LOD map for the other
 // painters.
+//
+// Skirts. Where a tile meets a tile of another level, the finer tile's odd
+// edge vertices lie on the coarser tile's edge but are no corners of its
+// triangles, and rasterising such a join can leave single pixels open. Both
+// tiles hang a skirt from that edge, one cell of their level deep, facing
+// out of the tile: whichever side the camera looks from, the skirt of the
+// far tile faces it and closes the gap. Under a heightfield the skirts are
+// hidden by the ground everywhere else.
 
 namespace {
 
 constexpr int kTileUnits = 256;   // 1/256 units of a finest tile
 constexpr int kGridUnits = kTileUnits / Landscape::kTileCells;  // the same per grid cell
 constexpr float kMorphMargin = 1.0f / 32.0f;
+// A tile draws 8 x 8 cells of two triangles and up to four skirts of 8.
+static_assert(Landscape::kBatchTiles * (8 * 8 + 4 * 8) * 6 <= 0x6000);
 
 struct SelectContext {
   sTransformSet transforms;
@@ -573,6 +583,38 @@ void Landscape::BuildTileVertices(const DrawEntry& entry, TileVertex* out) const
     }
 }
 
+bool Landscape::BuildSkirt(const DrawEntry& entry, const TileVertex* tile, int edge, TileVertex* out) const
+{
+  const int n = kTileSamples, level = entry.level;
+  int across = TilesAcross(0), deep = TilesDeep(0);
+  int span = 1 << level;
+  int fx0 = entry.tx << level, fz0 = entry.tz << level;
+  // The finest tiles just outside the edge.
+  int ox = edge == 1 ? fx0 + span : edge == 3 ? fx0 - 1 : fx0;
+  int oz = edge == 0 ? fz0 + span : edge == 2 ? fz0 - 1 : fz0;
+  int stepX = (edge == 0 || edge == 2) ? 1 : 0, stepZ = 1 - stepX;
+  if (ox < 0 || oz < 0 || ox + stepX * (span - 1) >= across || oz + stepZ * (span - 1) >= deep)
+    return false;
+  bool differs = false;
+  for (int i = 0; i < span && !differs; i++) {
+    uint16_t lod = LodAt(ox + stepX * i, oz + stepZ * i);
+    differs = lod != kNoLod && (lod & 0xFF) != level;
+  }
+  if (!differs)
+    return false;
+  float drop = cell_ * float(span);
+  for (int i = 0; i < n; i++) {
+    // Far edge right to left, right edge near to far, near edge left to
+    // right, left edge far to near.
+    int c = edge == 0 ? n - 1 - i : edge == 1 ? n - 1 : edge == 2 ? i : 0;
+    int r = edge == 0 ? 0 : edge == 1 ? n - 1 - i : edge == 2 ? n - 1 : i;
+    out[i] = tile[r * n + c];
+    out[n + i] = out[i];
+    out[n + i].y -= drop;
+  }
+  return true;
+}
+
 void Landscape::DrawTiles() {}
 
 void Landscape::Paint(const sViewport&)
@@ -582,16 +624,19 @@ void Landscape::Paint(const sViewport&)
   sFMatrix identity;
   identity.Identity();
   TileVertex vertices[kTileSamples * kTileSamples];
+  TileVertex skirt[2 * kTileSamples];
   for (int first = 0, b = 0; first < drawnCount_; first += kBatchTiles, b++) {
     sGeometry* batch = batches_[b];
     batch->Begin();
     int last = std::min(drawnCount_, first + kBatchTiles);
     for (int i = first; i < last; i++) {
       BuildTileVertices(drawn_[i], vertices);
-      batch->AddGrid24(vertices, kTileSamples, kTileSamples, sizeof(TileVertex));
+      batch->AddGrid24(vertices, kTileSamples, kTileSamples, kTileSamples);
+      for (int edge = 0; edge < 4; edge++)
+        if (BuildSkirt(drawn_[i], vertices, edge, skirt))
+          batch->AddGrid24(skirt, kTileSamples, 2, kTileSamples);
     }
     batch->End();
-    sVERIFY(batch->listIndexCount <= 0x6000);
     sEng->AddJob(batch, terrainMaterial_, &identity);
   }
 }

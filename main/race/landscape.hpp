@@ -64,8 +64,10 @@ public:
 
   // ---- drawing
   static constexpr int kMaxDrawn = 1024;      // drawn tiles a view
-  static constexpr int kBatchTiles = 64;      // 64 x 384 = 0x6000 indices a batch
-  static constexpr int kMaxBatches = kMaxDrawn / kBatchTiles;
+  // A tile gives at most 384 indices and 4 x 48 more for skirts: 42 tiles
+  // stay within 0x6000 indices a batch.
+  static constexpr int kBatchTiles = 42;
+  static constexpr int kMaxBatches = (kMaxDrawn + kBatchTiles - 1) / kBatchTiles;
   static constexpr int kMaxLightmapRequests = 64;
   static constexpr uint16_t kNoLod = 0xFFFF;  // LOD map: no tile drawn there
   static constexpr int kSplitDistance = 448;  // 1/256 tile units of the tile's level
@@ -149,6 +151,12 @@ public:
   // from the smallest x; heights blended toward the next coarser level by
   // distance from the camera of the last SelectTiles.
   void BuildTileVertices(const DrawEntry& entry, TileVertex* out) const;
+  // The skirt of one edge of a drawn tile (0 far, 1 right, 2 near, 3
+  // left): false where the tile meets tiles of its own level only or the
+  // grid's end. Else the edge's 9 vertices, walked so that the skirt faces
+  // out of the tile, and below them the same dropped by one cell of the
+  // tile's level.
+  bool BuildSkirt(const DrawEntry& entry, const TileVertex* tile, int edge, TileVertex* out) const;
 
   int DrawnCount() const { return drawnCount_; }
   const DrawEntry& Drawn(int index) const { return drawn_[index]; }
