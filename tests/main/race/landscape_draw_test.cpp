@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -441,16 +440,6 @@ TEST_F(LandscapeFrame, TerrainBelowTheHorizonWithoutHoles)
     engine.EndFrame();
     Shoot();
     ASSERT_EQ(shotWidth, 320);
-    if (const char* dump = std::getenv("LANDSCAPE_DUMP")) {
-      FILE* f = std::fopen((std::string(dump) + std::to_string(&c - cases) + ".ppm").c_str(), "wb");
-      std::fprintf(f, "P6 %d %d 255\n", shotWidth, shotHeight);
-      for (int y = 0; y < shotHeight; y++)
-        for (int x = 0; x < shotWidth; x++) {
-          uint32_t p = Pixel(x, y);
-          std::fputc(int(p >> 16 & 255), f), std::fputc(int(p >> 8 & 255), f), std::fputc(int(p & 255), f);
-        }
-      std::fclose(f);
-    }
     // Below the first terrain pixel of a column no sky shows through.
     int holes = 0, terrain = 0;
     for (int x = 0; x < shotWidth; x++) {
