@@ -420,6 +420,9 @@ constexpr int kGridUnits = kTileUnits / Landscape::kTileCells;  // the same per 
 constexpr float kMorphMargin = 1.0f / 32.0f;
 // A tile draws 8 x 8 cells of two triangles and up to four skirts of 8.
 static_assert(Landscape::kBatchTiles * (8 * 8 + 4 * 8) * 6 <= 0x6000);
+// The debug colouring, by level.
+constexpr uint32_t kLevelColours[8] = {0xFF7F0000, 0xFF007F00, 0xFF7F7F00, 0xFF00007F,
+                                       0xFF7F007F, 0xFF007F7F, 0xFF000000, 0xFF7F7F7F};
 
 struct SelectContext {
   sTransformSet transforms;
@@ -576,8 +579,9 @@ void Landscape::BuildTileVertices(const DrawEntry& entry, TileVertex* out) const
       v.x = originX_ + cell_ * float(gx);
       v.y = height * heightScale_;
       v.z = originZ_ + cell_ * float(gz);
-      v.colour = 0xFF000000u | channel(colours_[0], 16, shade) | channel(colours_[0], 8, shade) |
-                 channel(colours_[0], 0, shade);
+      v.colour = debugColours_ ? kLevelColours[level]
+                               : 0xFF000000u | channel(colours_[0], 16, shade) | channel(colours_[0], 8, shade) |
+                                     channel(colours_[0], 0, shade);
       v.u = float(gx) * repeatU_;
       v.v = float(gz) * repeatV_;
     }

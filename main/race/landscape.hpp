@@ -171,6 +171,8 @@ public:
   int SplitDistance() const { return splitDistance_; }
   int FrameCount() const { return frame_; }
   void SetWideSplit(bool on) { wideSplit_ = on; }
+  // Colours each drawn tile by its level instead of its shading.
+  void SetDebugColours(bool on) { debugColours_ = on; }
 
   int Width() const { return width_; }
   int Depth() const { return depth_; }
@@ -209,6 +211,7 @@ private:
   // Drawing.
   float heightScale_ = kHeightScale;
   bool wideSplit_ = false;
+  bool debugColours_ = false;
   uint32_t colours_[2] = {0xFF808080, 0xFF808080};
   float repeatU_ = 2.0f / 16.0f, repeatV_ = 1.0f / 16.0f;
   uint16_t* lodMap_ = nullptr;

@@ -220,6 +220,50 @@ TEST_F(LandscapeSelect, MissingFinestTileUnderTheCamera)
   EXPECT_EQ(app.printed.find("Whole"), std::string::npos);
 }
 
+// A tile whose parent says finer heights exist but that holds none (a
+// damaged tile block) is reported once in the view and left out; the
+// debug colouring paints each level in its own colour.
+TEST_F(LandscapeSelect, HoleIsReportedAndSkipped)
+{
+  Landscape land;
+  Build(land, 512, 256, [](int x, int z) { return x + z; });
+  std::vector<uint32_t> words(1 << 20);
+  sWordWriter out(words.data(), words.size() * 4);
+  ASSERT_TRUE(land.WriteTiles(out));
+  words.resize(out.Written() / 4);
+  // Level 0 tile (40, 10) loses its heights: its present word goes to 0
+  // and its 82 words of heights leave the block.
+  int tiles = 0;
+  for (int level = 0; level < Landscape::kLevels; level++)
+    tiles += land.TilesAcross(level) * land.TilesDeep(level);
+  const int index = 10 * land.TilesAcross(0) + 40;
+  words[size_t(2 + 4 * index + 3)] = 0;
+  auto data = words.begin() + 2 + 4 * tiles + 82 * index;
+  words.erase(data, data + 82);
+  sWordReader in(words.data(), words.size() * 4);
+  const char* fault = nullptr;
+  ASSERT_TRUE(land.ReadTiles(in, fault)) << fault;
+  ASSERT_EQ(land.TileAt(0, 40, 10)->data, nullptr);
+  ASSERT_EQ(land.TileAt(1, 20, 5)->finerPresent, 1);
+
+  // The camera over the neighbouring tile.
+  float x = land.OriginX() + 16.0f * 41.5f, z = land.OriginZ() + 16.0f * 10.5f;
+  land.SelectTiles(TopView(x, z));
+  EXPECT_EQ(CountOf(app.printed, "!!! Whole in LandScape -> let ZORVA fix it !!!\n"), 1);
+  EXPECT_EQ(land.LodAt(40, 10), Landscape::kNoLod);
+  EXPECT_EQ(land.LodAt(41, 10) & 0xFF, 0);
+  land.SelectTiles(TopView(x, z));
+  EXPECT_EQ(CountOf(app.printed, "Whole"), 2) << "once a view";
+
+  land.SetDebugColours(true);
+  Vertices v(kSamples * kSamples);
+  for (int i = 0; i < land.DrawnCount(); i++) {
+    land.BuildTileVertices(land.Drawn(i), v.data());
+    const uint32_t kColours[] = {0xFF7F0000, 0xFF007F00, 0xFF7F7F00, 0xFF00007F, 0xFF7F007F, 0xFF007F7F};
+    ASSERT_EQ(v[40].colour, kColours[land.Drawn(i).level]);
+  }
+}
+
 // Along every edge a drawn tile shares with another, its vertices lie on
 // the other tile's surface: no cracks, at equal levels and at level changes.
 TEST_F(LandscapeSelect, TileEdgesMeetWithoutCracks)
