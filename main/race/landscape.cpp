@@ -65,7 +65,6 @@ void Landscape::Create(int width, int depth, float cell)
   originX_ = -float(width / 2) * cell;
   originZ_ = -float(depth / 2) * cell;
   flatShaded_ = false;
-  heightScale_ = kHeightScale;
   wideSplit_ = false;
   colours_[0] = colours_[1] = 0xFF808080;
   if (lodMap_)
@@ -439,10 +438,12 @@ void Landscape::FreeRenderObjects()
     sRelease(batch);
 }
 
+// The height scale, cell size and origins of the material are not taken:
+// the heights the physics asks for follow the sizes of Create, and the
+// drawn terrain must lie where those heights are.
 void Landscape::ApplyMaterial(const LandscapeMaterial* material)
 {
   sVERIFY(material);
-  heightScale_ = material->heightScale;
   flatShaded_ = material->flatShaded != 0;
   wideSplit_ = material->wideSplit != 0;
   colours_[0] = material->colours[0];
@@ -577,7 +578,7 @@ void Landscape::BuildTileVertices(const DrawEntry& entry, TileVertex* out) const
       int shade = flatShaded_ ? 255 : data.samples[(n - 1 - r) * n + c].shade;
       TileVertex& v = out[r * n + c];
       v.x = originX_ + cell_ * float(gx);
-      v.y = height * heightScale_;
+      v.y = height * kHeightScale;
       v.z = originZ_ + cell_ * float(gz);
       v.colour = debugColours_ ? kLevelColours[level]
                                : 0xFF000000u | channel(colours_[0], 16, shade) | channel(colours_[0], 8, shade) |

@@ -135,9 +135,9 @@ public:
   // finest level with heights); 0 off the grid.
   float TileHeightAt(float x, float z) const;
 
-  // Takes the shading values, flags, origins and colours of the material
-  // and builds the render objects: the tile batches and the terrain
-  // material on its first texture.
+  // Takes the flat-shading and wide-split flags, the colours and the
+  // texture repeats of the material and builds the render objects: the tile
+  // batches and the terrain material on its first texture.
   void ApplyMaterial(const LandscapeMaterial* material);
   // Chooses the tiles of the view by distance from the camera and fills the
   // LOD map.
@@ -209,7 +209,6 @@ private:
   GridVertex* vertices_ = nullptr;
 
   // Drawing.
-  float heightScale_ = kHeightScale;
   bool wideSplit_ = false;
   bool debugColours_ = false;
   uint32_t colours_[2] = {0xFF808080, 0xFF808080};

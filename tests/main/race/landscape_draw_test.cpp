@@ -28,7 +28,7 @@ constexpr int kSamples = Landscape::kTileSamples;
 using Vertices = std::vector<Landscape::TileVertex>;
 
 // A landscape of width x depth cells whose heights come from `height`
-// (grid units); every tile at every level.
+// (grid units), shaded 215; every tile at every level.
 template <class F>
 void Build(Landscape& land, int width, int depth, F height, const uint8_t* lodMap = nullptr)
 {
@@ -38,7 +38,7 @@ void Build(Landscape& land, int width, int depth, F height, const uint8_t* lodMa
     for (int x = 0; x <= width; x++) {
       Landscape::GridVertex& v = land.Vertices()[z * (width + 1) + x];
       v.height = height(x, z);
-      v.a = v.b = 0;
+      v.a = v.b = 20;  // shade 215
     }
   land.FillTiles(0, 0, width, depth);
   land.FreeVertices();
@@ -376,6 +376,31 @@ TEST_F(LandscapeLevel, TileCornersSitOnTheLevelHeights)
     }
   }
   EXPECT_GT(checked, 100);
+}
+
+// The material's flags reach the drawing: flat shading gives every vertex
+// the full shade of the colour, the wide split reaches further; its height
+// scale does not move the drawn terrain off the heights.
+TEST_F(LandscapeLevel, MaterialFlagsReachTheDrawing)
+{
+  Landscape land;
+  Build(land, 512, 256, [](int x, int z) { return 5 * x + z; });
+  land.SelectTiles(TopView(0, 0));
+  int normal = land.DrawnCount();
+  Vertices v(kSamples * kSamples);
+  land.BuildTileVertices(land.Drawn(0), v.data());
+  EXPECT_EQ(v[0].colour, 0xFFD7D7D7u);
+  LandscapeMaterial material;
+  material.flatShaded = 1;
+  material.wideSplit = 1;
+  material.heightScale = 1.0f;
+  material.colours[0] = 0xFF806040;
+  land.ApplyMaterial(&material);
+  land.SelectTiles(TopView(0, 0));
+  EXPECT_GT(land.DrawnCount(), normal);
+  land.BuildTileVertices(land.Drawn(0), v.data());
+  EXPECT_EQ(v[0].colour, 0xFFFFBF7Fu);
+  EXPECT_FLOAT_EQ(v[0].y, land.TileHeightAt(v[0].x, v[0].z));
 }
 
 // The record as written, read back; older versions without the flag word,
