@@ -3,6 +3,7 @@
 #include "base/core/debug.hpp"
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/render_stats.hpp"
+#include "base/gfx/state_buffer.hpp"
 
 using namespace platform::gpu;
 
@@ -19,6 +20,9 @@ void SetDeviceState(uint32_t index, uint32_t value)
   if (gCache[index] == value)
     return;
   gCache[index] = value;
+  // A state set from outside a material's list: the list of the current
+  // state buffer no longer holds on the device.
+  sCurrentStateBuffer = 0;
   sCount(STAT_SETOTHER);
   Device* device = sGfx.device;
   if (!device)
@@ -43,4 +47,5 @@ void sForgetDeviceStates()
   for (sTexture*& texture : sStageTextures)
     texture = nullptr;
   sCurrentMaterial = nullptr;
+  sCurrentStateBuffer = 0;
 }

@@ -28,11 +28,14 @@ constexpr uint32_t sSamplerStateIndex(int sampler, platform::gpu::SamplerState s
   return 512 + 16 * uint32_t(sampler) + uint32_t(state);
 }
 
-// Sets a state unless the cache holds the value already.
+// Sets a state unless the cache holds the value already; a state that
+// changes forgets the current state buffer (the material path replays its
+// list and then names it current again).
 void SetDeviceState(uint32_t index, uint32_t value);
 // The cached value (kStateUnknown when not known).
 uint32_t GetDeviceState(uint32_t index);
-// Every state unknown, no stage textures, no current material.
+// Every state unknown, no stage textures, no current material or state
+// buffer.
 void sForgetDeviceStates();
 
 // The renderer's material state: the material made current last and the

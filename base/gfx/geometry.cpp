@@ -6,6 +6,8 @@
 #include "base/gfx/buffer_pool.hpp"
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/draw_list.hpp"
+#include "base/gfx/gs_material.hpp"
+#include "base/gfx/material.hpp"
 #include "base/gfx/render_stats.hpp"
 #include "base/gfx/split_nodes.hpp"
 
@@ -553,4 +555,16 @@ bool sGeometry::Write(sWordWriter& out)
     out.Bytes(&pad, 2);
   }
   return out.Ok();
+}
+
+sGSMtrl* sGeometry::PrepareMaterial(sMaterial* material)
+{
+  materialFlag = 0;
+  if (!material->gsRecord)
+    material->BuildGSMtrl(false);
+  sVERIFY(material->gsRecord);
+  sGSMtrl* record = material->gsRecord;
+  if (record->tex.texture[0] && (record->gsFlags[0] & kGSTexturedGeometry))
+    materialFlag = 1;
+  return record;
 }

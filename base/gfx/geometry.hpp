@@ -22,6 +22,8 @@ struct sPoolBuffer;
 struct sSplitNode;
 struct sBillboard;
 struct sDrawCommand;
+struct sGSMtrl;
+class sMaterial;
 
 // Format flags: the vertex format and the primitive kind.
 enum sGeometryFlags : uint32_t {
@@ -121,6 +123,10 @@ public:
   void AddBillboardsAxes(const sBillboard* billboards, int n, const float* rect, const sFVector& right,
                          const sFVector& up);
   void AddCameraBillboards(const sBillboard* billboards, int n);
+
+  // The material's console record (built when missing); materialFlag tells
+  // whether the record draws a texture on the geometry.
+  sGSMtrl* PrepareMaterial(sMaterial* material);
 
   // ---- state (fields in the record's order of meaning)
   int bufferState = BS_EMPTY;

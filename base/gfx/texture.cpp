@@ -2,7 +2,9 @@
 
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
+#include "base/core/debug.hpp"
 #include "base/gfx/device_context.hpp"
+#include "base/gfx/device_state.hpp"
 #include "base/gfx/render_stats.hpp"
 #include "base/gfx/screen_picture.hpp"
 
@@ -63,4 +65,15 @@ bool sTexture::CreateScreenTexture(const sScreenPicture& picture)
   sTotals.textureBytes += byteSize;
   sCount(STAT_CREATETEX);
   return true;
+}
+
+void sSetStageTexture(int stage, sTexture* texture)
+{
+  sVERIFY(stage >= 0 && stage < 4);
+  if (sStageTextures[stage] == texture)
+    return;
+  sStageTextures[stage] = texture;
+  sCount(STAT_SETTEXTURE);
+  if (sGfx.device)
+    sDX(sGfx.device->SetTexture(uint32_t(stage), texture ? texture->device : nullptr));
 }

@@ -52,3 +52,7 @@ public:
 
 // Render targets in creation order; a slot is null when free.
 extern sTexture* sRenderTargetSlots[sTexture::kMaxRenderTargets];
+
+// The texture of stage 0..3 (null unsets it); set only when it differs from
+// the stage's cached texture ("SetTexture").
+void sSetStageTexture(int stage, sTexture* texture);

@@ -6,6 +6,7 @@
 #include "base/core/types.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
+#include "base/gfx/material.hpp"
 
 namespace {
 template <class T>
@@ -18,6 +19,7 @@ sSimpleObject* Make()
 const sClassPrototype kEngineClasses[] = {
     {sClassCode::Null, Make<sSimpleObject>},
     {sClassCode::List, Make<sList>},
+    {sClassCode::Material, Make<sMaterial>},
     {sClassCode::Bitmap, Make<sBitmap>},
     {sClassCode::Geometry, Make<sGeometry>},
 };

@@ -208,11 +208,12 @@ TEST_F(DeviceStages, StageOperationsCombineTheirArguments)
     std::initializer_list<StateValue> states;
     uint32_t expected;
   } cases[] = {
-      {"modulate", {{T(0, TSS_COLOROP), TOP_MODULATE}, {T(0, TSS_COLORARG2), ARG_DIFFUSE}}, 0x204060},
-      {"modulate 2x", {{T(0, TSS_COLOROP), TOP_MODULATE2X}, {T(0, TSS_COLORARG2), ARG_DIFFUSE}}, 0x4080C0},
-      {"add", {{T(0, TSS_COLOROP), TOP_ADD}, {T(0, TSS_COLORARG2), ARG_DIFFUSE}}, 0xC0FFFF},
-      {"subtract", {{T(0, TSS_COLOROP), TOP_SUBTRACT}, {T(0, TSS_COLORARG2), ARG_DIFFUSE}}, 0x000040},
-      {"texture alpha blend", {{T(0, TSS_COLOROP), TOP_BLENDTEXTUREALPHA}, {T(0, TSS_COLORARG2), ARG_DIFFUSE}},
+      {"modulate", {{T(0, TSS_COLOROP), TOP_MODULATE}, {T(0, TSS_COLORARG1), ARG_TEXTURE}, {T(0, TSS_COLORARG2), ARG_DIFFUSE}},
+       0x204060},
+      {"modulate 2x", {{T(0, TSS_COLOROP), TOP_MODULATE2X}, {T(0, TSS_COLORARG1), ARG_TEXTURE}, {T(0, TSS_COLORARG2), ARG_DIFFUSE}}, 0x4080C0},
+      {"add", {{T(0, TSS_COLOROP), TOP_ADD}, {T(0, TSS_COLORARG1), ARG_TEXTURE}, {T(0, TSS_COLORARG2), ARG_DIFFUSE}}, 0xC0FFFF},
+      {"subtract", {{T(0, TSS_COLOROP), TOP_SUBTRACT}, {T(0, TSS_COLORARG1), ARG_TEXTURE}, {T(0, TSS_COLORARG2), ARG_DIFFUSE}}, 0x000040},
+      {"texture alpha blend", {{T(0, TSS_COLOROP), TOP_BLENDTEXTUREALPHA}, {T(0, TSS_COLORARG1), ARG_TEXTURE}, {T(0, TSS_COLORARG2), ARG_DIFFUSE}},
        0x6080A0},
       {"complement", {{T(0, TSS_COLOROP), TOP_SELECTARG1}, {T(0, TSS_COLORARG1), ARG_TEXTURE | ARG_COMPLEMENT}},
        0xBF7F3F},
@@ -237,8 +238,8 @@ TEST_F(DeviceStages, StageOperationsCombineTheirArguments)
        0x6080A0},
       {"the first stage off shows the diffuse colour", {{T(0, TSS_COLOROP), TOP_DISABLE}}, 0x808080},
   };
-  // States stay in the cache from case to case: each case sets what it
-  // depends on.
+  // Each case sets what it depends on: the material's list (replayed
+  // before every job) sets the first stage's arguments too.
   for (const Case& c : cases) {
     Frame(0xFF000000, [&] { AddStateJob(quad, c.states, true, texture); });
     EXPECT_TRUE(NearColour(Pixel(16, 16), c.expected, 2)) << c.name << ": " << std::hex << Pixel(16, 16);
