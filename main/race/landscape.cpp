@@ -6,6 +6,7 @@
 #include "base/gfx/engine.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
+#include "base/gfx/material_states.hpp"
 #include "base/gfx/render_job.hpp"
 #include "base/gfx/viewport.hpp"
 #include "main/race/landscape_material.hpp"
@@ -453,6 +454,7 @@ void Landscape::ApplyMaterial(const LandscapeMaterial* material)
   FreeRenderObjects();
   terrainMaterial_ = sNEW(sMaterial);
   terrainMaterial_->SetTexture(0, material->textures[0]);
+  terrainMaterial_->texParam[0] = LW_LINEAR;  // repeated, filtered
   for (sGeometry*& batch : batches_)
     batch = sNEW(sGeometry);
 }
