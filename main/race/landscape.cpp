@@ -424,9 +424,12 @@ static_assert(Landscape::kBatchTiles * (8 * 8 + 4 * 8) * 6 <= 0x6000);
 constexpr uint32_t kLevelColours[8] = {0xFF7F0000, 0xFF007F00, 0xFF7F7F00, 0xFF00007F,
                                        0xFF7F007F, 0xFF007F7F, 0xFF000000, 0xFF7F7F7F};
 
-struct SelectContext {
-  sTransformSet transforms;
-};
+// A camera position in 1/256 tile units, held where no distance overflows.
+int CameraUnits(float position, float origin, float cell)
+{
+  float units = (position - origin) / cell * float(kGridUnits);
+  return int(std::floor(std::clamp(units, -float(1 << 28), float(1 << 28))));
+}
 
 }  // namespace
 
@@ -462,8 +465,8 @@ void Landscape::ApplyMaterial(const LandscapeMaterial* material)
 void Landscape::SelectTiles(const sViewport& view)
 {
   sVERIFY(lodMap_);
-  cameraX_ = int(std::floor((view.position.x - originX_) / cell_ * float(kGridUnits)));
-  cameraZ_ = int(std::floor((view.position.z - originZ_) / cell_ * float(kGridUnits)));
+  cameraX_ = CameraUnits(view.position.x, originX_, cell_);
+  cameraZ_ = CameraUnits(view.position.z, originZ_, cell_);
   frame_++;
   drawnCount_ = 0;
   requestCount_ = 0;
@@ -481,19 +484,18 @@ void Landscape::SelectTiles(const sViewport& view)
   if (view.zoomX > 1.0f)
     splitDistance_ *= int(std::lround(std::sqrt(view.zoomX)));
 
-  SelectContext context;
-  context.transforms.Init();
-  context.transforms.SetFromViewport(view, nullptr);
-  context.transforms.UpdateModelView();
+  sTransformSet transforms;
+  transforms.Init();
+  transforms.SetFromViewport(view, nullptr);
+  transforms.UpdateModelView();
   const int top = kLevels - 1;
   for (int tz = 0; tz < TilesDeep(top); tz++)
     for (int tx = 0; tx < TilesAcross(top); tx++)
-      SelectTile(top, tx, tz, 0, &context);
+      SelectTile(top, tx, tz, 0, transforms);
 }
 
-void Landscape::SelectTile(int level, int tx, int tz, int morph, const void* transforms)
+void Landscape::SelectTile(int level, int tx, int tz, int morph, const sTransformSet& transforms)
 {
-  const auto& context = *static_cast<const SelectContext*>(transforms);
   const Tile& tile = *TileAt(level, tx, tz);
   if (!tile.data) {
     sDPrintF("!!! Whole in LandScape -> let ZORVA fix it !!!\n");
@@ -502,7 +504,7 @@ void Landscape::SelectTile(int level, int tx, int tz, int morph, const void* tra
   float size = cell_ * float(kTileCells << level);
   float x0 = originX_ + size * float(tx), z0 = originZ_ + size * float(tz);
   sFVector boxMin{x0, tile.minHeight, z0}, boxMax{x0 + size, tile.maxHeight, z0 + size};
-  if (context.transforms.ClassifyBox(boxMin, boxMax) == 0)
+  if (transforms.ClassifyBox(boxMin, boxMax) == 0)
     return;
 
   int centreX = (tx * kTileUnits + kTileUnits / 2) << level;

@@ -18,6 +18,7 @@ class LandscapeMaterial;
 class sGeometry;
 class sMaterial;
 struct sViewport;
+struct sTransformSet;
 
 class Landscape {
 public:
@@ -169,7 +170,6 @@ public:
   int MinimumLevel() const { return minimumLevel_; }
   // The split distance of the last selection (1/256 tile units).
   int SplitDistance() const { return splitDistance_; }
-  int FrameCount() const { return frame_; }
   void SetWideSplit(bool on) { wideSplit_ = on; }
   // Colours each drawn tile by its level instead of its shading.
   void SetDebugColours(bool on) { debugColours_ = on; }
@@ -194,7 +194,7 @@ private:
   void AttachData(int level, int tx, int tz, TileData* data);
   void FreeRenderObjects();
   // One step of the recursive selection.
-  void SelectTile(int level, int tx, int tz, int morph, const void* transforms);
+  void SelectTile(int level, int tx, int tz, int morph, const sTransformSet& transforms);
   // The blend of a vertex toward the next coarser level, 0..1.
   float MorphAt(int level, int gx, int gz) const;
 

@@ -180,6 +180,32 @@ TEST_F(LandscapeSelect, LevelsFollowTheDistance)
   }
 }
 
+// Tiles of levels 0 to 3 ask for their lightmaps, at most 64 a view, the
+// first of each branch only, with priority 7 - level; a camera far off the
+// grid selects no finest tiles and overflows nothing.
+TEST_F(LandscapeSelect, LightmapRequests)
+{
+  Landscape land;
+  Build(land, 2048, 1024, [](int x, int z) { return x - z; });
+  land.SelectTiles(TopView(10.0f, -20.0f));
+  ASSERT_GT(land.LightmapRequestCount(), 10);
+  EXPECT_LE(land.LightmapRequestCount(), Landscape::kMaxLightmapRequests);
+  for (int i = 0; i < land.LightmapRequestCount(); i++) {
+    const Landscape::LightmapRequest& r = land.LightmapRequestAt(i);
+    EXPECT_LE(r.level, 3);
+    EXPECT_EQ(r.priority, 7 - r.level);
+    for (int j = 0; j < land.LightmapRequestCount(); j++) {
+      const Landscape::LightmapRequest& q = land.LightmapRequestAt(j);
+      if (j != i && q.level > r.level) {
+        EXPECT_FALSE((r.tx >> (q.level - r.level)) == q.tx && (r.tz >> (q.level - r.level)) == q.tz);
+      }
+    }
+  }
+  land.SelectTiles(TopView(3e12f, -3e12f));
+  for (int i = 0; i < land.DrawnCount(); i++)
+    EXPECT_GT(land.Drawn(i).level, 0);
+}
+
 // The wide split doubles the reach of each level and zoom widens it more;
 // a view that looks away from the grid draws nothing.
 TEST_F(LandscapeSelect, SplitDistanceAndFrustum)
