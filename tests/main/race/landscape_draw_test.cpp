@@ -7,6 +7,9 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
+#include "base/core/types.hpp"
+#include "base/gfx/bitmap.hpp"
+#include "base/gfx/texture.hpp"
 #include "base/gfx/viewport.hpp"
 #include "base/sys/platform_state.hpp"
 #include "main/race/landscape_material.hpp"
@@ -486,6 +489,44 @@ TEST_F(LandscapeLevel, MaterialRecordVersions)
   v4[0] = 4;
   sWordReader shortRecord(v4.data(), (v4.size() - 1) * 4);
   EXPECT_FALSE(old.Read(shortRecord));
+}
+
+// Through an object stream the references are kept by stream index, in
+// their slots: a texture in slot 1 and a bitmap as lightmap 1 come back
+// there, the other slots stay empty.
+TEST_F(LandscapeLevel, MaterialReferencesThroughAStream)
+{
+  sBrokerInstance->AddClass(sNEW(LandscapeMaterial));
+  bool textures = false;  // the engine's class table may lack the texture yet
+  for (int i = 0; i < sBrokerInstance->ClassCount(); i++)
+    textures = textures || sBrokerInstance->ClassAt(i)->GetClass() == sClassCode::Texture;
+  if (!textures)
+    sBrokerInstance->AddClass(sNEW(sTexture));
+  LandscapeMaterial* written = sNEW(LandscapeMaterial);
+  sTexture* texture = sNEW(sTexture);
+  sBitmap* bitmap = sNEW(sBitmap);
+  written->SetTexture(1, texture);
+  written->SetLightmap(1, bitmap);
+  texture->Release();
+  bitmap->Release();
+  written->shading = 3;
+  std::vector<uint32_t> words = WriteWords(written);
+  ASSERT_FALSE(words.empty());
+  written->Release();
+  auto* read = dynamic_cast<LandscapeMaterial*>(ReadWords(words));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->textures[0], nullptr);
+  ASSERT_NE(read->textures[1], nullptr);
+  EXPECT_EQ(read->textures[1]->GetClass(), sClassCode::Texture);
+  EXPECT_EQ(read->lightmaps[0], nullptr);
+  ASSERT_NE(read->lightmaps[1], nullptr);
+  EXPECT_EQ(read->lightmaps[1]->GetClass(), sClassCode::Bitmap);
+  EXPECT_EQ(read->shading, 3u);
+  LandscapeMaterial copy;
+  copy.Copy(read);
+  EXPECT_EQ(copy.textures[1], read->textures[1]);
+  EXPECT_EQ(copy.shading, 3u);
+  read->Release();
 }
 
 // ---------------------------------------------------------------- drawn
