@@ -626,6 +626,8 @@ bool Landscape::BuildSkirt(const DrawEntry& entry, const TileVertex* tile, int e
 
 void Landscape::DrawTiles() {}
 
+// The texture coordinates follow the world positions of the vertices, so
+// the view needs no texture transform of its own.
 void Landscape::Paint(const sViewport&)
 {
   if (!batches_[0] || drawnCount_ == 0)
