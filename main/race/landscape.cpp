@@ -3,7 +3,17 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/rounding.hpp"
+#include "base/gfx/engine.hpp"
+#include "base/gfx/geometry.hpp"
+#include "base/gfx/material.hpp"
+#include "base/gfx/material_states.hpp"
+#include "base/gfx/render_job.hpp"
+#include "base/gfx/viewport.hpp"
+#include "main/race/landscape_material.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -39,6 +49,9 @@ Landscape::~Landscape()
 {
   FreeTiles();
   FreeVertices();
+  FreeRenderObjects();
+  if (lodMap_)
+    sFreeMem(lodMap_);
 }
 
 void Landscape::OnPaintTile(const sFVector&, float, int) {}
@@ -55,6 +68,17 @@ void Landscape::Create(int width, int depth, float cell)
   originX_ = -float(width / 2) * cell;
   originZ_ = -float(depth / 2) * cell;
   flatShaded_ = false;
+  wideSplit_ = false;
+  colours_[0] = colours_[1] = 0xFF808080;
+  if (lodMap_)
+    sFreeMem(lodMap_);
+  size_t finest = size_t(width / kTileCells) * size_t(depth / kTileCells);
+  lodMap_ = NewCleared<uint16_t>(finest, __LINE__);
+  for (size_t i = 0; i < finest; i++)
+    lodMap_[i] = kNoLod;
+  drawnCount_ = requestCount_ = 0;
+  minimumLevel_ = 0;
+  frame_ = 0;
 }
 
 void Landscape::FreeTiles()
@@ -351,4 +375,279 @@ float Landscape::TileHeightAt(float x, float z) const
   if (!(gx >= 0.0f && gz >= 0.0f && gx <= float(width_) && gz <= float(depth_)))
     return 0.0f;
   return HeightFixed(sFloorToInt(gx * 65536.0f), sFloorToInt(gz * 65536.0f));
+}
+
+// ---------------------------------------------------------------- drawing
+//
+// Selection. The camera sits at a point in 1/256 units of a finest tile.
+// Every coarsest tile starts a recursion: a tile splits into its four
+// children while its distance t (the larger of |dx| and |dz| of its centre
+// from the camera, in 1/256 units of its own size) is below the split
+// distance f; otherwise it is drawn. With f >= 448 this keeps neighbouring
+// drawn tiles within one level of each other, and it gives two bounds for a
+// tile of level L (distances in tiles of level L):
+//   - every point where it meets a coarser tile lies at least 2f/256 - 1
+//     from the camera (the coarser tile did not split);
+//   - every point where it meets a finer tile lies at most f/256 + 0.5
+//     from the camera (the finer tile's parent split).
+//
+// Morphing. A vertex of level L is blended toward where the next coarser
+// level puts it: an even vertex is a coarser sample and stays, an odd one
+// moves onto the line or diagonal between its two coarser neighbours (the
+// same diagonal both levels triangulate with, so the fully blended tile is
+// exactly the coarser tile's surface). The blend is a function of the
+// vertex's own distance from the camera, not of its tile, so two tiles that
+// share an edge compute the same heights there from the same grid samples:
+// it is 0 up to f/256 + 0.5 and 1 from 2f/256 - 1 on (less a small margin
+// for the whole-unit distances of the selection). By the two bounds above a
+// tile is fully blended wherever it meets a coarser one and not blended
+// where it meets a finer one, so no crack opens at a level change, and a
+// tile is fully blended at the moment its parent splits into it, so
+// nothing pops when the camera moves. The morph byte of the selection
+// (2 x clamp(t - f + 64, 0, 63)) goes into the LOD map for the other
+// painters.
+//
+// Skirts. Where a tile meets a tile of another level, the finer tile's odd
+// edge vertices lie on the coarser tile's edge but are no corners of its
+// triangles, and rasterising such a join can leave single pixels open. Both
+// tiles hang a skirt from that edge, one cell of their level deep, facing
+// out of the tile: whichever side the camera looks from, the skirt of the
+// far tile faces it and closes the gap. Under a heightfield the skirts are
+// hidden by the ground everywhere else.
+
+namespace {
+
+constexpr int kTileUnits = 256;   // 1/256 units of a finest tile
+constexpr int kGridUnits = kTileUnits / Landscape::kTileCells;  // the same per grid cell
+constexpr float kMorphMargin = 1.0f / 32.0f;
+// A tile draws 8 x 8 cells of two triangles and up to four skirts of 8.
+static_assert(Landscape::kBatchTiles * (8 * 8 + 4 * 8) * 6 <= 0x6000);
+// The debug colouring, by level.
+constexpr uint32_t kLevelColours[8] = {0xFF7F0000, 0xFF007F00, 0xFF7F7F00, 0xFF00007F,
+                                       0xFF7F007F, 0xFF007F7F, 0xFF000000, 0xFF7F7F7F};
+
+// A camera position in 1/256 tile units, held where no distance overflows.
+int CameraUnits(float position, float origin, float cell)
+{
+  float units = (position - origin) / cell * float(kGridUnits);
+  return int(std::floor(std::clamp(units, -float(1 << 28), float(1 << 28))));
+}
+
+}  // namespace
+
+void Landscape::FreeRenderObjects()
+{
+  sRelease(terrainMaterial_);
+  for (sGeometry*& batch : batches_)
+    sRelease(batch);
+}
+
+// The height scale, cell size and origins of the material are not taken:
+// the heights the physics asks for follow the sizes of Create, and the
+// drawn terrain must lie where those heights are.
+void Landscape::ApplyMaterial(const LandscapeMaterial* material)
+{
+  sVERIFY(material);
+  flatShaded_ = material->flatShaded != 0;
+  wideSplit_ = material->wideSplit != 0;
+  colours_[0] = material->colours[0];
+  colours_[1] = material->colours[1];
+  repeatU_ = material->repeats[0] / 16.0f;
+  repeatV_ = material->repeats[1] / 16.0f;
+  FreeRenderObjects();
+  terrainMaterial_ = sNEW(sMaterial);
+  terrainMaterial_->SetTexture(0, material->textures[0]);
+  terrainMaterial_->texParam[0] = LW_LINEAR;  // repeated, filtered
+  for (sGeometry*& batch : batches_)
+    batch = sNEW(sGeometry);
+}
+
+void Landscape::SelectTiles(const sViewport& view)
+{
+  sVERIFY(lodMap_);
+  cameraX_ = CameraUnits(view.position.x, originX_, cell_);
+  cameraZ_ = CameraUnits(view.position.z, originZ_, cell_);
+  frame_++;
+  drawnCount_ = 0;
+  requestCount_ = 0;
+  std::fill(lodMap_, lodMap_ + size_t(TilesAcross(0)) * size_t(TilesDeep(0)), kNoLod);
+  if (!HasTiles())
+    return;
+
+  minimumLevel_ = 0;
+  int ctx = cameraX_ / kTileUnits, ctz = cameraZ_ / kTileUnits;
+  if (cameraX_ >= 0 && cameraZ_ >= 0 && ctx < TilesAcross(0) && ctz < TilesDeep(0)) {
+    if (!TileAt(0, ctx, ctz)->data)
+      minimumLevel_ = TileAt(1, ctx >> 1, ctz >> 1)->data ? 1 : 2;
+  }
+  splitDistance_ = wideSplit_ ? kWideSplitDistance : kSplitDistance;
+  if (view.zoomX > 1.0f)
+    splitDistance_ *= int(std::lround(std::sqrt(view.zoomX)));
+
+  sTransformSet transforms;
+  transforms.Init();
+  transforms.SetFromViewport(view, nullptr);
+  transforms.UpdateModelView();
+  const int top = kLevels - 1;
+  for (int tz = 0; tz < TilesDeep(top); tz++)
+    for (int tx = 0; tx < TilesAcross(top); tx++)
+      SelectTile(top, tx, tz, 0, transforms);
+}
+
+void Landscape::SelectTile(int level, int tx, int tz, int morph, const sTransformSet& transforms)
+{
+  const Tile& tile = *TileAt(level, tx, tz);
+  if (!tile.data) {
+    sDPrintF("!!! Whole in LandScape -> let ZORVA fix it !!!\n");
+    return;
+  }
+  float size = cell_ * float(kTileCells << level);
+  float x0 = originX_ + size * float(tx), z0 = originZ_ + size * float(tz);
+  sFVector boxMin{x0, tile.minHeight, z0}, boxMax{x0 + size, tile.maxHeight, z0 + size};
+  if (transforms.ClassifyBox(boxMin, boxMax) == 0)
+    return;
+
+  int centreX = (tx * kTileUnits + kTileUnits / 2) << level;
+  int centreZ = (tz * kTileUnits + kTileUnits / 2) << level;
+  int t = std::max(std::abs(centreX - cameraX_), std::abs(centreZ - cameraZ_)) >> level;
+  int f = splitDistance_;
+  bool forced = wideSplit_ && level == kLevels - 1;
+  bool split = level > minimumLevel_ && (forced || (tile.finerPresent && t < f));
+  // The first tile of levels 0 to 3 along the way down that is drawn as it
+  // is or lies far asks for its lightmap.
+  if (level <= 3 && (!split || t > kTileUnits) && requestCount_ < kMaxLightmapRequests) {
+    bool queued = false;
+    for (int i = 0; i < requestCount_ && !queued; i++) {
+      const LightmapRequest& r = requests_[i];
+      queued = r.level > level && (tx >> (r.level - level)) == r.tx && (tz >> (r.level - level)) == r.tz;
+    }
+    if (!queued)
+      requests_[requestCount_++] = LightmapRequest{uint16_t(tx), uint16_t(tz), uint8_t(level), uint8_t(7 - level)};
+  }
+  if (split) {
+    int childMorph = forced ? 0 : 2 * std::clamp(t - f + 64, 0, 63);
+    for (int c = 0; c < 4; c++)
+      SelectTile(level - 1, tx * 2 + (c & 1), tz * 2 + (c >> 1), childMorph, transforms);
+    return;
+  }
+  sVERIFY(drawnCount_ < kMaxDrawn);
+  uint8_t fade = level == 0 ? uint8_t(std::clamp(384 - t, 0, 255)) : 0;
+  drawn_[drawnCount_++] = DrawEntry{uint16_t(tx), uint16_t(tz), uint8_t(level), uint8_t(morph), fade};
+  uint16_t value = uint16_t(morph << 8 | level);
+  int across = TilesAcross(0);
+  for (int z = tz << level; z < (tz + 1) << level; z++)
+    std::fill(lodMap_ + size_t(z) * size_t(across) + (size_t(tx) << level),
+              lodMap_ + size_t(z) * size_t(across) + (size_t(tx + 1) << level), value);
+}
+
+float Landscape::MorphAt(int level, int gx, int gz) const
+{
+  if (level >= kLevels - 1)
+    return 0.0f;
+  int d = std::max(std::abs(gx * kGridUnits - cameraX_), std::abs(gz * kGridUnits - cameraZ_));
+  float distance = float(d) / float(kTileUnits << level);
+  float f = float(splitDistance_) / float(kTileUnits);
+  float start = f + 0.5f + kMorphMargin, end = 2.0f * f - 1.0f - kMorphMargin;
+  return std::clamp((distance - start) / (end - start), 0.0f, 1.0f);
+}
+
+void Landscape::BuildTileVertices(const DrawEntry& entry, TileVertex* out) const
+{
+  const int n = kTileSamples;
+  const int level = entry.level;
+  const TileData& data = *TileAt(level, entry.tx, entry.tz)->data;
+  // Heights in grid units in the order of the vertices: row r holds the
+  // samples of row n - 1 - r.
+  int64_t h[kTileSamples][kTileSamples];
+  for (int r = 0; r < n; r++)
+    for (int c = 0; c < n; c++)
+      h[r][c] = SampleHeight(data, c, n - 1 - r);
+  auto channel = [](uint32_t colour, int shift, int shade) {
+    return uint32_t(std::min(255, shade * int((colour >> shift) & 0xFF) / 128)) << shift;
+  };
+  for (int r = 0; r < n; r++)
+    for (int c = 0; c < n; c++) {
+      int gx = (entry.tx * kTileCells + c) << level;
+      int gz = (entry.tz * kTileCells + n - 1 - r) << level;
+      int64_t own2 = 2 * h[r][c], target2 = own2;
+      if ((c & 1) && (r & 1))
+        target2 = h[r - 1][c - 1] + h[r + 1][c + 1];  // the diagonal of the grid's cells
+      else if (c & 1)
+        target2 = h[r][c - 1] + h[r][c + 1];
+      else if (r & 1)
+        target2 = h[r - 1][c] + h[r + 1][c];
+      float height = float(own2) * 0.5f;
+      if (target2 != own2)
+        height += MorphAt(level, gx, gz) * (float(target2 - own2) * 0.5f);
+      int shade = flatShaded_ ? 255 : data.samples[(n - 1 - r) * n + c].shade;
+      TileVertex& v = out[r * n + c];
+      v.x = originX_ + cell_ * float(gx);
+      v.y = height * kHeightScale;
+      v.z = originZ_ + cell_ * float(gz);
+      v.colour = debugColours_ ? kLevelColours[level]
+                               : 0xFF000000u | channel(colours_[0], 16, shade) | channel(colours_[0], 8, shade) |
+                                     channel(colours_[0], 0, shade);
+      v.u = float(gx) * repeatU_;
+      v.v = float(gz) * repeatV_;
+    }
+}
+
+bool Landscape::BuildSkirt(const DrawEntry& entry, const TileVertex* tile, int edge, TileVertex* out) const
+{
+  const int n = kTileSamples, level = entry.level;
+  int across = TilesAcross(0), deep = TilesDeep(0);
+  int span = 1 << level;
+  int fx0 = entry.tx << level, fz0 = entry.tz << level;
+  // The finest tiles just outside the edge.
+  int ox = edge == 1 ? fx0 + span : edge == 3 ? fx0 - 1 : fx0;
+  int oz = edge == 0 ? fz0 + span : edge == 2 ? fz0 - 1 : fz0;
+  int stepX = (edge == 0 || edge == 2) ? 1 : 0, stepZ = 1 - stepX;
+  if (ox < 0 || oz < 0 || ox + stepX * (span - 1) >= across || oz + stepZ * (span - 1) >= deep)
+    return false;
+  bool differs = false;
+  for (int i = 0; i < span && !differs; i++) {
+    uint16_t lod = LodAt(ox + stepX * i, oz + stepZ * i);
+    differs = lod != kNoLod && (lod & 0xFF) != level;
+  }
+  if (!differs)
+    return false;
+  float drop = cell_ * float(span);
+  for (int i = 0; i < n; i++) {
+    // Far edge right to left, right edge near to far, near edge left to
+    // right, left edge far to near.
+    int c = edge == 0 ? n - 1 - i : edge == 1 ? n - 1 : edge == 2 ? i : 0;
+    int r = edge == 0 ? 0 : edge == 1 ? n - 1 - i : edge == 2 ? n - 1 : i;
+    out[i] = tile[r * n + c];
+    out[n + i] = out[i];
+    out[n + i].y -= drop;
+  }
+  return true;
+}
+
+void Landscape::DrawTiles() {}
+
+// The texture coordinates follow the world positions of the vertices, so
+// the view needs no texture transform of its own.
+void Landscape::Paint(const sViewport&)
+{
+  if (!batches_[0] || drawnCount_ == 0)
+    return;
+  sFMatrix identity;
+  identity.Identity();
+  TileVertex vertices[kTileSamples * kTileSamples];
+  TileVertex skirt[2 * kTileSamples];
+  for (int first = 0, b = 0; first < drawnCount_; first += kBatchTiles, b++) {
+    sGeometry* batch = batches_[b];
+    batch->Begin();
+    int last = std::min(drawnCount_, first + kBatchTiles);
+    for (int i = first; i < last; i++) {
+      BuildTileVertices(drawn_[i], vertices);
+      batch->AddGrid24(vertices, kTileSamples, kTileSamples, kTileSamples);
+      for (int edge = 0; edge < 4; edge++)
+        if (BuildSkirt(drawn_[i], vertices, edge, skirt))
+          batch->AddGrid24(skirt, kTileSamples, 2, kTileSamples);
+    }
+    batch->End();
+    sEng->AddJob(batch, terrainMaterial_, &identity);
+  }
 }

@@ -9,11 +9,17 @@
 // Heights are kept in grid units of 0.016 m: a tile stores a base height
 // and a 16-bit offset per sample.
 
+#include "base/core/vector.hpp"
 #include "base/core/word_cursor.hpp"
 
 #include <cstdint>
 
 struct sFVector;
+class LandscapeMaterial;
+class sGeometry;
+class sMaterial;
+struct sViewport;
+struct sTransformSet;
 
 class Landscape {
 public:
@@ -58,6 +64,38 @@ public:
     uint8_t b;
   };
 
+  // ---- drawing
+  static constexpr int kMaxDrawn = 1024;      // drawn tiles a view
+  // A tile gives at most 384 indices and 4 x 48 more for skirts: 42 tiles
+  // stay within 0x6000 indices a batch.
+  static constexpr int kBatchTiles = 42;
+  static constexpr int kMaxBatches = (kMaxDrawn + kBatchTiles - 1) / kBatchTiles;
+  static constexpr int kMaxLightmapRequests = 64;
+  static constexpr uint16_t kNoLod = 0xFFFF;  // LOD map: no tile drawn there
+  static constexpr int kSplitDistance = 448;  // 1/256 tile units of the tile's level
+  static constexpr int kWideSplitDistance = 768;
+
+  // A tile drawn in this view: its level and place, the morph value of the
+  // selection and, at level 0, the fade of the detail textures.
+  struct DrawEntry {
+    uint16_t tx, tz;
+    uint8_t level;
+    uint8_t morph;
+    uint8_t fade;
+  };
+  // A tile queued for its lightmap, priority 7 - level.
+  struct LightmapRequest {
+    uint16_t tx, tz;
+    uint8_t level;
+    uint8_t priority;
+  };
+  // One vertex of a drawn tile: position, colour, texture pair (24 bytes).
+  struct TileVertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+  };
+
   Landscape();
   virtual ~Landscape();
   // Called for every tile whose lightmap is drawn: its centre, 0.75 x its
@@ -99,6 +137,44 @@ public:
   // finest level with heights); 0 off the grid.
   float TileHeightAt(float x, float z) const;
 
+  // Takes the flat-shading and wide-split flags, the colours and the
+  // texture repeats of the material and builds the render objects: the tile
+  // batches and the terrain material on its first texture.
+  void ApplyMaterial(const LandscapeMaterial* material);
+  // Chooses the tiles of the view by distance from the camera and fills the
+  // LOD map.
+  void SelectTiles(const sViewport& view);
+  // The lightmap pass; nothing while the landscape draws without an atlas.
+  void DrawTiles();
+  // Queues the tiles chosen by SelectTiles for this view, one job a batch.
+  void Paint(const sViewport& view);
+  // The 9 x 9 vertices of a drawn tile as Paint hands them to its batch:
+  // rows from the tile's far edge (largest z) to its near edge, each row
+  // from the smallest x; heights blended toward the next coarser level by
+  // distance from the camera of the last SelectTiles.
+  void BuildTileVertices(const DrawEntry& entry, TileVertex* out) const;
+  // The skirt of one edge of a drawn tile (0 far, 1 right, 2 near, 3
+  // left): false where the tile meets tiles of its own level only or the
+  // grid's end. Else the edge's 9 vertices, walked so that the skirt faces
+  // out of the tile, and below them the same dropped by one cell of the
+  // tile's level.
+  bool BuildSkirt(const DrawEntry& entry, const TileVertex* tile, int edge, TileVertex* out) const;
+
+  int DrawnCount() const { return drawnCount_; }
+  const DrawEntry& Drawn(int index) const { return drawn_[index]; }
+  int LightmapRequestCount() const { return requestCount_; }
+  const LightmapRequest& LightmapRequestAt(int index) const { return requests_[index]; }
+  // The LOD map entry of a finest tile: morph << 8 | level, kNoLod when
+  // no tile is drawn there.
+  uint16_t LodAt(int tx, int tz) const { return lodMap_[tz * TilesAcross(0) + tx]; }
+  // The finest level the last selection could draw near the camera.
+  int MinimumLevel() const { return minimumLevel_; }
+  // The split distance of the last selection (1/256 tile units).
+  int SplitDistance() const { return splitDistance_; }
+  void SetWideSplit(bool on) { wideSplit_ = on; }
+  // Colours each drawn tile by its level instead of its shading.
+  void SetDebugColours(bool on) { debugColours_ = on; }
+
   int Width() const { return width_; }
   int Depth() const { return depth_; }
   float Cell() const { return cell_; }
@@ -117,6 +193,11 @@ private:
   void AllocateTiles();
   // Gives the tile heights from the level's data pool.
   void AttachData(int level, int tx, int tz, TileData* data);
+  void FreeRenderObjects();
+  // One step of the recursive selection.
+  void SelectTile(int level, int tx, int tz, int morph, const sTransformSet& transforms);
+  // The blend of a vertex toward the next coarser level, 0..1.
+  float MorphAt(int level, int gx, int gz) const;
 
   int width_ = 0;
   int depth_ = 0;
@@ -127,4 +208,21 @@ private:
   Tile* tiles_[kLevels] = {};
   TileData* pools_[kLevels] = {};  // the tile heights of a level in one block
   GridVertex* vertices_ = nullptr;
+
+  // Drawing.
+  bool wideSplit_ = false;
+  bool debugColours_ = false;
+  uint32_t colours_[2] = {0xFF808080, 0xFF808080};
+  float repeatU_ = 2.0f / 16.0f, repeatV_ = 1.0f / 16.0f;
+  uint16_t* lodMap_ = nullptr;
+  sMaterial* terrainMaterial_ = nullptr;
+  sGeometry* batches_[kMaxBatches] = {};
+  int cameraX_ = 0, cameraZ_ = 0;  // 1/256 finest tile units from the origin
+  int minimumLevel_ = 0;
+  int splitDistance_ = kSplitDistance;
+  int frame_ = 0;
+  DrawEntry drawn_[kMaxDrawn];
+  int drawnCount_ = 0;
+  LightmapRequest requests_[kMaxLightmapRequests];
+  int requestCount_ = 0;
 };

@@ -1,0 +1,271 @@
+// Frames of a race level's landscape (a generated 2048 x 1024 level) drawn
+// along the downhill course at 800x600, 1024x768 and 1280x1024 on the real
+// device (Mesa llvmpipe headless): the engine's tiles selected by distance
+// and blended between levels, against the same heightfield drawn whole at
+// its full resolution, textured, by the simplest OpenGL code in the same
+// run. The camera flies the same path in both: a point of the course every
+// frame, 4 m above the snow, looking down the course.
+//
+// Frame times are the process's CPU time per frame (llvmpipe draws on
+// worker threads); the frames per second by the clock are the "fps"
+// counter.
+
+#include "base/core/broker.hpp"
+#include "base/core/memory.hpp"
+#include "base/gfx/engine.hpp"
+#include "base/gfx/viewport.hpp"
+#include "base/sys/application.hpp"
+#include "base/sys/platform_state.hpp"
+#include "base/sys/startup.hpp"
+#include "main/race/landscape.hpp"
+#include "main/race/landscape_material.hpp"
+#include "main/race/level_data.hpp"
+#include "platform/window.hpp"
+#include "tools/content/level_generator.hpp"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr float kEyeHeight = 4.0f;
+constexpr float kNear = 0.5f, kFar = 5000.0f;
+constexpr int kPathPoints = 240;
+
+class QuietApp : public sApplication {
+public:
+  void DebugPrint(const char*) override {}
+};
+QuietApp gApp;
+sEngine gEngine;
+
+int IgnoreMessages(const platform::WindowMessage&)
+{
+  return 0;
+}
+
+struct Pose {
+  sFVector position, right, up, back;
+};
+
+sFVector Cross(const sFVector& a, const sFVector& b)
+{
+  return sFVector{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+sFVector Unit(const sFVector& v)
+{
+  float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return sFVector{v.x / length, v.y / length, v.z / length};
+}
+
+// The level and the camera path, made once for every benchmark.
+struct Level {
+  Level()
+  {
+    GenerateLevel(LevelGeneratorOptions(), landscape, data);
+    const Course& course = data.courses[0];
+    // Points evenly along the course's nodes, each looking at the next.
+    std::vector<sFVector> at;
+    for (int i = 0; i < kPathPoints + 1; i++) {
+      float f = float(i) / float(kPathPoints) * float(course.nodeCount - 1);
+      int n = std::min(int(f), course.nodeCount - 2);
+      float t = f - float(n);
+      const sFVector& a = course.nodes[n].aim;
+      const sFVector& b = course.nodes[n + 1].aim;
+      sFVector p{a.x + (b.x - a.x) * t, 0, a.z + (b.z - a.z) * t};
+      p.y = data.HeightAt(p) + kEyeHeight;
+      at.push_back(p);
+    }
+    for (int i = 0; i < kPathPoints; i++) {
+      Pose pose;
+      pose.position = at[size_t(i)];
+      sFVector ahead = at[size_t(i + 1)];
+      sFVector forward = Unit(sFVector{ahead.x - pose.position.x, -0.2f * std::hypot(ahead.x - pose.position.x, ahead.z - pose.position.z), ahead.z - pose.position.z});
+      pose.right = Unit(Cross(forward, sFVector{0, 1, 0}));
+      pose.up = Cross(pose.right, forward);
+      pose.back = sFVector{-forward.x, -forward.y, -forward.z};
+      path.push_back(pose);
+    }
+  }
+  Landscape landscape;
+  LevelData data;
+  std::vector<Pose> path;
+};
+
+Level& TheLevel()
+{
+  static Level level;
+  return level;
+}
+
+// ---------------------------------------------------------------- ours
+
+void RaceFrameOurs(benchmark::State& state, int width, int height)
+{
+  Level& level = TheLevel();
+  sPlatformState& p = sPlatform;
+  p = sPlatformState{};
+  p.clientWidth = p.deviceWidth = width;
+  p.clientHeight = p.deviceHeight = height;
+  p.windowFlags = WF_DIRECT3D | WF_FULLSCREEN;
+  p.aspect = float(width) / float(height);
+  platform::WindowDesc desc{"bench", width, height, true, true, true};
+  platform::CreateMainWindow(desc, IgnoreMessages);
+  gEngine.OpenDevice(true, width, height);
+  LandscapeMaterial* material = sNEW(LandscapeMaterial);
+  level.landscape.ApplyMaterial(material);
+  size_t frame = 0;
+  int64_t tiles = 0;
+  for (auto _ : state) {
+    const Pose& pose = level.path[frame++ % level.path.size()];
+    sViewport view;
+    view.Init();
+    view.rotation.m[0][0] = pose.right.x, view.rotation.m[0][1] = pose.right.y, view.rotation.m[0][2] = pose.right.z;
+    view.rotation.m[1][0] = pose.up.x, view.rotation.m[1][1] = pose.up.y, view.rotation.m[1][2] = pose.up.z;
+    view.rotation.m[2][0] = pose.back.x, view.rotation.m[2][1] = pose.back.y, view.rotation.m[2][2] = pose.back.z;
+    view.position = pose.position;
+    view.nearPlane = kNear;
+    view.farPlane = kFar;
+    view.clearColour = 0xFF8090B0;
+    gEngine.BeginView(view, nullptr, nullptr);
+    level.landscape.SelectTiles(view);
+    level.landscape.Paint(view);
+    gEngine.EndView();
+    gEngine.EndFrame();
+    tiles += level.landscape.DrawnCount();
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["tiles"] = double(tiles) / double(std::max<int64_t>(1, int64_t(state.iterations())));
+  level.landscape.ApplyMaterial(material);  // fresh render objects for the next size
+  material->Release();
+  gEngine.CloseDevice();
+  platform::DestroyMainWindow();
+}
+
+// ---------------------------------------------------------------- plain OpenGL
+
+// The whole grid at full resolution in one static buffer, textured with a
+// small generated checker, drawn in one call a frame.
+void RaceFramePlainGl(benchmark::State& state, int width, int height)
+{
+  Level& level = TheLevel();
+  const Landscape& land = level.landscape;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  SDL_GL_SetSwapInterval(0);
+
+  struct Vertex {
+    float x, y, z, u, v;
+  };
+  const int w = land.Width() + 1, d = land.Depth() + 1;
+  std::vector<Vertex> vertices;
+  vertices.reserve(size_t(w) * size_t(d));
+  for (int z = 0; z < d; z++)
+    for (int x = 0; x < w; x++)
+      vertices.push_back(Vertex{land.OriginX() + land.Cell() * float(x), land.GridHeight(x, z),
+                                land.OriginZ() + land.Cell() * float(z), float(x) / 8.0f, float(z) / 8.0f});
+  std::vector<uint32_t> indices;
+  indices.reserve(size_t(w - 1) * size_t(d - 1) * 6);
+  for (int z = 0; z + 1 < d; z++)
+    for (int x = 0; x + 1 < w; x++) {
+      uint32_t l = uint32_t(z * w + x);
+      for (uint32_t i : {l, l + uint32_t(w) + 1, l + 1, l, l + uint32_t(w), l + uint32_t(w) + 1})
+        indices.push_back(i);
+    }
+  GLuint buffers[2];
+  glGenBuffers(2, buffers);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(Vertex), nullptr);
+  glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(12));
+
+  std::vector<uint32_t> checker(64 * 64);
+  for (int i = 0; i < 64 * 64; i++)
+    checker[size_t(i)] = ((i / 8 + i / 512) & 1) ? 0xFFE0E0E0u : 0xFFB0B0B8u;
+  GLuint texture;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, checker.data());
+  glEnable(GL_TEXTURE_2D);
+  glViewport(0, 0, width, height);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  double aspect = double(height) / double(width);
+  glFrustum(-kNear, kNear, -kNear * aspect, kNear * aspect, kNear, kFar);
+  glMatrixMode(GL_MODELVIEW);
+  size_t frame = 0;
+  for (auto _ : state) {
+    const Pose& pose = level.path[frame++ % level.path.size()];
+    const sFVector& r = pose.right;
+    const sFVector& u = pose.up;
+    const sFVector& b = pose.back;
+    const sFVector& e = pose.position;
+    const GLfloat view[16] = {r.x, u.x, b.x, 0, r.y, u.y, b.y, 0, r.z, u.z, b.z, 0,
+                              -(r.x * e.x + r.y * e.y + r.z * e.z), -(u.x * e.x + u.y * e.y + u.z * e.z),
+                              -(b.x * e.x + b.y * e.y + b.z * e.z), 1};
+    glLoadMatrixf(view);
+    glClearColor(0.5f, 0.56f, 0.69f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    SDL_GL_SwapWindow(window);
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  glDeleteTextures(1, &texture);
+  glDeleteBuffers(2, buffers);
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+}
+
+void Register(const char* size, int width, int height)
+{
+  std::string name = std::string("RaceFrame") + size;
+  benchmark::RegisterBenchmark((name + "/ours").c_str(),
+                               [=](benchmark::State& state) { RaceFrameOurs(state, width, height); })
+      ->MeasureProcessCPUTime()
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((name + "/ref:plain-gl").c_str(),
+                               [=](benchmark::State& state) { RaceFramePlainGl(state, width, height); })
+      ->MeasureProcessCPUTime()
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  // Headless unless told otherwise, so that no display's refresh rate caps
+  // the frames.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  sApp = &gApp;
+  sEng = &gEngine;
+  StartEngine();
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  Register("800", 800, 600);
+  Register("1024", 1024, 768);
+  Register("1280", 1280, 1024);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
