@@ -1,0 +1,42 @@
+#include "main/race/race_post_fx.hpp"
+
+#include <algorithm>
+
+const char* const PostFxValues::kNames[kPostFxGroups] = {"HighlightColor", "AddColor", "CopyColor",
+                                                         "GrayColor",      "BlurVal",  "BlurAlpha"};
+
+void PostFxValues::Init()
+{
+  static constexpr float kDefaults[kPostFxGroups] = {0.37f, 1.0f, 0.69f, 0.55f, 1.48f, 0.39f};
+  static constexpr float kOffsets[kPostFxGroups] = {0.2f, 1.0f, 1.0f, 0.53f, 1.47f, 0.44f};
+  brightness = darkness = darknessSum = darknessRatio = 0.0f;
+  for (int g = 0; g < kPostFxGroups; g++) {
+    for (int i = 0; i < 3; i++) {
+      defaults[g][i] = current[g][i] = kDefaults[g];
+      offsets[g][i] = kOffsets[g];
+    }
+    tweak[g] = 0;
+  }
+}
+
+void PostFxValues::Update(float light, float lightAhead0, float lightAhead1)
+{
+  brightness = light / 255.0f;
+  darkness = std::clamp(brightness + (lightAhead0 - lightAhead1) * 0.01f, 0.0f, 1.0f) * 0.02f + 0.98f * darkness;
+  darknessSum = (std::clamp(50.0f - brightness * 100.0f, 0.0f, 50.0f) + darknessSum) * 0.992f;
+  darknessRatio = std::clamp((darknessSum - 500.0f) * 0.001f, 0.0f, 1.0f);
+  // The offsets enter with weight 0: the values stay at their defaults.
+  for (int g = 0; g < kPostFxGroups; g++)
+    for (int i = 0; i < 3; i++)
+      current[g][i] = defaults[g][i];
+}
+
+void PostFxValues::Tweak(int wheel)
+{
+  for (int g = 0; g < kPostFxGroups; g++) {
+    if (!tweak[g])
+      continue;
+    float value = std::clamp(current[g][0] + float(wheel) * 0.001f, 0.0f, 2.0f);
+    current[g][0] = current[g][1] = current[g][2] = value;
+  }
+}
