@@ -107,4 +107,166 @@ TEST_F(GameRules, DisqualificationByMissedGatesStandingStillAndCrash)
   }
 }
 
+// A career race: the training run goes to run 0 of the league's event,
+// the race run to run 1; the standings follow.
+TEST_F(GameRules, CareerResultsReachTheLeague)
+{
+  sLeagues.Reset();
+  sLeagues.SelectLeague(0);
+  League& league = *sLeagues.Current();
+  RaceEvent& event = league.series[Downhill].events[0];
+  event.venue = 0;
+  event.day = 1;
+  event.month = 12;
+  event.discipline = Downhill;
+  event.league = 0;
+  league.series[Downhill].count = 1;
+  DriverRecord* player = Human(1);
+  DriverRecord* rival = Computer(101);
+  ASSERT_TRUE(event.AddDriver(player->id));
+  ASSERT_TRUE(event.AddDriver(rival->id));
+  SetUpRace(RM_CAREER, 0, Downhill, {player, rival});
+  race().eventIndex = 0;
+  race().autopilot = 1;
+  Ready();  // answers the training question: he runs it
+  Go();
+  RunOut();
+  ASSERT_TRUE(RunUntilPhase(RP_REPLAY, 2000));
+  int training = game->Starter(1).first.time;
+  EXPECT_GT(training, 30000);
+  const ResultEntry* mine = nullptr;
+  for (const ResultEntry& entry : event.entries)
+    if (entry.id == player->id)
+      mine = &entry;
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->runs[0].time, training) << "the training run";
+  EXPECT_EQ(mine->runs[1].time, 0);
+
+  // Into the first run.
+  Confirm();
+  ASSERT_TRUE(RunUntilPhase(RP_PASS_RESULTS, 100));
+  Frame();
+  Confirm();
+  Frame();
+  Frame();
+  ASSERT_EQ(game->pass, 1);
+  for (int i = 0; i < 1000 && !(game->phase == RP_READY && game->lastPhase == RP_READY && game->IsHuman()); i++)
+    Frame();
+  Go();
+  RunOut();
+  int run = game->Starter(game->starterIndex).first.time;
+  EXPECT_GT(run, 30000);
+  EXPECT_EQ(mine->runs[1].time, run);
+  EXPECT_EQ(mine->runs[1].valid, 1);
+  EXPECT_EQ(mine->runs[0].time, training);
+  // The rival ran too and the standings score both.
+  const ResultEntry* theirs = nullptr;
+  for (const ResultEntry& entry : event.entries)
+    if (entry.id == rival->id)
+      theirs = &entry;
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_GT(theirs->runs[1].time, 0);
+  EXPECT_EQ(league.overallValid, 0) << "a new result makes the standings out of date";
+  game->Exit();
+  sLeagues.Reset();
+}
+
+// A single race of a cup hands each run to the race event; a training
+// race enters a beaten record into the training records.
+TEST_F(GameRules, TrainingRunEntersTheRecordsAndTheBestTime)
+{
+  TrackRecords& records = menu->data.records[0];
+  for (int i = 0; i < kRecordPlaces; i++)
+    records.places[0][Downhill][i] = {500.0f + float(i), 100 + i};
+  DriverRecord* player = Human(7);
+  SetUpRace(RM_TRAINING, 0, Downhill, {player});
+  race().autopilot = 1;
+  Ready();
+  EXPECT_EQ(game->bestTime.time, 500000);
+  Go();
+  RunOut();
+  int time = game->Starter(0).first.time;
+  ASSERT_GT(time, 30000);
+  EXPECT_EQ(game->bestTimePlace, 0);
+  EXPECT_EQ(game->bestTime.time, time);
+  EXPECT_FLOAT_EQ(records.places[0][Downhill][0].time, float(time) * 0.001f);
+  EXPECT_EQ(records.places[0][Downhill][0].driverId, 7);
+  EXPECT_FLOAT_EQ(records.places[0][Downhill][1].time, 500.0f);
+  // Training loops over its one starter.
+  ASSERT_TRUE(RunUntilPhase(RP_REPLAY, 2000));
+  Frame();
+  Confirm();
+  Frame();
+  Frame();
+  EXPECT_EQ(game->phase, RP_READY);
+  EXPECT_EQ(game->pass, 0);
+  EXPECT_EQ(game->starterIndex, 0);
+  game->Exit();
+  EXPECT_FLOAT_EQ(menu->raceBestTime, float(time));
+}
+
+// A run between the second and third record takes place 2.
+TEST_F(GameRules, BestTimePlaceCountsTheFasterRecords)
+{
+  TrackRecords& records = menu->data.records[0];
+  const float times[kRecordPlaces] = {40.0f, 45.0f, 52.0f, 60.0f, 70.0f};
+  for (int i = 0; i < kRecordPlaces; i++)
+    records.places[0][Downhill][i] = {times[i], 100 + i};
+  SetUpRace(RM_TRAINING, 0, Downhill, {Human(3)});
+  Ready();
+  game->physics->runTime = 50000;
+  game->missedGates = 0;
+  game->FinishRun();
+  EXPECT_EQ(game->bestTimePlace, 2);
+  EXPECT_FLOAT_EQ(records.places[0][Downhill][2].time, 50.0f);
+  EXPECT_EQ(records.places[0][Downhill][2].driverId, 3);
+  EXPECT_EQ(game->bestTime.time, 40000) << "the course's best time stays the first record";
+  game->Exit();
+}
+
+// The start beeps, the countdown, a missed gate and the crowd at the
+// finish, heard on the sound engine as they are asked for.
+TEST_F(GameRules, SoundsOfTheStartTheGatesAndTheFinish)
+{
+  SetUpRace(RM_TRAINING, 0, Downhill, {Human(1)});
+  race().autopilot = 0;
+  Ready();
+  EXPECT_GT(sSound->CountPlaying(game->crowdLoops[0]), 0) << "the crowd loops run from the Ready phase";
+  Confirm();
+  ASSERT_TRUE(RunUntilPhase(RP_START, 10));
+  int beeps = 0;
+  while (game->phase == RP_START) {
+    Frame();
+    beeps += sSound->CountPlaying(6) > 0 || sSound->CountPlaying(7) > 0;
+  }
+  EXPECT_GT(beeps, 0);
+  int countdown = 0;
+  for (int sample = 8; sample <= 11; sample++)
+    countdown += sSound->CountPlaying(sample);
+  EXPECT_EQ(countdown, 1) << "one countdown call";
+  ASSERT_TRUE(RunUntilPhase(RP_RUNNING, 1000));
+  int missed = 0;
+  while (game->phase == RP_RUNNING && game->missedGates == 0)
+    Frame();
+  missed = sSound->CountPlaying(12);
+  EXPECT_GT(missed, 0) << "the missed gate's call";
+  game->Exit();
+
+  // A finish: the crowd loops follow the skier's distance to the last gate.
+  SetUpRace(RM_TRAINING, 0, Downhill, {Human(1)});
+  race().autopilot = 1;
+  Ready();
+  Go();
+  RunOut();
+  ASSERT_EQ(game->phase, RP_FINISH);
+  EXPECT_LT(game->finishCrowdDistance, 300.0f);
+  EXPECT_GT(game->SetLoopVolume(game->crowdLoops[0], 0), 0);
+  // Paused, every loop is silent and keeps running.
+  game->paused = 1;
+  EXPECT_EQ(game->RaceVolume(), -10000);
+  EXPECT_GT(game->SetLoopVolume(15, 0), 0);
+  game->paused = 0;
+  game->Exit();
+}
+
 }  // namespace
