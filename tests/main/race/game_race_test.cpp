@@ -117,4 +117,54 @@ TEST_F(GameRace, QuickStartRunsFromTheSetupToTheFinalResults)
   EXPECT_FALSE(game->IsInitialised());
 }
 
+// A giant slalom of 12: the second run starts all 12, slowest first; its
+// splits and finish table hold both runs' sums, its slot the run alone.
+TEST_F(GameRace, GiantSlalomSecondRunGoesInReversedOrder)
+{
+  std::vector<DriverRecord*> order = {Human(1)};
+  for (int i = 0; i < 11; i++)
+    order.push_back(Computer(101 + i));
+  SetUpRace(RM_SINGLE, 0, GiantSlalom, order);
+  Start();
+  EXPECT_EQ(game->passCount, 3);
+  ASSERT_FALSE(UntilPlayerReady(1));
+  NextPass();
+  ASSERT_TRUE(UntilPlayerReady(1));
+  PlayerRun();
+  ASSERT_TRUE(RunUntilPhase(RP_PASS_RESULTS, 2000));
+  ASSERT_EQ(game->pass, 2);
+  EXPECT_EQ(game->starterIndex, 0) << "fewer than 30: all start";
+  for (int i = 1; i < 12; i++)
+    EXPECT_GE(game->Starter(i - 1).first.time, game->Starter(i).first.time) << i;
+
+  Frame();
+  Confirm();
+  Frame();
+  Frame();
+  ASSERT_TRUE(UntilPlayerReady(1));
+  int index = game->starterIndex;
+  int first = game->Starter(index).first.time;
+  Confirm();
+  ASSERT_TRUE(RunUntilPhase(RP_RUNNING, 2000));
+  RunWhilePhase(RP_RUNNING, 30000);
+  ASSERT_EQ(game->phase, RP_FINISH);
+  const StartListEntry& mine = game->Starter(index);
+  EXPECT_GT(mine.second.time, 20000);
+  EXPECT_EQ(mine.first.time, first) << "the second slot holds the second run alone";
+  EXPECT_EQ(game->splits.last[0].time, first + mine.second.time) << "the finish table holds the sum";
+  EXPECT_GT(game->splits.last[1].time, first) << "so do the checkpoints";
+  ASSERT_TRUE(RunUntilPhase(RP_REPLAY, 2000));
+  Frame();
+  Confirm();
+  Frame();
+  ASSERT_TRUE(RunUntilPhase(RP_PASS_RESULTS, 5000));
+  Frame();
+  Confirm();
+  Frame();
+  ASSERT_TRUE(RunUntilPhase(RP_FINAL_RESULTS, 10));
+  for (int i = 0; i < 12; i++)
+    EXPECT_GT(game->Starter(i).second.time, 0) << i;
+  game->Exit();
+}
+
 }  // namespace
