@@ -247,7 +247,11 @@ void Game::InitStartList()
   pass = 0;
   passCount = discipline <= SuperG ? 2 : 3;
   starterCount = FillStartList(startList, setup->startOrder, setup->starters);
-  sVERIFY(starterCount > 0);
+  if (starterCount == 0) {
+    // A race always has a starter: the menu's fallback driver.
+    DriverRecord* fallback = sMenu->FindDriver(-1);
+    starterCount = FillStartList(startList, &fallback, 1);
+  }
   if (session)
     session->SendVote(0);
   driver = startList[0].driver;

@@ -129,9 +129,10 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   Start();
   // "packfile.pak" is opened first: its files are found in the first slot.
-  EXPECT_EQ(PackEntryCount(0), 13);
-  for (int slot = 1; slot < 4; slot++)
-    EXPECT_EQ(PackEntryCount(slot), 0);
+  EXPECT_EQ(PackEntryCount(0), 14);
+  EXPECT_EQ(PackEntryCount(1), 0);
+  EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
+  EXPECT_EQ(PackEntryCount(3), 0);
   EXPECT_EQ(sGameApp->CurrentState(), FS_IDLE);
   EXPECT_EQ(sGameApp->RequestedState(), FS_INTRO);
   EXPECT_TRUE(sGameApp->SwitchPending());
