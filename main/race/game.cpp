@@ -298,7 +298,9 @@ void Game::Exit()
     return;
   if (app)
     app->actions.Reset();
-  sMenu->raceBestTime = float(bestTime.time);
+  // At the application's exit the menu may be gone already.
+  if (sMenu)
+    sMenu->raceBestTime = float(bestTime.time);
   ExitSound();
   physics->Free();
   camera->Exit();
