@@ -4,6 +4,10 @@
 #include "base/core/memory.hpp"
 #include "base/core/object_list.hpp"
 #include "base/core/types.hpp"
+#include "base/draw/bone_painter.hpp"
+#include "base/draw/sprite_handler.hpp"
+#include "base/draw/static_painter.hpp"
+#include "base/fx/fx_placements.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
 
@@ -20,5 +24,9 @@ const sClassPrototype kEngineClasses[] = {
     {sClassCode::List, Make<sList>},
     {sClassCode::Bitmap, Make<sBitmap>},
     {sClassCode::Geometry, Make<sGeometry>},
+    {sClassCode::SpriteHandler, Make<sSpriteHandler>},
+    {sClassCode::StaticPainter, Make<sStaticPainter>},
+    {sClassCode::BonePainter, Make<sBonePainter>},
+    {sClassCode::FxPlacements, Make<FxPlacements>},
 };
 const int kEngineClassCount = sCountOf(kEngineClasses);

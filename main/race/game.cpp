@@ -322,11 +322,13 @@ void Game::Key(uint32_t key)
 {
   if (app && app->SwitchPending())
     return;
+  if (!initialised)
+    return;
   if (key == kEscape) {
-    cockpit->pauseBox.Open();
+    cockpit->pauseBox->Open();
     paused = 1;
   }
-  if (key == kSkierOptionKey && !cockpit->pauseBox.IsOpen() && !cockpit->question.IsOpen()) {
+  if (key == kSkierOptionKey && !cockpit->pauseBox->open && !cockpit->question->open) {
     skierOption = !skierOption;
     physics->optionFlag = skierOption;
   }
@@ -381,6 +383,8 @@ void Game::Calc(uint32_t elapsed, int tick)
     crowdMs += tick;
   }
 
+  if (effect->commentarySpeaking)
+    ducking += 2000.0f;
   ducking *= 0.93f;
   float share = std::clamp((65536.0f - ducking) * setup->volume.raceCommentary, 0.0f, 65535.0f) / 65536.0f;
   commentsAttenuation = -sRoundToInt(std::exp((1.0f - share * 0.5f) * 9.0f));
@@ -406,7 +410,7 @@ void Game::Paint()
   effect->Paint();
   gameEffect->Paint(&sRaceView);
   UpdateRaceSounds();
-  dressing->Paint();
+  dressing->Paint(&sRaceView);
   sPhysicsSetup.inputMode = setup->raceKeys.device;
 }
 

@@ -41,6 +41,8 @@ Landscape::~Landscape()
   FreeVertices();
 }
 
+void Landscape::OnPaintTile(const sFVector&, float, int) {}
+
 void Landscape::Create(int width, int depth, float cell)
 {
   sVERIFY(width >= kTileCells && depth >= kTileCells && width <= kMaxSide && depth <= kMaxSide);

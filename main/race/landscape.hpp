@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+struct sFVector;
+
 class Landscape {
 public:
   static constexpr int kLevels = 6;
@@ -58,6 +60,9 @@ public:
 
   Landscape();
   virtual ~Landscape();
+  // Called for every tile whose lightmap is drawn: its centre, 0.75 x its
+  // size and the request index; the base does nothing.
+  virtual void OnPaintTile(const sFVector& centre, float size, int tile);
   Landscape(const Landscape&) = delete;
   Landscape& operator=(const Landscape&) = delete;
 

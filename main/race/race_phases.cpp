@@ -12,6 +12,7 @@
 #include "main/app/net_game_session.hpp"
 #include "main/app/race_event.hpp"
 #include "main/app/race_setup.hpp"
+#include "main/app/text_table.hpp"
 #include "main/app/time_table.hpp"
 #include "main/menu/menu.hpp"
 #include "main/race/camera.hpp"
@@ -44,6 +45,7 @@ constexpr float kTightPass = 1.5f;
 // The results buttons and the waiting text of a network race.
 constexpr int kButtonX = 384, kButtonY = 531;
 constexpr int kWaitingText = 808;
+constexpr uint32_t kTextColour = 0xFFFFFFFF;
 // The pad buttons of the confirm and pause (key-binding words).
 constexpr int kConfirmWord = 2;
 constexpr int kPauseWord = 11;
@@ -97,7 +99,7 @@ void Game::SetPhase(int newPhase)
     sRaceView.nearPlane = 0.128f;
     sRaceView.farPlane = 7000.0f;
     if (setup->mode != RM_TRAINING && IsHuman() && pass == 0) {
-      cockpit->question.Open();
+      cockpit->question->Open();
       questionOpen = 1;
     }
     if (!questionOpen && pass == 1)
@@ -163,7 +165,7 @@ bool Game::Confirmed()
     confirm = button >= 0 && button < GameInput::kPadButtons && input->pad[button].pressed;
     int pause = setup->raceKeys.pad[kPauseWord - 1];
     if (pause >= 0 && pause < GameInput::kPadButtons && input->pad[pause].pressed) {
-      cockpit->pauseBox.Open();
+      cockpit->pauseBox->Open();
       paused = 1;
     }
   }
@@ -176,12 +178,12 @@ bool Game::Confirmed()
 // answer closes the box.
 void Game::HandlePause()
 {
-  CockpitDialog& box = cockpit->pauseBox;
-  if (!box.Answered())
+  CockpitDialog& box = *cockpit->pauseBox;
+  if (!box.open || !box.answered)
     return;
-  if (box.answer == 0 || box.answer == 2) {
+  if (box.selection == 0 || box.selection == 2) {
     sMenu->raceAborted = 1;
-    if (box.answer == 2)
+    if (box.selection == 2)
       sMenu->raceQuit = 1;
     RequestMenu();
   }
@@ -205,19 +207,19 @@ void Game::UpdatePhases()
     if (confirm && sessionReady)
       RequestPhase(RP_READY);
     else if (!sessionReady)
-      cockpit->PrintCentered(400, 550, kWaitingText);
+      cockpit->PrintCentered(400, 550, GetText(kWaitingText), kTextColour);
     break;
   case RP_READY:
     if (!sessionReady) {
-      cockpit->PrintCentered(400, 550, kWaitingText);
+      cockpit->PrintCentered(400, 550, GetText(kWaitingText), kTextColour);
       break;
     }
     if (!IsHuman())
       break;
     if (questionOpen) {
-      CockpitDialog& question = cockpit->question;
-      if (question.Answered()) {
-        int answer = question.answer;
+      CockpitDialog& question = *cockpit->question;
+      if (question.open && question.answered) {
+        int answer = question.selection;
         question.Close();
         questionOpen = 0;
         if (answer != 0)
@@ -248,7 +250,7 @@ void Game::UpdatePhases()
     }
     break;
   case RP_PASS_RESULTS:
-    if (sessionReady && (cockpit->Button(kButtonX, kButtonY) || confirm)) {
+    if (sessionReady && (cockpit->Button(kButtonX, kButtonY, 0, cockpit->buttonState[0]) || confirm)) {
       confirmLatch = 0;
       if (pass < passCount)
         ResetRun();
@@ -257,7 +259,7 @@ void Game::UpdatePhases()
     }
     break;
   case RP_FINAL_RESULTS:
-    if (cockpit->Button(kButtonX, kButtonY) || confirm) {
+    if (cockpit->Button(kButtonX, kButtonY, 0, cockpit->buttonState[0]) || confirm) {
       sMenu->raceAborted = 0;
       RequestMenu();
     }
@@ -338,7 +340,7 @@ void Game::HandleEvents(int tick)
     peakFlag = gate > gates / 3 + 2;
   }
   // 8. Standing still too long.
-  if (phase == RP_RUNNING && !cockpit->pauseBox.IsOpen()) {
+  if (phase == RP_RUNNING && !cockpit->pauseBox->open) {
     if (physics->nextGate > highestGate) {
       highestGate = physics->nextGate;
       msSinceNewGate = 0;
@@ -419,8 +421,8 @@ void Game::NextStarter()
 {
   starterIndex++;
   splitsCleared = 0;
-  cockpit->splitFlag = 0;
-  cockpit->question.defaultAnswer = !defaultAnswerOption;
+  cockpit->splitMarksShown = 0;
+  cockpit->question->trainingDefault = !defaultAnswerOption;
   bool newRun = true;
   if (starterIndex >= starterCount) {
     if (setup->mode == RM_TRAINING) {

@@ -280,7 +280,7 @@ void Game::UpdateRaceSounds()
     UpdateFinishCrowd();
   }
 
-  bool vibrate = sMenu->data.options.flags[2] && !cockpit->pauseBox.IsOpen() && !sMenu->raceAborted;
+  bool vibrate = sMenu->data.options.flags[2] && !cockpit->pauseBox->open && !sMenu->raceAborted;
   if (sSys)
     sSys->SetPadVibration(0, 0, vibrate ? int(vibration) : 0);
 }

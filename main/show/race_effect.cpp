@@ -1,10 +1,30 @@
-// Least form until the race presentation lands.
 #include "main/show/race_effect.hpp"
 
-void Effect::Init(Game*, SkierPhysics*) {}
+void Effect::Init(Game* game_, SkierPhysics* physics_)
+{
+  game = game_;
+  physics = physics_;
+  phase = -1;
+  commentarySpeaking = 0;
+}
+
 void Effect::Reset() {}
-void Effect::SetPhase(int) {}
+
+void Effect::SetPhase(int phase_)
+{
+  phase = phase_;
+}
+
 void Effect::Calc(int, int) {}
+
+void Effect::PrePaint() {}
+
 void Effect::Paint() {}
+
 void Effect::Key(uint32_t) {}
-void Effect::Exit() {}
+
+void Effect::Exit()
+{
+  game = nullptr;
+  physics = nullptr;
+}

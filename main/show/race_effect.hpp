@@ -1,6 +1,8 @@
 #pragma once
-// Least form of the race's skier effects until the race presentation
-// lands: the calls the race makes.
+// Effect: the race's effects object, one of the race parts that Game calls
+// by name: the TV commentary, and the snow, sky, tracks and shadows around
+// the skier. For now it keeps its bindings and its phase and draws nothing;
+// the commentary never speaks.
 
 #include <cstdint>
 
@@ -9,11 +11,24 @@ class SkierPhysics;
 
 class Effect {
 public:
+  Effect() = default;
+  ~Effect() = default;
+  Effect(const Effect&) = delete;
+  Effect& operator=(const Effect&) = delete;
+
   void Init(Game* game, SkierPhysics* physics);
   void Reset();
   void SetPhase(int phase);
   void Calc(int elapsed, int tick);
+  // The pass before the race view (sky, fog, render targets).
+  void PrePaint();
   void Paint();
   void Key(uint32_t key);
   void Exit();
+
+  Game* game = nullptr;
+  SkierPhysics* physics = nullptr;
+  int phase = -1;
+  // Set while the commentary speaks; the race ducks the music.
+  uint8_t commentarySpeaking = 0;
 };

@@ -20,6 +20,7 @@
 #include "main/race/skier_physics.hpp"
 #include "tools/content/content_output.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/race_banks.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -201,6 +203,8 @@ const Reader kReaders[] = {
 // passes once it loads).
 bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
 {
+  if (const RaceBank* bank = FindRaceBank(name.c_str()))
+    return CheckRaceBank(*bank, data, size);
   if (EndsWith(name, ".mnt"))
     return CheckLevelFile(name, data, size);
   for (const Reader& reader : kReaders)
@@ -250,6 +254,15 @@ int CheckArchives(const char* folder)
       if (data)
         sFreeMem(data);
     }
+  }
+  // The race stops at a missing bank, so every one must be there.
+  for (const RaceBank& bank : std::span(kRaceBanks, size_t(kRaceBankCount))) {
+    int size = 0;
+    void* data = LoadPackFile(bank.name, &size);
+    if (!data)
+      failures += Fail(bank.name, "missing");
+    else
+      sFreeMem(data);
   }
   failures += CheckLevelTable();
   ClosePackFiles();

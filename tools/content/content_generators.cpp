@@ -4,6 +4,7 @@
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/picture_content.hpp"
+#include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/text_tables.hpp"
 
@@ -47,6 +48,12 @@ void MakeLeagueTables(ContentOutput& out)
   out.Add(ContentArchive::Packfile, "gamedata/alpin_cups_u.txt", MakeCupTable());
 }
 
+void MakeRaceBankFiles(ContentOutput& out)
+{
+  for (const NamedBank& bank : MakeRaceBanks())
+    out.Add(ContentArchive::Packfile, bank.name, bank.bytes);
+}
+
 }  // namespace
 
 const ContentGenerator kContentGenerators[] = {
@@ -55,6 +62,7 @@ const ContentGenerator kContentGenerators[] = {
     {"music", MakeMusic},
     {"loading and intro pictures", MakePictures},
     {"time table and cups", MakeLeagueTables},
+    {"race model and sprite banks", MakeRaceBankFiles},
     {"race levels", MakeRaceLevels},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);

@@ -3,10 +3,12 @@
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
-#include "base/core/object_list.hpp"
 #include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
 #include "base/core/strings.hpp"
+#include "base/core/types.hpp"
+#include "base/draw/static_painter.hpp"
+#include "base/fx/fx_placements.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/physics_setup.hpp"
@@ -294,8 +296,12 @@ void GenerateLevel(const LevelGeneratorOptions& options, Landscape& landscape, L
     LayCourse(options, phases, discipline, level);
   LayFinishFence(options, level);
   LayFlyBys(level);
-  // Stand-in of the level mesh until the static painter exists.
-  level.mesh = sNEW(sList);
+  // The level mesh: the start object and the parts that only one group of
+  // disciplines shows (0xD001 speed, 0xD002 technical courses).
+  static const uint32_t kMeshParts[] = {0x3020, 0xD001, 0xD002};
+  sStaticPainter* mesh = sNEW(sStaticPainter);
+  mesh->SetParts(kMeshParts, sCountOf(kMeshParts));
+  level.mesh = mesh;
   level.viewColour = 0xFF8FB4DC;
 }
 
@@ -307,8 +313,8 @@ bool WriteGeneratedLevel(const LevelGeneratorOptions& options, const char* stem)
   // The writer draws the free strips' variants from the global generator.
   sSetRandomSeed(options.seed);
   bool ok = level.Save((std::string(stem) + ".mnt").c_str());
-  // The effect placements: empty until their class exists.
-  sSimpleObject* placements = sNEW(sList);
+  // The effect placements: none yet.
+  sSimpleObject* placements = sNEW(FxPlacements);
   ok = sBrokerInstance->SaveFile((std::string(stem) + "_fx.scl").c_str(), placements, 4096) && ok;
   placements->Release();
   return ok;

@@ -236,8 +236,10 @@ TEST_F(Flow, RaceRunsToItsFinalResultsAndBackToTheMenu)
   const uint32_t confirm = uint32_t(menu->race.raceKeys.keys[7]);
   int frames = 0;
   while (sGameApp->CurrentState() == FS_RACE && frames++ < 60000) {
-    if (game->questionOpen && !game->cockpit->question.Answered())
-      game->cockpit->question.answer = 1;  // no training run
+    if (game->questionOpen && !game->cockpit->question->answered) {
+      game->cockpit->question->selection = 1;  // no training run
+      game->cockpit->question->answered = 1;
+    }
     // The player confirms whenever the race waits for him.
     bool waiting = game->phase == RP_INTRO || game->phase == RP_PASS_RESULTS || game->phase == RP_FINAL_RESULTS ||
                    game->phase == RP_REPLAY || (game->phase == RP_READY && game->IsHuman() && !game->questionOpen);

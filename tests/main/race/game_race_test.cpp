@@ -30,8 +30,10 @@ protected:
   {
     for (int i = 0; i < 1000; i++) {
       if (game->phase == RP_READY && game->lastPhase == RP_READY && game->IsHuman()) {
-        if (game->questionOpen && !game->cockpit->question.Answered())
-          game->cockpit->question.answer = answer;
+        if (game->questionOpen && !game->cockpit->question->answered) {
+          game->cockpit->question->selection = answer;
+          game->cockpit->question->answered = 1;
+        }
         else if (!game->questionOpen)
           return true;
       }

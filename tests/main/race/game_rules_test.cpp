@@ -24,7 +24,8 @@ protected:
     for (int i = 0; i < 1000 && !(game->phase == RP_READY && game->lastPhase == RP_READY && game->IsHuman()); i++)
       Frame();
     if (game->questionOpen) {
-      game->cockpit->question.answer = 0;
+      game->cockpit->question->selection = 0;
+      game->cockpit->question->answered = 1;
       Frame();
     }
   }
