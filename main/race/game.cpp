@@ -1,9 +1,12 @@
 #include "main/race/game.hpp"
 
+#include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
+#include "base/draw/static_painter.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
+#include "base/core/types.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "main/app/driver_record.hpp"
@@ -11,7 +14,6 @@
 #include "main/app/net_game_session.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/menu/menu.hpp"
-#include "main/race/camera.hpp"
 #include "main/race/game_effect.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
@@ -39,6 +41,33 @@ constexpr int kLandscapeDetailWord = 2;
 
 // The developer key that toggles the skier option.
 constexpr uint32_t kSkierOptionKey = 0x10001;
+
+// The banks the race loads, and the keys of the extra game objects' parts.
+constexpr const char* kBorderSprites = "gfx/game/zorva_sprite_pch.fin";
+constexpr const char* kAnimatedObjects = "gfx/game/gameobjectsanim_pch.fin";
+constexpr const char* kGameObjects = "gfx/game/gameobjects_pch.fin";
+constexpr const char* kSkierModel = "gfx/skier/alpine_character_pch.fin";
+constexpr const char* kExtraObjects = "gfx/game/gameobjectsvalto_pch.fin";
+constexpr uint32_t kExtraPartKeys[4] = {4337, 4338, 4341, 4346};
+
+sSimpleObject* LoadBank(const char* name)
+{
+  sSimpleObject* bank = sBrokerInstance->LoadFile(name);
+  sVERIFYMSG(bank, name);
+  return bank;
+}
+
+sStaticPainter* LoadStaticBank(const char* name)
+{
+  sSimpleObject* bank = LoadBank(name);
+  sVERIFYMSG(bank->GetClass() == sClassCode::StaticPainter, name);
+  return static_cast<sStaticPainter*>(bank);
+}
+
+void RequestPhaseOf(Game* game, int32_t phase)
+{
+  game->RequestPhase(phase);
+}
 constexpr uint32_t kEscape = 27;
 
 template <class T>
@@ -138,6 +167,7 @@ void Game::Init()
   sMenu->raceAborted = 0;
   Loading(1);
 
+  LoadBanks();
   LoadLevel();
   InitStartList();
   const VenueLook& look = RaceVenueLook(venue);
@@ -154,6 +184,8 @@ void Game::Init()
   physics->Init(&physicsRace, level, course, &RaceSkierAnimations());
   physics->optionFlag = skierOption;
   Loading(1);
+  UpdateRaceView();
+  camera->race = &raceView;
   camera->Init(this, physics, level, course);
   Loading(1);
   cockpit->Init(this, physics);
@@ -166,7 +198,13 @@ void Game::Init()
   dressing->Init(this, course);
   effect->Init(this, physics);
   Loading(1);
-  gameEffect->LoadMeshes();
+  extraObjects = LoadStaticBank(kExtraObjects);
+  for (int i = 0; i < 4; i++) {
+    extraParts[i] = extraObjects->TakeParts(kExtraPartKeys[i], 0xFFFFFFFFu);
+    sVERIFYMSG(extraParts[i], "game: a part of the extra game objects is missing");
+  }
+  Loading(1);
+  gameEffect->LoadMeshes(gameObjects);
   // Two draws the presentation makes here; the race's random sequence
   // keeps them.
   sRandom(2);
@@ -204,6 +242,32 @@ void Game::Init()
   initialised = 1;
   sDPrintF("Ort %d, Discipline %d, OrtNummer %d\n", venue, discipline, levelNumber);
   bestTimePlace = -1;
+}
+
+void Game::LoadBanks()
+{
+  Loading(1);
+  borderSprites = LoadBank(kBorderSprites);
+  Loading(1);
+  animatedObjects = LoadBank(kAnimatedObjects);
+  Loading(1);
+  gameObjects = LoadStaticBank(kGameObjects);
+  Loading(1);
+  skierModel = LoadBank(kSkierModel);
+  Loading(1);
+}
+
+void Game::UpdateRaceView()
+{
+  raceView.phase = phase;
+  raceView.computerStarter = computerStarter != 0;
+  raceView.netSession = session != nullptr;
+  raceView.agreedVote = session ? session->Record().Word(NetSessionRecord::AgreedVote) : 0;
+  raceView.pass = pass;
+  raceView.startPanel = cockpit->startPanel != 0;
+  raceView.skierOption = skierOption != 0;
+  raceView.bestPlace = bestTimePlace;
+  raceView.requestPhase = RequestPhaseOf;
 }
 
 void Game::LoadLevel()
@@ -308,6 +372,13 @@ void Game::Exit()
   effect->Exit();
   gameEffect->Exit();
   dressing->Exit();
+  sRelease(gameObjects);
+  sRelease(extraObjects);
+  sRelease(animatedObjects);
+  sRelease(borderSprites);
+  sRelease(skierModel);
+  for (sStaticPart*& part : extraParts)
+    part = nullptr;
   if (level)
     level->Release();
   sDelete(level);
@@ -366,6 +437,7 @@ void Game::Calc(uint32_t elapsed, int tick)
   physicsRace.humanDriver = IsHuman();
   physicsRace.place = bestTimePlace;
   physics->Step(int(elapsed), tick, bits, analog);
+  UpdateRaceView();
   camera->Calc(int(elapsed), tick);
   cockpit->Calc(int(elapsed), tick);
   effect->Calc(int(elapsed), tick);

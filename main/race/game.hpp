@@ -18,12 +18,12 @@
 #include "main/race/race_post_fx.hpp"
 #include "main/race/race_splits.hpp"
 #include "main/race/race_start_list.hpp"
+#include "main/race/camera.hpp"
 #include "main/race/run_result.hpp"
 #include "main/race/skier_physics.hpp"
 
 #include <cstdint>
 
-class Camera;
 class Cockpit;
 class CourseDressing;
 class Effect;
@@ -33,6 +33,9 @@ class GameInput;
 class Landscape;
 class LevelData;
 class NetGameSession;
+class sSimpleObject;
+class sStaticPainter;
+struct sStaticPart;
 struct Course;
 struct DriverRecord;
 struct RaceEvent;
@@ -104,8 +107,9 @@ public:
   Effect* effect = nullptr;
   GameEffect* gameEffect = nullptr;
   CourseDressing* dressing = nullptr;
-  // What the physics reads of the race.
+  // What the physics and the camera read of the race.
   PhysicsRace physicsRace;
+  RaceView raceView;
 
   // The input the confirm and pause tests read: the application's, or a
   // test's own; none reads only the confirm key.
@@ -177,6 +181,16 @@ public:
   int32_t checkpoint = 0;
   int32_t splitRank = -1;
 
+  // The banks (counted references): the border sprites, the animated game
+  // objects, the game objects, the skier model, the extra game objects and
+  // the four parts taken out of those.
+  sSimpleObject* borderSprites = nullptr;
+  sSimpleObject* animatedObjects = nullptr;
+  sStaticPainter* gameObjects = nullptr;
+  sSimpleObject* skierModel = nullptr;
+  sStaticPainter* extraObjects = nullptr;
+  sStaticPart* extraParts[4] = {};
+
   // The level.
   LevelData* level = nullptr;
   Course* course = nullptr;
@@ -225,7 +239,10 @@ public:
 
 private:
   // The parts of Init, in their order.
+  void LoadBanks();
   void LoadLevel();
+  // The race record of the camera, kept current every tick.
+  void UpdateRaceView();
   void InitStartList();
   void PlaceStart();
   // The per-tick event handling after the parts have run.

@@ -1,10 +1,337 @@
-// Least form until the course tracker lands.
 #include "main/race/game_effect.hpp"
 
-void GameEffect::Init(SkierPhysics*, LevelData*, Course*, sViewport*) {}
-void GameEffect::Reset() {}
-void GameEffect::ResetNodes() {}
-void GameEffect::LoadMeshes() {}
-void GameEffect::Calc(int, int) {}
-void GameEffect::Paint(sViewport*) {}
-void GameEffect::Exit() {}
+#include "base/core/debug.hpp"
+#include "base/core/memory.hpp"
+#include "base/core/rounding.hpp"
+#include "base/draw/static_painter.hpp"
+#include "main/race/level_data.hpp"
+#include "main/race/physics_setup.hpp"
+#include "main/race/skier_physics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kPoleFlags = 0x80000004;
+constexpr uint32_t kMarkerFlags = 0x80000001;
+
+template <typename T>
+T* NewCleared(int count)
+{
+  void* block = sALLOC(size_t(std::max(count, 1)) * sizeof(T));
+  std::memset(block, 0, size_t(std::max(count, 1)) * sizeof(T));
+  return static_cast<T*>(block);
+}
+
+float HorizontalDistance(const sFVector& a, float x, float z)
+{
+  float dx = a.x - x, dz = a.z - z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+void GameEffect::Init(SkierPhysics* newPhysics, LevelData* newLevel, Course* newCourse, sViewport* newView)
+{
+  Exit();
+  physics = newPhysics;
+  level = newLevel;
+  course = newCourse;
+  view = newView;
+  pointCount = course->pointCount;
+  points = NewCleared<sDistanceRecord>(pointCount);
+  states = NewCleared<TrackerPointState>(pointCount);
+  for (int i = 0; i < pointCount; i++) {
+    const sFVector& at = course->points[i].position;
+    points[i].x = at.x;
+    points[i].y = at.y;
+    points[i].z = at.z;
+    points[i].user = uint32_t(i);
+  }
+  hitCount = 0;
+  Reset();
+}
+
+void GameEffect::LoadMeshes(sStaticPainter* bank)
+{
+  bank_ = bank;
+  uint32_t poleKeys = sPhysicsSetup.slalom ? kSlalomPoleKeys : kPoleKeys;
+  for (int i = 0; i < kPoleMeshes; i++) {
+    poleParts_[i] = bank->TakeParts(poleKeys + uint32_t(i), 0xFFFFFFFFu);
+    sVERIFYMSG(poleParts_[i], "gameeffect: a pole mesh is missing");
+  }
+  for (int i = 0; i < kMarkers; i++) {
+    markerParts_[i] = bank->TakeParts(kMarkerKeys + uint32_t(i), 0xFFFFFFFFu);
+    sVERIFYMSG(markerParts_[i], "gameeffect: a gate marker mesh is missing");
+  }
+}
+
+void GameEffect::Reset()
+{
+  if (states)
+    std::memset(states, 0, size_t(pointCount) * sizeof(TrackerPointState));
+  PlaceTracker();
+  movedFar = 1;
+  Sort();
+  previousTracker = tracker;
+  total = 0;
+  softHitSound = hardHit = hardHitFall = 0;
+  strength = 1.0f;
+  nearest = 10.0f;
+}
+
+void GameEffect::Exit()
+{
+  if (points)
+    sFreeMem(points);
+  if (states)
+    sFreeMem(states);
+  points = nullptr;
+  states = nullptr;
+  pointCount = 0;
+  poleCount = 0;
+}
+
+void GameEffect::PlaceTracker()
+{
+  sFVector old = tracker;
+  switch (sPhysicsSetup.phase) {
+    case 2:
+    case PhysicsCountdown:
+    case PhysicsRunning:
+    case PhysicsReplay:
+      tracker = physics->position;
+      break;
+    default:
+      tracker = view->position;
+      break;
+  }
+  sFVector moved;
+  moved.SetSub(tracker, old);
+  movedFar = moved.Length() > 100.0f;
+}
+
+void GameEffect::Sort()
+{
+  int kind = movedFar ? sDISTANCE_SELECTION : sDISTANCE_INCREMENTAL;
+  SortByDistance(points, pointCount, tracker.x, tracker.y, tracker.z, kind);
+  nearestPoint = pointCount > 0 ? int32_t(points[0].user) : -1;
+}
+
+void GameEffect::Calc(int, int tick)
+{
+  total += tick;
+  if (nearestPoint >= 0)
+    states[nearestPoint].animationTime += tick;
+  if (physics->nextGate < physics->gateCount) {
+    const CourseNode& node = course->nodes[physics->gates[physics->nextGate].index];
+    states[node.poleA].nearTime += tick;
+    states[node.poleB].nearTime += tick;
+  }
+}
+
+void GameEffect::UpdateContacts(sViewport* newView)
+{
+  view = newView;
+  PlaceTracker();
+  Sort();
+  sTransformSet transform;
+  transform.Init();
+  transform.SetFromViewport(*view, nullptr);
+  sFVector contact = physics->position;
+  sFVector forward = {physics->orientation.m[0][0], physics->orientation.m[0][1], physics->orientation.m[0][2]};
+  contact.AddScaled(forward, physics->speed * 0.03f + 0.1f);
+  if (pointCount > 0)
+    Contact(contact, transform);
+  previousTracker = contact;
+}
+
+bool GameEffect::Visible(const sTransformSet& transform, const sFVector& point) const
+{
+  sTransformSet at = transform;
+  sMatrix33 identity;
+  identity.Identity();
+  at.SetObject(identity, point);
+  at.UpdateModelView();
+  sFVector min = {-0.1f, 0.0f, -0.1f}, max = {0.1f, 2.0f, 0.1f};
+  return at.ClassifyBox(min, max) != 0;
+}
+
+void GameEffect::Contact(const sFVector& contact, const sTransformSet& transform)
+{
+  bool slalom = sPhysicsSetup.slalom != 0;
+  const sDistanceRecord& record = points[0];
+  TrackerPointState& state = states[record.user];
+  float d = HorizontalDistance(contact, record.x, record.z) * (slalom ? 1.5f : 1.0f);
+  if (!state.touched)
+    nearest = std::min(nearest, d);
+  if (d < (slalom ? 1.3f : 0.9f) && !state.touched) {
+    // The side the skier passes on: the movement crossed with the point's offset.
+    sFVector movement, offset;
+    movement.SetSub(contact, previousTracker);
+    offset.Set(record.x - contact.x, 0.0f, record.z - contact.z);
+    float side = movement.z * offset.x - movement.x * offset.z;
+    state.touched = 1;
+    state.animationStart = (side < 0.0f ? 2000 : 0) + (poleValue < 0.3f ? 6000 : 0);
+    state.animationTime = 0;
+    strength = d;
+  }
+  if (!state.touched || state.contactOver)
+    return;
+  sFVector at = {record.x, record.y, record.z};
+  if (!state.hit && Visible(transform, at)) {
+    if (slalom && d < 1.2f) {
+      state.hit = 1;
+      state.animationStart = 4000;
+      hardHit = 1;
+      strength = 0.3f;
+      hitCount++;
+    } else if (!slalom && d < 0.2f) {
+      state.hit = 1;
+      state.animationStart = 4000;
+      strength = d;
+      hardHit = hardHitFall = 1;
+      physics->race->poleHit = 1;
+      total = 0;
+      hitCount++;
+    }
+  }
+  if (d > strength) {
+    state.contactOver = 1;
+    if (!state.hit) {
+      softHitSound = 1;
+      total = 0;
+    }
+  } else if (!state.hit) {
+    strength = d;
+  }
+  float bend = d < 0.4f ? 1.0f : d < 0.9f ? 1.0f - (d - 0.4f) * 2.0f : 0.0f;
+  state.bend = std::max(state.bend, bend);
+}
+
+GameEffect::PoleMesh GameEffect::ChoosePoleMesh(float distance, int pointKind)
+{
+  int pair = distance < 40.0f ? NearA : distance < 80.0f ? MidA : FarA;
+  return PoleMesh(pair + (pointKind == 2 ? 1 : 0));
+}
+
+void GameEffect::ChoosePoles(const sTransformSet& transform)
+{
+  poleCount = 0;
+  for (int i = 1; i < pointCount && poleCount < kMaxPoles; i++) {
+    const sDistanceRecord& record = points[i];
+    sFVector at = {record.x, record.y, record.z};
+    if (Visible(transform, at))
+      poles[poleCount++] = {int32_t(record.user), ChoosePoleMesh(record.key, course->points[record.user].poleKind)};
+    if (record.key > 200.0f)
+      break;
+  }
+}
+
+void GameEffect::Paint(sViewport* newView)
+{
+  UpdateContacts(newView);
+  sTransformSet transform;
+  transform.Init();
+  transform.SetFromViewport(*view, nullptr);
+  ChoosePoles(transform);
+  if (!bank_)
+    return;
+  PaintPoles(transform);
+  if (sPhysicsSetup.raceWords[0] && sPhysicsSetup.phase != PhysicsReplay)
+    PaintMarkers(transform);
+}
+
+void GameEffect::PaintPoles(sTransformSet& transform)
+{
+  for (int i = 0; i < poleCount; i++) {
+    const PoleChoice& pole = poles[i];
+    // The pole stands in its gate's frame; a point of no gate upright.
+    sMatrix33 frame;
+    frame.Identity();
+    for (int g = 0; g < physics->gateCount; g++) {
+      const CourseNode& node = course->nodes[physics->gates[g].index];
+      if (node.poleA == pole.point || node.poleB == pole.point) {
+        frame = physics->gates[g].frame;
+        break;
+      }
+    }
+    transform.SetObject(frame, course->points[pole.point].position);
+    transform.UpdateModelView();
+    bank_->PaintParts(&transform, poleParts_[pole.mesh], kPoleFlags);
+  }
+}
+
+void GameEffect::Mark(sTransformSet& transform, int point, Marker marker)
+{
+  int kind = course->points[point].poleKind;
+  if (kind != 1 && kind != 2)
+    return;
+  sMatrix33 identity;
+  identity.Identity();
+  transform.SetObject(identity, course->points[point].position);
+  transform.UpdateModelView();
+  bank_->PaintParts(&transform, markerParts_[marker + kind - 1], kMarkerFlags);
+}
+
+void GameEffect::PaintMarkers(sTransformSet& transform)
+{
+  int current = physics->nextGate;
+  if (current >= physics->gateCount)
+    return;
+  const GateRecord& gate = physics->gates[current];
+  const CourseNode& node = course->nodes[gate.index];
+  for (int pole : {node.poleA, node.poleB}) {
+    // A point behind the skier along the gate's heading is passed.
+    sFVector ahead;
+    ahead.SetSub(course->points[pole].position, physics->position);
+    float along = ahead.x * gate.frame.m[2][0] + ahead.z * gate.frame.m[2][2];
+    Mark(transform, pole, along < 0.0f ? PassedKind1 : AheadKind1);
+  }
+  if (current + 1 < physics->gateCount) {
+    const CourseNode& next = course->nodes[physics->gates[current + 1].index];
+    Mark(transform, next.poleA, NextKind1);
+    Mark(transform, next.poleB, NextKind1);
+  }
+}
+
+int GameEffect::LightAtSkier() const
+{
+  int last = physics->gateCount - 1;
+  int a = std::clamp(physics->nextGate - 1, 0, std::max(last, 0));
+  int b = std::clamp(physics->nextGate, 0, std::max(last, 0));
+  if (last < 0 || b < a)
+    return 255;
+  const CourseNode& node = course->nodes[physics->gates[a].index];
+  int n = node.lightCount;
+  if (n <= 0 || !node.lights)
+    return 255;
+  sFVector from, to;
+  from.SetSum(physics->gates[a].poleA, physics->gates[a].poleB);
+  from.Scale(0.5f);
+  to.SetSum(physics->gates[b].poleA, physics->gates[b].poleB);
+  to.Scale(0.5f);
+  float lineX = to.x - from.x, lineZ = to.z - from.z;
+  float length = std::sqrt(lineX * lineX + lineZ * lineZ);
+  float w = 1.0f, lateral = 0.0f;
+  if (length > 0.01f) {
+    float px = physics->position.x - from.x, pz = physics->position.z - from.z;
+    w = (px * lineX + pz * lineZ) / (length * length);
+    lateral = std::clamp((lineX * pz - lineZ * px) / length * 0.1f, -1.0f, 1.0f);
+  }
+  // Both entries stay inside the table, whatever w is.
+  float place = w * float(n);
+  int i = std::clamp(sFloorToInt(place), 0, n - 1);
+  int j = std::min(i + 1, n - 1);
+  auto entry = [&](int k) {
+    uint32_t packed = uint32_t(node.lights[k]);
+    float centre = float(packed & 0xFF);
+    float side = float(lateral >= 0.0f ? (packed >> 8) & 0xFF : (packed >> 16) & 0xFF);
+    return centre + (side - centre) * std::fabs(lateral);
+  };
+  float t = std::clamp(place - float(i), 0.0f, 1.0f);
+  float light = entry(i) * (1.0f - t) + entry(j) * t;
+  return std::clamp(int(std::lround(light)), 0, 255);
+}

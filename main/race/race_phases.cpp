@@ -138,7 +138,7 @@ void Game::SetPhase(int newPhase)
     physics->nextGate = 0;
     for (int i = 0; i < physics->gateCount; i++)
       physics->gates[i].betweenPoles = 0;
-    gameEffect->ResetNodes();
+    gameEffect->Reset();
     break;
   case RP_PASS_RESULTS:
   case RP_FINAL_RESULTS:

@@ -257,9 +257,9 @@ void Game::UpdateRaceSounds()
     wasInContact = physics->borderContactFlag;
     if (phase == RP_RUNNING)
       vibration = (255.0f - std::clamp(float(physicsRace.crashHitMs) * 0.4f, 0.0f, 255.0f)) * physicsRace.crashStrength;
-    if (gameEffect->softHit) {
+    if (gameEffect->softHitSound) {
       PlayRaceSample(kSoftHit, -int(std::max(0.0f, physicsRace.crashStrength) * 3000.0f));
-      gameEffect->softHit = 0;
+      gameEffect->softHitSound = 0;
     }
     if (gameEffect->hardHit) {
       if (!slalom)

@@ -3,6 +3,7 @@
 #include "base/core/pack_writer.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/text_content.hpp"
 
@@ -60,6 +61,8 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
       "gfx/main/demo_extro_en_pch.raw", "gfx/main/demo_extro2_en_pch.raw", "gfx/main/demo_controls_pch.raw",
       "gfx/main/demo_controls_en_pch.raw",
   };
+  for (NamedBank& bank : MakeRaceBanks())
+    files.push_back({bank.name, std::move(bank.bytes)});
   for (const char* picture : pictures)
     files.push_back({picture, std::vector<uint8_t>(Listed(changes.unshowable, picture) ? 1000 : 0xA0000, 0x40)});
 
