@@ -3,6 +3,9 @@
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/fx/fx_man.hpp"
+#include "base/fx/fx_placed_effects.hpp"
+#include "base/fx/fx_scenery_effects.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
@@ -173,6 +176,8 @@ void Game::Init()
   const VenueLook& look = RaceVenueLook(venue);
   lighting[0] = look.lighting[0];
   lighting[1] = look.lighting[1];
+  Loading(1);
+  InitFx();
   Loading(1);
 
   InitSound();
@@ -372,6 +377,7 @@ void Game::Exit()
   effect->Exit();
   gameEffect->Exit();
   dressing->Exit();
+  ExitFx();
   sRelease(gameObjects);
   sRelease(extraObjects);
   sRelease(animatedObjects);
@@ -408,6 +414,7 @@ void Game::Key(uint32_t key)
   cockpit->Key(key);
   effect->Key(key);
   dressing->Key(key);
+  fx->Key(key);
   if (setup && key == uint32_t(setup->raceKeys.keys[7]))
     confirmLatch = 1;
   if (setup)
@@ -420,6 +427,16 @@ void Game::Calc(uint32_t elapsed, int tick)
     return;
   msSinceBestTime += tick;
   SetPhase(requestedPhase);
+  if (phase != RP_INTRO) {
+    // The crowd looks along the view, swaying.
+    float sway = 0.3f * (2.0f + std::sin(float(msInPhase) * 0.0005f));
+    sFVector look = {sRaceView.rotation.m[0][0], sRaceView.rotation.m[0][1], sRaceView.rotation.m[0][2] - sway};
+    look.Normalize();
+    audience->look[0] = look.x;
+    audience->look[1] = look.y;
+    audience->look[2] = look.z;
+    audience->look[3] = 0.0f;
+  }
 
   // The pad's held buttons of the active bindings, and its stick.
   uint32_t bits = 0;
@@ -436,18 +453,21 @@ void Game::Calc(uint32_t elapsed, int tick)
   }
   physicsRace.humanDriver = IsHuman();
   physicsRace.place = bestTimePlace;
+  const FxWindState& wind = fx->Wind();
+  physicsRace.wind = {wind.wind[0], wind.wind[1], wind.wind[2]};
   physics->Step(int(elapsed), tick, bits, analog);
   UpdateRaceView();
   camera->Calc(int(elapsed), tick);
   cockpit->Calc(int(elapsed), tick);
   effect->Calc(int(elapsed), tick);
   gameEffect->Calc(int(elapsed), tick);
+  fx->PreCalc();
+  fx->Calc(tick);
 
   HandleEvents(tick);
 
   if (phase == RP_START || phase == RP_RUNNING || phase == RP_REPLAY) {
-    // No audience effect yet: its crowd distance is 400.
-    crowdTarget = 0.05f * 14.0f * 400.0f + 0.95f * crowdTarget;
+    crowdTarget = 0.05f * 14.0f * audience->CrowdDistance() + 0.95f * crowdTarget;
     crowdDistance += 3.0f;
     crowdFrequency = crowdTarget < crowdDistance;
     if (crowdFrequency)
@@ -477,10 +497,13 @@ void Game::Paint()
   if (!initialised)
     return;
   UpdatePhases();
+  burst->enabled = !(phase == RP_RUNNING && physics->nextGate > physics->gateCount / 2);
   physics->UpdateAnimation();
   camera->Paint();
   effect->Paint();
   gameEffect->Paint(&sRaceView);
+  fx->SetView(sRaceView);
+  fx->Paint();
   UpdateRaceSounds();
   dressing->Paint(&sRaceView);
   sPhysicsSetup.inputMode = setup->raceKeys.device;
@@ -491,6 +514,7 @@ void Game::Paint2D()
   if (!initialised)
     return;
   cockpit->Paint();
+  fx->Paint2D();
   if (sound)
     sound->Update();
   if (sSound && !sSound->CountPlaying(47) && !soundOff[1])

@@ -13,6 +13,7 @@
 
 #include "base/core/matrix.hpp"
 #include "base/core/vector.hpp"
+#include "base/gfx/light.hpp"
 #include "main/app/sound_wrapper.hpp"
 #include "main/race/race_levels.hpp"
 #include "main/race/race_post_fx.hpp"
@@ -25,6 +26,14 @@
 #include <cstdint>
 
 class Cockpit;
+class FxAudienceEffect;
+class FxBurstEffect;
+class FxDisplayBoardEffect;
+class FxFlagEffect;
+class FxMan;
+class FxPathAnimEffect;
+class FxSunGlareEffect;
+class FxTreesEffect;
 class CourseDressing;
 class Effect;
 class GameEffect;
@@ -191,6 +200,19 @@ public:
   sStaticPainter* extraObjects = nullptr;
   sStaticPart* extraParts[4] = {};
 
+  // The FX manager of the level and the effects the race keeps (race_fx.cpp).
+  FxMan* fx = nullptr;
+  FxAudienceEffect* audience = nullptr;
+  FxTreesEffect* trees = nullptr;
+  FxPathAnimEffect* pathAnim = nullptr;
+  FxDisplayBoardEffect* board = nullptr;
+  FxFlagEffect* flags = nullptr;
+  FxBurstEffect* burst = nullptr;
+  FxSunGlareEffect* sunGlare = nullptr;
+  const char16_t* boardTexts[10] = {};
+  sLightSet lights[2] = {};
+  int fxMeshes[3] = {};
+
   // The level.
   LevelData* level = nullptr;
   Course* course = nullptr;
@@ -240,6 +262,10 @@ public:
 private:
   // The parts of Init, in their order.
   void LoadBanks();
+  void InitFx();
+  void ExitFx();
+  // The display board and the flags show the current starter.
+  void ShowStarter();
   void LoadLevel();
   // The race record of the camera, kept current every tick.
   void UpdateRaceView();

@@ -15,6 +15,8 @@
 #include "main/app/text_table.hpp"
 #include "main/app/time_table.hpp"
 #include "main/menu/menu.hpp"
+#include "base/fx/fx_placed_effects.hpp"
+#include "base/fx/fx_scenery_effects.hpp"
 #include "main/race/camera.hpp"
 #include "main/race/game.hpp"
 #include "main/race/game_effect.hpp"
@@ -93,6 +95,12 @@ void Game::SetPhase(int newPhase)
   case RP_INTRO:
     sRaceView.nearPlane = 0.5f;
     sRaceView.farPlane = 7000.0f;
+    audience->crowdLevel = 0;
+    audience->look[0] = audience->look[1] = audience->look[3] = 0.0f;
+    audience->look[2] = -1.0f;
+    flags->SetFlagPictures(RaceVenueLook(venue).nation, driver->nation + 12);
+    board->redraw = 1;
+    trees->redraw = 0;
     break;
   case RP_READY:
     confirmLatch = 0;
@@ -104,6 +112,11 @@ void Game::SetPhase(int newPhase)
     }
     if (!questionOpen && pass == 1)
       cockpit->PlaceSplitMarkers();
+    if (IsHuman()) {
+      pathAnim->Restart();
+      ShowStarter();
+    }
+    trees->redraw = 0;
     StartAmbience();
     StartCrowdLoops();
     StopStartSounds();
@@ -126,6 +139,7 @@ void Game::SetPhase(int newPhase)
   case RP_RUNNING: break;
   case RP_FINISH:
     confirmLatch = 0;
+    trees->redraw = 0;
     if (bestTimePlace >= 0 && bestTimePlace <= 2)
       msSinceBestTime = 0;
     break;
@@ -139,6 +153,7 @@ void Game::SetPhase(int newPhase)
     for (int i = 0; i < physics->gateCount; i++)
       physics->gates[i].betweenPoles = 0;
     gameEffect->Reset();
+    trees->redraw = 0;
     break;
   case RP_PASS_RESULTS:
   case RP_FINAL_RESULTS:
@@ -146,6 +161,7 @@ void Game::SetPhase(int newPhase)
     StartAmbience();
     StartCrowdLoops();
     StopStartSounds();
+    trees->redraw = 0;
     break;
   default: break;
   }

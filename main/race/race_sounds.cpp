@@ -18,6 +18,8 @@
 #include "main/app/race_setup.hpp"
 #include "main/menu/menu.hpp"
 #include "main/race/game.hpp"
+#include "base/fx/fx_man.hpp"
+#include "base/fx/fx_placed_effects.hpp"
 #include "main/race/game_effect.hpp"
 #include "main/race/level_data.hpp"
 #include "main/show/cockpit.hpp"
@@ -211,13 +213,20 @@ void Game::UpdateRaceSounds()
   if (!sSound)
     return;
   float s = physics->speed * 360.0f;
-  float w1 = physicsRace.wind.Length();
-  float w2 = 0.0f;
+  float w1 = fx->Wind().magnitude;
+  float w2 = fx->Wind().change;
   SkiValues skis = AverageSkis(*physics);
   float p1 = physics->effectiveTuck;
   SetLoopVolume(15, -int(std::max(0.0f, 150.0f - 0.6f * s - 10.0f * w1 - 30.0f * p1) * 20.0f));
   SetLoopVolume(17, -int(std::max(0.0f, 150.0f - 0.2f * s - 10.0f * w1) * 20.0f));
   SetLoopVolume(16, -int(std::max(0.0f, 150.0f - 0.35f * s - 500.0f * std::max(0.0f, 2.0f * w2)) * 20.0f));
+  if (IsHuman() && pathAnim->enabled) {
+    float least = FxPathAnimEffect::kTimerStart;
+    for (const auto& group : pathAnim->timers)
+      for (float timer : group)
+        least = std::min(least, timer);
+    SetLoopVolume(0, -int(8.0f * least));
+  }
 
   if (phase == RP_START && msInPhase > kBeepStartMs) {
     int n = std::min((msInPhase - kBeepStartMs) / 1000, 5);
