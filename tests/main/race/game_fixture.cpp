@@ -3,6 +3,7 @@
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
 #include "base/sys/sound_engine.hpp"
+#include "base/sys/system.hpp"
 #include "main/app/time_table.hpp"
 #include "main/menu/menu.hpp"
 #include "platform/audio.hpp"
@@ -24,6 +25,8 @@ void GameTest::SetUp()
   sound = sNEW(sSoundEngine);
   sSound = sound;
   sound->Start();
+  // The menu loads the save game (of the test's own data folder) through it.
+  sSys = sNEW(sSystem);
   times = sNEW(sTimeTable);
   times->Build();
   sTimeTab = times;
@@ -38,6 +41,8 @@ void GameTest::TearDown()
   game.reset();
   sDelete(menu);
   sMenu = nullptr;
+  sDelete(sSys);
+  sSys = nullptr;
   sDelete(times);
   sTimeTab = nullptr;
   sound->Kill();
