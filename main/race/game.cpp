@@ -150,6 +150,15 @@ void Game::Init()
   discipline = setup->discipline;
   sVERIFY(venue >= 0 && venue <= 17);
   sVERIFY(discipline >= 0 && discipline <= 3);
+  // The menus offer only existing courses; a venue without one of the
+  // discipline has no level and stops here, before anything is loaded.
+  levelNumber = RaceLevelNumber(venue, discipline);
+  const char* name = RaceLevelName(levelNumber);
+  if (!name) {
+    std::snprintf(levelName, sizeof levelName, "venue %d, discipline %d", venue, discipline);
+    sFatal("level not found: %s\n", levelName);
+  }
+  std::snprintf(levelName, sizeof levelName, "%s", name);
   input = app ? &app->input : nullptr;
   session = app && setup->mode == RM_NETWORK ? app->Session() : nullptr;
   menuRequested = 0;
@@ -282,13 +291,6 @@ void Game::LoadLevel()
   level = sNEW(LevelData);
   level->SetDefaults();
   level->landscape = landscape;
-  levelNumber = RaceLevelNumber(venue, discipline);
-  const char* name = RaceLevelName(levelNumber);
-  if (!name) {
-    std::snprintf(levelName, sizeof levelName, "venue %d, discipline %d", venue, discipline);
-    sFatal("level not found: %s\n", levelName);
-  }
-  std::snprintf(levelName, sizeof levelName, "%s", name);
   int quality = std::clamp(int(setup->detail[kLoadQualityWord].i), 0, 2);
   if (!level->Load(levelName, quality))
     sFatal("level not found: %s\n", levelName);

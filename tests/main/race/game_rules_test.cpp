@@ -270,4 +270,53 @@ TEST_F(GameRules, SoundsOfTheStartTheGatesAndTheFinish)
   game->Exit();
 }
 
+// The pause box: Esc opens it and stops the ticks; keys still reach the
+// parts. Answer 0 leaves the race for the menu, answer 1 goes on.
+TEST_F(GameRules, PauseBoxStopsTheRaceAndLeavesIt)
+{
+  SetUpRace(RM_TRAINING, 0, Downhill, {Human(1)});
+  race().autopilot = 1;
+  Ready();
+  Go();
+  for (int i = 0; i < 200; i++)
+    Frame();
+  game->Key(27);
+  ASSERT_TRUE(game->paused);
+  ASSERT_TRUE(game->cockpit->pauseBox->open);
+  int runTime = game->physics->runTime;
+  for (int i = 0; i < 50; i++)
+    Frame();
+  EXPECT_EQ(game->physics->runTime, runTime) << "no tick runs while paused";
+  uint8_t option = game->skierOption;
+  game->Key(0x10001);
+  EXPECT_EQ(game->skierOption, option) << "the skier option waits while a box is open";
+
+  game->cockpit->pauseBox->selection = 1;
+  game->cockpit->pauseBox->answered = 1;
+  Frame();
+  EXPECT_FALSE(game->paused);
+  EXPECT_FALSE(game->menuRequested);
+  Frame();
+  EXPECT_GT(game->physics->runTime, runTime);
+
+  game->Key(27);
+  game->Key(27);  // Esc again opens the box again
+  ASSERT_TRUE(game->cockpit->pauseBox->open);
+  game->cockpit->pauseBox->selection = 0;
+  game->cockpit->pauseBox->answered = 1;
+  Frame();
+  EXPECT_TRUE(game->menuRequested);
+  EXPECT_EQ(menu->raceAborted, 1);
+  game->Exit();
+}
+
+// A venue without a course of the discipline never reaches the level
+// table's names.
+TEST_F(GameRules, VenueWithoutTheDisciplineIsNoLevel)
+{
+  ASSERT_EQ(RaceLevelNumber(1, Downhill), -1);
+  SetUpRace(RM_TRAINING, 1, Downhill, {Human(1)});
+  EXPECT_FATAL(game->Init(), "level not found: venue 1, discipline 0");
+}
+
 }  // namespace
