@@ -49,6 +49,7 @@ struct Course;
 struct DriverRecord;
 struct RaceEvent;
 struct RaceSetup;
+struct RunTimes;
 
 enum RacePhase : int32_t {
   RP_INTRO = 0,
@@ -275,6 +276,7 @@ private:
   void HandleEvents(int tick);
   // A computer starter's run from the time table (or the network).
   void RunComputerStarter();
+  void TakeSessionTime(RunTimes& times) const;
   bool Confirmed();
   void HandlePause();
   void RequestMenu();

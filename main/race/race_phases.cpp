@@ -391,6 +391,8 @@ void Game::RunComputerStarter()
     return;
   RunTimes times = driver->ComputeRunTimes(venue, discipline, std::clamp(int(setup->setup[3]), 0, 2), minTalent,
                                            maxTalent);
+  if (session)
+    TakeSessionTime(times);
   int32_t firstTime = pass == 2 ? startList[starterIndex].first.time : 0;
   checkpoint = 1;
   RecordSplit(int32_t(times.split1) + firstTime, 0);
@@ -400,6 +402,30 @@ void Game::RunComputerStarter()
   physics->runTime = int32_t(times.finish);
   missedGates = 0;
   FinishRun();
+}
+
+// In a network race the host's result record of the driver holds his run:
+// its time of this pass replaces the computed finish, the splits keep
+// their share of it. The record comes from the network: a time outside 1
+// ms to the no-best-time mark or missed gates outside 0 to 99 count as no
+// result.
+void Game::TakeSessionTime(RunTimes& times) const
+{
+  int run = EventRunOfPass(pass);
+  for (int i = 0; i < kNetResults; i++) {
+    const sNetBlob& record = session->ResultRecord(i);
+    if (record.Word(0) != driver->id)
+      continue;
+    int32_t time = record.Word(1 + 4 * run);
+    int32_t misses = record.Word(2 + 4 * run);
+    if (time <= 0 || time >= kNoBestTime || misses < 0 || misses > 99 || times.finish <= 0.0f)
+      return;
+    float scale = float(time) / times.finish;
+    times.split1 *= scale;
+    times.split2 *= scale;
+    times.finish = float(time);
+    return;
+  }
 }
 
 void Game::ResetRun()

@@ -5,6 +5,7 @@
 #include "base/sys/sound_engine.hpp"
 #include "main/app/event_series.hpp"
 #include "main/app/league_system.hpp"
+#include "main/app/net_game_session.hpp"
 #include "main/menu/menu.hpp"
 #include "main/race/physics_setup.hpp"
 #include "main/show/cockpit.hpp"
@@ -308,6 +309,39 @@ TEST_F(GameRules, PauseBoxStopsTheRaceAndLeavesIt)
   EXPECT_TRUE(game->menuRequested);
   EXPECT_EQ(menu->raceAborted, 1);
   game->Exit();
+}
+
+// In a network race a computer starter's run comes from the host's result
+// record of his id, unless the record's time cannot be a run.
+TEST_F(GameRules, NetworkRaceTakesTheHostsTimesWhenTheyCanBeRuns)
+{
+  struct Case {
+    int32_t time;
+    int32_t misses;
+    bool taken;
+  };
+  const Case cases[] = {{83456, 0, true}, {-5, 0, false}, {7000000, 0, false}, {83456, 120, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    NetGameSession session;
+    session.Record().SetWord(NetSessionRecord::AgreedVote, 5);
+    session.ResultRecord(3).SetWord(0, 101);
+    session.ResultRecord(3).SetWord(1, c.time);  // run 0: this pass's
+    session.ResultRecord(3).SetWord(2, c.misses);
+    SetUpRace(RM_NETWORK, 0, Downhill, {Human(1), Computer(101)});
+    game->Init();
+    game->input = &input;
+    game->session = &session;
+    ConfirmIntro();
+    for (int i = 0; i < 10; i++)
+      Frame();
+    ASSERT_GT(game->starterIndex, 0) << "the computer starter ran";
+    const RunResult& result = game->Starter(0).first;
+    EXPECT_EQ(result.time == c.time, c.taken) << result.time;
+    EXPECT_GT(result.time, 0);
+    game->session = nullptr;
+    game->Exit();
+  }
 }
 
 // A venue without a course of the discipline never reaches the level
