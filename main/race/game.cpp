@@ -500,6 +500,7 @@ void Game::Paint()
     return;
   UpdatePhases();
   burst->enabled = !(phase == RP_RUNNING && physics->nextGate > physics->gateCount / 2);
+  SetLights();
   physics->UpdateAnimation();
   camera->Paint();
   effect->Paint();

@@ -265,6 +265,8 @@ private:
   void LoadBanks();
   void InitFx();
   void ExitFx();
+  // The frame's light sets (race_lights.cpp).
+  void SetLights();
   // The display board and the flags show the current starter.
   void ShowStarter();
   void LoadLevel();

@@ -16,6 +16,7 @@
 #include "main/app/time_table.hpp"
 #include "main/menu/menu.hpp"
 #include "base/fx/fx_placed_effects.hpp"
+#include "base/gfx/engine.hpp"
 #include "base/fx/fx_scenery_effects.hpp"
 #include "main/race/camera.hpp"
 #include "main/race/game.hpp"
@@ -86,6 +87,8 @@ void Game::SetPhase(int newPhase)
   }
   if (newPhase == lastPhase)
     return;
+  if (sEng)
+    sEng->SetHint(newPhase != RP_RUNNING);
   physics->SetPhase(newPhase);
   camera->SetPhase(newPhase);
   cockpit->SetPhase(newPhase);
