@@ -24,6 +24,7 @@
 #include "main/race/race_skier_animations.hpp"
 #include "main/show/cockpit.hpp"
 #include "main/show/course_dressing.hpp"
+#include "main/show/course_landscape.hpp"
 #include "main/show/race_effect.hpp"
 
 #include <algorithm>
@@ -37,10 +38,8 @@ namespace {
 // training-run question, the pad vibration.
 constexpr int kSkierOptionFlag = 0;
 constexpr int kDefaultAnswerFlag = 1;
-// The race setup's detail words: the level's load quality and the
-// landscape detail.
+// The race setup's detail word of the level's load quality.
 constexpr int kLoadQualityWord = 1;
-constexpr int kLandscapeDetailWord = 2;
 
 // The developer key that toggles the skier option.
 constexpr uint32_t kSkierOptionKey = 0x10001;
@@ -286,7 +285,7 @@ void Game::UpdateRaceView()
 
 void Game::LoadLevel()
 {
-  landscape = sNEW(Landscape);
+  landscape = sNEW(CourseLandscape);
   landscape->Create(2048, 1024, 2.0f);
   level = sNEW(LevelData);
   level->SetDefaults();
