@@ -2,6 +2,7 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
+#include "base/draw/render_target_compositor.hpp"
 #include "base/draw/static_painter.hpp"
 #include "base/fx/fx_man.hpp"
 #include "base/fx/fx_placed_effects.hpp"
@@ -38,8 +39,10 @@ namespace {
 // training-run question, the pad vibration.
 constexpr int kSkierOptionFlag = 0;
 constexpr int kDefaultAnswerFlag = 1;
-// The race setup's detail word of the level's load quality.
+// The race setup's detail words of the level's load quality and the
+// post-processing option.
 constexpr int kLoadQualityWord = 1;
+constexpr int kPostFxWord = 5;
 
 // The developer key that toggles the skier option.
 constexpr uint32_t kSkierOptionKey = 0x10001;
@@ -242,6 +245,22 @@ void Game::Init()
   requestedPhase = RP_INTRO;
   SetPhase(RP_INTRO);
 
+  sDPrintF("initializing fx ...");
+  if (setup->detail[kPostFxWord].i == 2) {
+    compositor = sNEW(RenderTargetCompositor);
+    compositor->CreateSlot(0, RenderTargetCompositor::kScreen16);
+    compositor->CreateSlot(1, RenderTargetCompositor::kBackBuffer);
+    compositor->CreateSlot(2, RenderTargetCompositor::k512x256);
+    compositor->CreateSlot(3, RenderTargetCompositor::k512x256);
+    if (compositor->IsDisabled()) {
+      compositor->Release();
+      sDelete(compositor);
+      compositor = nullptr;
+    }
+  }
+  sDPrintF("... done\n");
+  Loading(1);
+
   disqualifyEnabled = 1;
   sDPrintF("initializing dipp ...");
   postFx.Init();
@@ -386,6 +405,11 @@ void Game::Exit()
   sRelease(skierModel);
   for (sStaticPart*& part : extraParts)
     part = nullptr;
+  if (compositor) {
+    compositor->Release();
+    sDelete(compositor);
+    compositor = nullptr;
+  }
   if (level)
     level->Release();
   sDelete(level);
@@ -509,6 +533,17 @@ void Game::Paint()
   UpdateRaceSounds();
   dressing->Paint(&sRaceView);
   sPhysicsSetup.inputMode = setup->raceKeys.device;
+}
+
+void Game::TweakPostFx()
+{
+  if (!initialised || !compositor)
+    return;
+  // The game input has no wheel: a tweaked group keeps its value.
+  postFx.Tweak(0);
+  compositor->BeginFrame(nullptr);
+  postFx.Compose(*compositor);
+  compositor->EndFrame();
 }
 
 void Game::Paint2D()

@@ -42,6 +42,7 @@ class GameInput;
 class Landscape;
 class LevelData;
 class NetGameSession;
+class RenderTargetCompositor;
 class sSimpleObject;
 class sStaticPainter;
 struct sStaticPart;
@@ -88,6 +89,9 @@ public:
   // frame work, the race sounds.
   void Paint();
   void Paint2D();
+  // The post-processing passes between Paint and Paint2D; nothing without
+  // a compositor.
+  void TweakPostFx();
 
   // Race logic (race_phases.cpp).
   void SetPhase(int phase);
@@ -256,8 +260,10 @@ public:
   uint8_t wasCrashed = 0;
   uint8_t wasInContact = 0;
 
-  // Post-processing values.
+  // Post-processing values and the compositor of their passes (only with
+  // the post-processing option 2).
   PostFxValues postFx = {};
+  RenderTargetCompositor* compositor = nullptr;
   uint8_t overlay = 0;
 
 private:

@@ -1,6 +1,9 @@
 #include "main/race/race_post_fx.hpp"
 
+#include "base/draw/render_target_compositor.hpp"
+
 #include <algorithm>
+#include <cstdint>
 
 const char* const PostFxValues::kNames[kPostFxGroups] = {"HighlightColor", "AddColor", "CopyColor",
                                                          "GrayColor",      "BlurVal",  "BlurAlpha"};
@@ -39,4 +42,29 @@ void PostFxValues::Tweak(int wheel)
     float value = std::clamp(current[g][0] + float(wheel) * 0.001f, 0.0f, 2.0f);
     current[g][0] = current[g][1] = current[g][2] = value;
   }
+}
+
+uint32_t PostFxValues::Colour(int group, uint32_t alpha) const
+{
+  uint32_t rgb = 0;
+  for (int i = 0; i < 3; i++)
+    rgb = rgb << 8 | uint32_t(std::clamp(current[group][i] * 255.0f, 0.0f, 255.0f));
+  return alpha << 24 | rgb;
+}
+
+void PostFxValues::Compose(RenderTargetCompositor& compositor) const
+{
+  if ((Colour(GrayColor) & 0xFFFFFF) != 0) {
+    compositor.BlitMode21(3, 0, Colour(HighlightColor));
+    compositor.BlitMode23(2, 3, Colour(GrayColor));
+  } else {
+    compositor.BlitMode21(2, 0, Colour(HighlightColor));
+  }
+  for (int i = 0; i < 3; i++)
+    if (current[BlurVal][i] > 0.01f) {
+      uint32_t alpha = uint32_t(std::clamp(current[BlurAlpha][i] * 255.0f, 0.0f, 255.0f));
+      compositor.BlitOffsetPair(2, 2, 0, current[BlurVal][i], alpha << 24 | 0xFFFFFF);
+    }
+  compositor.BlitMode3(1, 2, Colour(CopyColor));
+  compositor.BlitMode3Alt(1, 0, Colour(AddColor));
 }

@@ -4,6 +4,10 @@
 // offsets and tweak flags, and the brightness and darkness at the skier
 // that follow the light along the course.
 
+#include <cstdint>
+
+class RenderTargetCompositor;
+
 constexpr int kPostFxGroups = 6;
 
 struct PostFxValues {
@@ -25,4 +29,10 @@ struct PostFxValues {
   void Update(float light, float lightAhead0, float lightAhead1);
   // A tweaked group takes its first value moved by the wheel (0 to 2).
   void Tweak(int wheel);
+  // The passes of a frame: the highlight (through the grey colour when it
+  // is not black), a blur pass for each blur offset above 0.01, the copy
+  // and the added scene. Slot 0 holds the scene, 1 the back buffer.
+  void Compose(RenderTargetCompositor& compositor) const;
+  // A group's three values as a colour, each x 255.
+  uint32_t Colour(int group, uint32_t alpha = 0xFF) const;
 };

@@ -3,6 +3,7 @@
 // the race event and the records; the sounds of the start, the gates and
 // the finish.
 #include "base/sys/sound_engine.hpp"
+#include "base/draw/render_target_compositor.hpp"
 #include "main/app/event_series.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/net_game_session.hpp"
@@ -341,6 +342,24 @@ TEST_F(GameRules, NetworkRaceTakesTheHostsTimesWhenTheyCanBeRuns)
     EXPECT_GT(result.time, 0);
     game->session = nullptr;
     game->Exit();
+  }
+}
+
+// Post-processing option 2 makes the compositor and its seven passes a
+// frame; any other option none.
+TEST_F(GameRules, PostProcessingOnlyWithItsOption)
+{
+  for (int option : {1, 2}) {
+    SetUpRace(RM_TRAINING, 0, Downhill, {Human(1)});
+    race().detail[5].i = option;
+    game->Init();
+    ASSERT_EQ(game->compositor != nullptr, option == 2);
+    game->TweakPostFx();
+    if (game->compositor) {
+      EXPECT_EQ(game->compositor->BlitCount(), 7) << "highlight, grey, three blurs, copy, add";
+    }
+    game->Exit();
+    EXPECT_EQ(game->compositor, nullptr);
   }
 }
 
