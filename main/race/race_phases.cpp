@@ -372,8 +372,9 @@ void Game::HandleEvents(int tick)
       }
     }
   }
-  // 9. A crash that has run its course.
-  if (physics->crashed && physics->crashTime >= physics->pose.crashLength && !disqualified) {
+  // 9. A crash that has run its course ends the run at once (also one
+  // already disqualified by its misses).
+  if (phase == RP_RUNNING && physics->crashed && physics->crashTime >= physics->pose.crashLength) {
     disqualified = 1;
     msSinceDisqualified = kCrashDisqualifiedMs;
   }
