@@ -220,6 +220,9 @@ void Game::UpdatePhases()
   if (paused)
     return;
   int agreed = session ? session->Record().Word(NetSessionRecord::AgreedVote) : pass;
+  // The results screens go on with their button, action 1 or a confirm.
+  bool next = confirm || (input && input->actions[kActionConfirm].pressed) ||
+              cockpit->Button(kButtonX, kButtonY, 0, cockpit->buttonState[0]);
   bool sessionReady = agreed >= pass;
   switch (phase) {
   case RP_INTRO:
@@ -269,7 +272,7 @@ void Game::UpdatePhases()
     }
     break;
   case RP_PASS_RESULTS:
-    if (sessionReady && (cockpit->Button(kButtonX, kButtonY, 0, cockpit->buttonState[0]) || confirm)) {
+    if (sessionReady && next) {
       confirmLatch = 0;
       if (pass < passCount)
         ResetRun();
@@ -278,7 +281,7 @@ void Game::UpdatePhases()
     }
     break;
   case RP_FINAL_RESULTS:
-    if (cockpit->Button(kButtonX, kButtonY, 0, cockpit->buttonState[0]) || confirm) {
+    if (next) {
       sMenu->raceAborted = 0;
       RequestMenu();
     }
