@@ -492,6 +492,7 @@ void GameApp::OnPaint()
     if (transition_ == MT_FADING_IN && !menu_->fadingIn)
       transition_ = MT_STEADY;
     if (current_ == FS_RACE) {
+      game_->TweakPostFx();
       sEng->EndView();
       sViewport plain;
       plain.Init();

@@ -71,6 +71,8 @@ public:
   const char* LoadingPicture() const { return loadingPicture_; }
   int ScreenSizeIndex() const { return screenSize_; }
   Menu* GetMenu() const { return menu_; }
+  NetGameSession* Session() const { return session_; }
+  Game* GetGame() const { return game_; }
   IntroSequence* GetIntro() const { return intro_; }
   uint8_t Transition() const { return transition_; }
 

@@ -54,7 +54,9 @@ public:
   uint8_t ready = 0;
   uint8_t fadingOut = 0;
   uint8_t fadingIn = 0;
-  uint8_t raceAborted = 0;
+  uint8_t raceAborted = 0;  // the race was left by its pause box
+  uint8_t raceQuit = 0;     // ... and the player chose to quit
+  float raceBestTime = 0;   // the course's best time of the last race, ms
   int transitionMs = 0;
   int currentScreen = 0;
   int targetScreen = 0;

@@ -1,20 +1,560 @@
-// Least form until the race unit lands.
 #include "main/race/game.hpp"
 
+#include "base/core/broker.hpp"
+#include "base/core/debug.hpp"
+#include "base/draw/render_target_compositor.hpp"
+#include "base/draw/static_painter.hpp"
+#include "base/fx/fx_man.hpp"
+#include "base/fx/fx_placed_effects.hpp"
+#include "base/fx/fx_scenery_effects.hpp"
+#include "base/core/memory.hpp"
+#include "base/core/random.hpp"
+#include "base/core/rounding.hpp"
+#include "base/core/types.hpp"
+#include "base/sys/application.hpp"
+#include "base/sys/sound_engine.hpp"
+#include "main/app/driver_record.hpp"
 #include "main/app/game_app.hpp"
+#include "main/app/net_game_session.hpp"
+#include "main/app/race_setup.hpp"
+#include "main/menu/menu.hpp"
+#include "main/race/game_effect.hpp"
+#include "main/race/landscape.hpp"
+#include "main/race/level_data.hpp"
+#include "main/race/physics_setup.hpp"
+#include "main/race/race_skier_animations.hpp"
+#include "main/show/cockpit.hpp"
+#include "main/show/course_dressing.hpp"
+#include "main/show/course_landscape.hpp"
+#include "main/show/race_effect.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Game options of the race: the skier option, the default answer of the
+// training-run question, the pad vibration.
+constexpr int kSkierOptionFlag = 0;
+constexpr int kDefaultAnswerFlag = 1;
+// The race setup's detail words of the level's load quality and the
+// post-processing option.
+constexpr int kLoadQualityWord = 1;
+constexpr int kPostFxWord = 5;
+
+// The developer key that toggles the skier option.
+constexpr uint32_t kSkierOptionKey = 0x10001;
+
+// The banks the race loads, and the keys of the extra game objects' parts.
+constexpr const char* kBorderSprites = "gfx/game/zorva_sprite_pch.fin";
+constexpr const char* kAnimatedObjects = "gfx/game/gameobjectsanim_pch.fin";
+constexpr const char* kGameObjects = "gfx/game/gameobjects_pch.fin";
+constexpr const char* kSkierModel = "gfx/skier/alpine_character_pch.fin";
+constexpr const char* kExtraObjects = "gfx/game/gameobjectsvalto_pch.fin";
+constexpr uint32_t kExtraPartKeys[4] = {4337, 4338, 4341, 4346};
+
+sSimpleObject* LoadBank(const char* name)
+{
+  sSimpleObject* bank = sBrokerInstance->LoadFile(name);
+  sVERIFYMSG(bank, name);
+  return bank;
+}
+
+sStaticPainter* LoadStaticBank(const char* name)
+{
+  sSimpleObject* bank = LoadBank(name);
+  sVERIFYMSG(bank->GetClass() == sClassCode::StaticPainter, name);
+  return static_cast<sStaticPainter*>(bank);
+}
+
+void RequestPhaseOf(Game* game, int32_t phase)
+{
+  game->RequestPhase(phase);
+}
+constexpr uint32_t kEscape = 27;
+
+template <class T>
+T* NewPart(int line)
+{
+  void* block = sAllocMem(sizeof(T), "game", line);
+  if (!block)
+    sFatal("game: out of memory\n");
+  return new (block) T();
+}
+
+template <class T>
+void DeletePart(T*& part)
+{
+  if (!part)
+    return;
+  part->~T();
+  sFreeMem(part);
+  part = nullptr;
+}
+
+}  // namespace
+
+Game::Game()
+{
+  physics = NewPart<SkierPhysics>(1303);
+  camera = NewPart<Camera>(1304);
+  cockpit = NewPart<Cockpit>(1305);
+  effect = NewPart<Effect>(1306);
+  gameEffect = NewPart<GameEffect>(1307);
+  dressing = NewPart<CourseDressing>(1308);
+}
+
+Game::~Game()
+{
+  if (initialised)
+    Exit();
+  DeletePart(physics);
+  DeletePart(camera);
+  DeletePart(cockpit);
+  DeletePart(effect);
+  DeletePart(gameEffect);
+  DeletePart(dressing);
+}
+
+bool Game::IsHuman() const
+{
+  return driver && driver->human;
+}
+
+float Game::GridHeight(int x, int z) const
+{
+  return landscape ? landscape->GridHeight(x, z) : 0.0f;
+}
+
+void Game::Loading(int steps)
+{
+  if (app)
+    app->LoadingProgress(steps);
+}
+
+void Game::RequestMenu()
+{
+  menuRequested = 1;
+  if (app)
+    app->RequestFlowState(FS_MENU);
+}
 
 void Game::Init()
 {
-  if (sGameApp)
-    sGameApp->LoadingProgress(25);
+  // The game's application, when it is the one running.
+  app = sApp == sGameApp ? sGameApp : nullptr;
+  Loading(1);
+  sVERIFY(sMenu);
+  setup = &sMenu->race;
+  venue = setup->venue;
+  discipline = setup->discipline;
+  sVERIFY(venue >= 0 && venue <= 17);
+  sVERIFY(discipline >= 0 && discipline <= 3);
+  // The menus offer only existing courses; a venue without one of the
+  // discipline has no level and stops here, before anything is loaded.
+  levelNumber = RaceLevelNumber(venue, discipline);
+  const char* name = RaceLevelName(levelNumber);
+  if (!name) {
+    std::snprintf(levelName, sizeof levelName, "venue %d, discipline %d", venue, discipline);
+    sFatal("level not found: %s\n", levelName);
+  }
+  std::snprintf(levelName, sizeof levelName, "%s", name);
+  input = app ? &app->input : nullptr;
+  session = app && setup->mode == RM_NETWORK ? app->Session() : nullptr;
+  menuRequested = 0;
+
+  sPhysicsSetup.Init(discipline);
+  const GameOptions& options = sMenu->data.options;
+  sPhysicsSetup.raceWords[0] = options.flags[kSkierOptionFlag];
+  sPhysicsSetup.raceWords[1] = setup->value4;
+  sPhysicsSetup.inputMode = setup->raceKeys.device;
+  // The physics' keys: positive steer is the second race key.
+  sPhysicsSetup.keys[0] = setup->raceKeys.keys[1];
+  sPhysicsSetup.keys[1] = setup->raceKeys.keys[0];
+  for (int i = 2; i < 7; i++)
+    sPhysicsSetup.keys[i] = setup->raceKeys.keys[i];
+  paused = questionOpen = disqualified = 0;
+  skierOption = options.flags[kSkierOptionFlag];
+  defaultAnswerOption = options.flags[kDefaultAnswerFlag];
+  sMenu->raceAborted = 0;
+  Loading(1);
+
+  LoadBanks();
+  LoadLevel();
+  InitStartList();
+  const VenueLook& look = RaceVenueLook(venue);
+  lighting[0] = look.lighting[0];
+  lighting[1] = look.lighting[1];
+  Loading(1);
+  InitFx();
+  Loading(1);
+
+  InitSound();
+  Loading(1);
+  physicsRace = PhysicsRace();
+  physicsRace.autopilot = setup->autopilot;
+  physicsRace.humanDriver = IsHuman();
+  physicsRace.networkRace = setup->mode == RM_NETWORK;
+  physics->Init(&physicsRace, level, course, &RaceSkierAnimations());
+  physics->optionFlag = skierOption;
+  Loading(1);
+  UpdateRaceView();
+  camera->race = &raceView;
+  camera->Init(this, physics, level, course);
+  Loading(1);
+  cockpit->Init(this, physics);
+  Loading(1);
+  gameEffect->Init(physics, level, course, &sRaceView);
+  Loading(1);
+  slalom = discipline == Slalom;
+  PlaceStart();
+  Loading(1);
+  dressing->Init(this, course);
+  effect->Init(this, physics);
+  Loading(1);
+  extraObjects = LoadStaticBank(kExtraObjects);
+  for (int i = 0; i < 4; i++) {
+    extraParts[i] = extraObjects->TakeParts(kExtraPartKeys[i], 0xFFFFFFFFu);
+    sVERIFYMSG(extraParts[i], "game: a part of the extra game objects is missing");
+  }
+  Loading(1);
+  gameEffect->LoadMeshes(gameObjects);
+  // Two draws the presentation makes here; the race's random sequence
+  // keeps them.
+  sRandom(2);
+  sRandom(2);
+  sDPrintF("initializing animations ...");
+  physics->BakePoses();
+  sDPrintF("... done\n");
+
+  sRaceView.clearFlags = 3;
+  sRaceView.clearColour = level->viewColour;
+  sRaceView.nearPlane = 0.128f;
+  sRaceView.farPlane = 7000.0f;
+  overlay = 0;
+  leaguePlacing = setup->mode != RM_NONE && setup->mode != RM_TRAINING;
+  placingWord = 0;
+  Loading(1);
+
+  sDPrintF("resetting game ...");
+  ResetRun();
+  sDPrintF("... done\n");
+  phase = lastPhase = -1;
+  requestedPhase = RP_INTRO;
+  SetPhase(RP_INTRO);
+
+  sDPrintF("initializing fx ...");
+  if (setup->detail[kPostFxWord].i == 2) {
+    compositor = sNEW(RenderTargetCompositor);
+    compositor->CreateSlot(0, RenderTargetCompositor::kScreen16);
+    compositor->CreateSlot(1, RenderTargetCompositor::kBackBuffer);
+    compositor->CreateSlot(2, RenderTargetCompositor::k512x256);
+    compositor->CreateSlot(3, RenderTargetCompositor::k512x256);
+    if (compositor->IsDisabled()) {
+      compositor->Release();
+      sDelete(compositor);
+      compositor = nullptr;
+    }
+  }
+  sDPrintF("... done\n");
+  Loading(1);
+
+  disqualifyEnabled = 1;
+  sDPrintF("initializing dipp ...");
+  postFx.Init();
+  sDPrintF("... done\n");
+  Loading(1);
+  sDPrintF("initializing sound ...");
+  sDPrintF("setting music volume to: %f\n", setup->volume.raceMusic);
+  if (sSound && sSound->IsStreamPlaying(0))
+    sSound->SetStreamVolume(0, std::clamp(musicVolume, 0, sSTREAM_VOLUME_FULL));
+  sDPrintF("... done\n");
+  initialised = 1;
+  sDPrintF("Ort %d, Discipline %d, OrtNummer %d\n", venue, discipline, levelNumber);
+  bestTimePlace = -1;
 }
 
-void Game::Exit() {}
+void Game::LoadBanks()
+{
+  Loading(1);
+  borderSprites = LoadBank(kBorderSprites);
+  Loading(1);
+  animatedObjects = LoadBank(kAnimatedObjects);
+  Loading(1);
+  gameObjects = LoadStaticBank(kGameObjects);
+  Loading(1);
+  skierModel = LoadBank(kSkierModel);
+  Loading(1);
+}
 
-void Game::Key(uint32_t) {}
+void Game::UpdateRaceView()
+{
+  raceView.phase = phase;
+  raceView.computerStarter = computerStarter != 0;
+  raceView.netSession = session != nullptr;
+  raceView.agreedVote = session ? session->Record().Word(NetSessionRecord::AgreedVote) : 0;
+  raceView.pass = pass;
+  raceView.startPanel = cockpit->startPanel != 0;
+  raceView.skierOption = skierOption != 0;
+  raceView.bestPlace = bestTimePlace;
+  raceView.requestPhase = RequestPhaseOf;
+}
 
-void Game::Calc(uint32_t, int) {}
+void Game::LoadLevel()
+{
+  landscape = sNEW(CourseLandscape);
+  landscape->Create(2048, 1024, 2.0f);
+  level = sNEW(LevelData);
+  level->SetDefaults();
+  level->landscape = landscape;
+  int quality = std::clamp(int(setup->detail[kLoadQualityWord].i), 0, 2);
+  if (!level->Load(levelName, quality))
+    sFatal("level not found: %s\n", levelName);
+  Loading(1);
 
-void Game::Paint() {}
+  course = &level->courses[discipline];
+  sVERIFY(course->nodeCount > 0 && course->nodes);
+  if (course->nodeCount < SkierPhysics::kMinGates)
+    sFatal("PHYSIC: need at least 7 gates!");
+  // The course's best time: the first of its records.
+  const TrackRecords& records = sMenu->data.records[setup->mode == RM_TRAINING ? 0 : 1];
+  int best = int(records.places[venue][discipline][0].time * 1000.0f);
+  bestTime.Set(best < 1000 ? kNoBestTime : best, 0);
+  topSpeed = peak = 0.0f;
+  peakFlag = 0;
+  for (RunResult& last : splits.last)
+    last.Clear();
+  ClearSplits();
+  Loading(1);
+}
 
-void Game::Paint2D() {}
+void Game::InitStartList()
+{
+  starterIndex = 0;
+  pass = 0;
+  passCount = discipline <= SuperG ? 2 : 3;
+  starterCount = FillStartList(startList, setup->startOrder, setup->starters);
+  if (starterCount == 0) {
+    // A race always has a starter: the menu's fallback driver.
+    DriverRecord* fallback = sMenu->FindDriver(-1);
+    starterCount = FillStartList(startList, &fallback, 1);
+  }
+  if (session)
+    session->SendVote(0);
+  driver = startList[0].driver;
+  computerStarter = !driver->human;
+  if (driver->human)
+    humanId = driver->id;
+  ApplyDifficulty(*driver);
+  minTalent = 250.0f;
+  maxTalent = 0.0f;
+  for (int i = 0; i < starterCount; i++) {
+    const DriverRecord* starter = startList[i].driver;
+    if (starter->human)
+      continue;
+    float talent = float(starter->talents.values[discipline]);
+    minTalent = std::min(minTalent, talent);
+    maxTalent = std::max(maxTalent, talent);
+  }
+}
+
+void Game::PlaceStart()
+{
+  const CourseNode& first = course->nodes[0];
+  sFVector forward = {first.position.x - course->start.x, 0.0f, first.position.z - course->start.z};
+  forward.Normalize();
+  sFVector up = {0.0f, 1.0f, 0.0f};
+  sFVector side;
+  side.SetCross(up, forward);
+  startOrientation.m[0][0] = side.x;
+  startOrientation.m[0][1] = side.y;
+  startOrientation.m[0][2] = side.z;
+  startOrientation.m[1][0] = 0.0f;
+  startOrientation.m[1][1] = 1.0f;
+  startOrientation.m[1][2] = 0.0f;
+  startOrientation.m[2][0] = forward.x;
+  startOrientation.m[2][1] = forward.y;
+  startOrientation.m[2][2] = forward.z;
+  startPosition = course->start;
+  startPosition.y = level->HeightAt(startPosition);
+}
+
+void Game::Exit()
+{
+  if (!initialised)
+    return;
+  if (app)
+    app->actions.Reset();
+  // At the application's exit the menu may be gone already.
+  if (sMenu)
+    sMenu->raceBestTime = float(bestTime.time);
+  ExitSound();
+  physics->Free();
+  camera->Exit();
+  cockpit->Exit();
+  effect->Exit();
+  gameEffect->Exit();
+  dressing->Exit();
+  ExitFx();
+  sRelease(gameObjects);
+  sRelease(extraObjects);
+  sRelease(animatedObjects);
+  sRelease(borderSprites);
+  sRelease(skierModel);
+  for (sStaticPart*& part : extraParts)
+    part = nullptr;
+  if (compositor) {
+    compositor->Release();
+    sDelete(compositor);
+    compositor = nullptr;
+  }
+  if (level)
+    level->Release();
+  sDelete(level);
+  level = nullptr;
+  course = nullptr;
+  sDelete(landscape);
+  landscape = nullptr;
+  initialised = 0;
+}
+
+void Game::Key(uint32_t key)
+{
+  if (app && app->SwitchPending())
+    return;
+  if (!initialised)
+    return;
+  if (key == kEscape) {
+    cockpit->pauseBox->Open();
+    paused = 1;
+  }
+  if (key == kSkierOptionKey && !cockpit->pauseBox->open && !cockpit->question->open) {
+    skierOption = !skierOption;
+    physics->optionFlag = skierOption;
+  }
+  physics->Key(key);
+  camera->Key(key);
+  cockpit->Key(key);
+  effect->Key(key);
+  dressing->Key(key);
+  fx->Key(key);
+  if (setup && key == uint32_t(setup->raceKeys.keys[7]))
+    confirmLatch = 1;
+  if (setup)
+    sPhysicsSetup.inputMode = setup->raceKeys.device;
+}
+
+void Game::Calc(uint32_t elapsed, int tick)
+{
+  if (!initialised || paused)
+    return;
+  msSinceBestTime += tick;
+  SetPhase(requestedPhase);
+  if (phase != RP_INTRO) {
+    // The crowd looks along the view, swaying.
+    float sway = 0.3f * (2.0f + std::sin(float(msInPhase) * 0.0005f));
+    sFVector look = {sRaceView.rotation.m[0][0], sRaceView.rotation.m[0][1], sRaceView.rotation.m[0][2] - sway};
+    look.Normalize();
+    audience->look[0] = look.x;
+    audience->look[1] = look.y;
+    audience->look[2] = look.z;
+    audience->look[3] = 0.0f;
+  }
+
+  // The pad's held buttons of the active bindings, and its stick.
+  uint32_t bits = 0;
+  float analog = 0.0f;
+  if (input && input->bindings) {
+    const KeyBindings& keys = *input->bindings;
+    const int words[5] = {4, 3, 2, 5, 12};
+    for (int bit = 0; bit < 5; bit++) {
+      int button = keys.pad[words[bit] - 1];
+      if (button >= 0 && button < GameInput::kPadButtons && input->pad[button].held)
+        bits |= 1u << bit;
+    }
+    analog = input->PadAxisX();
+  }
+  physicsRace.humanDriver = IsHuman();
+  physicsRace.place = bestTimePlace;
+  const FxWindState& wind = fx->Wind();
+  physicsRace.wind = {wind.wind[0], wind.wind[1], wind.wind[2]};
+  physics->Step(int(elapsed), tick, bits, analog);
+  UpdateRaceView();
+  camera->Calc(int(elapsed), tick);
+  cockpit->Calc(int(elapsed), tick);
+  effect->Calc(int(elapsed), tick);
+  gameEffect->Calc(int(elapsed), tick);
+  fx->PreCalc();
+  fx->Calc(tick);
+
+  HandleEvents(tick);
+
+  if (phase == RP_START || phase == RP_RUNNING || phase == RP_REPLAY) {
+    crowdTarget = 0.05f * 14.0f * audience->CrowdDistance() + 0.95f * crowdTarget;
+    crowdDistance += 3.0f;
+    crowdFrequency = crowdTarget < crowdDistance;
+    if (crowdFrequency)
+      crowdDistance = crowdTarget;
+    crowdMs += tick;
+  }
+
+  if (effect->commentarySpeaking)
+    ducking += 2000.0f;
+  ducking *= 0.93f;
+  float share = std::clamp((65536.0f - ducking) * setup->volume.raceCommentary, 0.0f, 65535.0f) / 65536.0f;
+  commentsAttenuation = -sRoundToInt(std::exp((1.0f - share * 0.5f) * 9.0f));
+  if (sSound && sSound->CountPlaying(47) && !soundOff[1])
+    sSound->SetSampleVolume(47, commentsAttenuation);
+  postFx.Update(float(gameEffect->LightAtSkier()), 0.0f, 0.0f);
+
+  if (disqualified)
+    msSinceDisqualified += tick;
+  if (splitDisplayMs > 0)
+    splitDisplayMs -= tick;
+  msInPhase += tick;
+  sPhysicsSetup.inputMode = setup->raceKeys.device;
+}
+
+void Game::Paint()
+{
+  if (!initialised)
+    return;
+  UpdatePhases();
+  burst->enabled = !(phase == RP_RUNNING && physics->nextGate > physics->gateCount / 2);
+  SetLights();
+  physics->UpdateAnimation();
+  camera->Paint();
+  effect->Paint();
+  gameEffect->Paint(&sRaceView);
+  fx->SetView(sRaceView);
+  fx->Paint();
+  UpdateRaceSounds();
+  dressing->Paint(&sRaceView);
+  sPhysicsSetup.inputMode = setup->raceKeys.device;
+}
+
+void Game::TweakPostFx()
+{
+  if (!initialised || !compositor)
+    return;
+  // The game input has no wheel: a tweaked group keeps its value.
+  postFx.Tweak(0);
+  compositor->BeginFrame(nullptr);
+  postFx.Compose(*compositor);
+  compositor->EndFrame();
+}
+
+void Game::Paint2D()
+{
+  if (!initialised)
+    return;
+  cockpit->Paint();
+  fx->Paint2D();
+  if (sound)
+    sound->Update();
+  if (sSound && !sSound->CountPlaying(47) && !soundOff[1])
+    sSound->PlaySample(47, 0, commentsAttenuation, 0);
+  frameCounter++;
+}

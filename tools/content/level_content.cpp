@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-void AddRaceLevel(ContentOutput& out, int level)
+std::vector<std::pair<std::string, std::vector<uint8_t>>> RaceLevelFiles(int level)
 {
   const char* name = RaceLevelName(level);
   sVERIFY(name);
@@ -28,12 +28,14 @@ void AddRaceLevel(ContentOutput& out, int level)
   options.finestLevel = kContentLevelDetail;
   if (!WriteGeneratedLevel(options, stem.c_str()))
     sFatal("mkcontent: could not write level %s\n", name);
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   for (const LevelFileName& file : LevelFileNames()) {
     std::ifstream in(stem + file.written, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    out.Add(ContentArchive::Levels, (std::string(name) + file.stored).c_str(), bytes);
+    files.emplace_back(std::string(name) + file.stored, std::move(bytes));
   }
   fs::remove_all(folder);
+  return files;
 }
 
 LevelBroker::LevelBroker()
@@ -60,5 +62,6 @@ void MakeRaceLevels(ContentOutput& out)
 {
   LevelBroker broker;
   for (int level = 0; level < kRaceLevels; level++)
-    AddRaceLevel(out, level);
+    for (const auto& [name, bytes] : RaceLevelFiles(level))
+      out.Add(ContentArchive::Levels, name.c_str(), bytes);
 }

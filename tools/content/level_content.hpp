@@ -4,6 +4,11 @@
 
 #include "tools/content/content_output.hpp"
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 // The finest level of detail the content tool's levels hold heights at:
 // samples every 8 m keep the 32 levels small and quick to make.
 constexpr int kContentLevelDetail = 2;
@@ -23,8 +28,8 @@ private:
   sBroker* own_ = nullptr;
 };
 
-// Generates the level of level number 0 to 31 and adds its files to the
-// levels archive under the level's name. A broker must exist.
-void AddRaceLevel(ContentOutput& out, int level);
+// The files of level number 0 to 31, generated, under their archive names.
+// A broker must exist.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> RaceLevelFiles(int level);
 // Every level of the table.
 void MakeRaceLevels(ContentOutput& out);

@@ -17,6 +17,9 @@
 #include "main/app/league_system.hpp"
 #include "main/app/save_game.hpp"
 #include "main/menu/menu.hpp"
+#include "main/race/game.hpp"
+#include "main/show/cockpit.hpp"
+#include "base/sys/input.hpp"
 #include "platform/clock.hpp"
 #include "platform/window.hpp"
 #include "base/core/pack_archive.hpp"
@@ -129,9 +132,10 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   Start();
   // "packfile.pak" is opened first: its files are found in the first slot.
-  EXPECT_EQ(PackEntryCount(0), 13);
-  for (int slot = 1; slot < 4; slot++)
-    EXPECT_EQ(PackEntryCount(slot), 0);
+  EXPECT_EQ(PackEntryCount(0), 24);
+  EXPECT_EQ(PackEntryCount(1), 0);
+  EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
+  EXPECT_EQ(PackEntryCount(3), 0);
   EXPECT_EQ(sGameApp->CurrentState(), FS_IDLE);
   EXPECT_EQ(sGameApp->RequestedState(), FS_INTRO);
   EXPECT_TRUE(sGameApp->SwitchPending());
@@ -199,6 +203,71 @@ TEST_F(Flow, MenuWaitsForItsFadeBeforeTheRaceAndFadesInAfterIt)
   for (int i = 0; i < 46; i++)
     Frame();
   EXPECT_EQ(sGameApp->Transition(), MT_STEADY);
+}
+
+// A whole race in the race state: the player (steered by the physics'
+// developer steering) and two computer starters through both passes and
+// the final results, and back to the menu.
+TEST_F(Flow, RaceRunsToItsFinalResultsAndBackToTheMenu)
+{
+  Start();
+  sGameApp->RequestFlowState(FS_MENU);
+  sGameApp->OnPaint();
+  ASSERT_EQ(sGameApp->CurrentState(), FS_MENU);
+  Menu* menu = sGameApp->GetMenu();
+  DriverRecord drivers[3];
+  for (int i = 0; i < 3; i++) {
+    drivers[i].Reset();
+    drivers[i].id = i == 0 ? 1 : 100 + i;
+    drivers[i].human = i == 0;
+    drivers[i].talents.Set(2, 2, 2, 2);
+  }
+  menu->race.Init(RM_SINGLE);
+  menu->race.starters = 3;
+  for (int i = 0; i < 3; i++)
+    menu->race.startOrder[i] = &drivers[i];
+  menu->race.autopilot = 1;
+  sGameApp->RequestFlowState(FS_RACE);
+  ASSERT_TRUE(RunUntil(FS_RACE, 200));
+  Game* game = sGameApp->GetGame();
+  ASSERT_TRUE(game->IsInitialised());
+  EXPECT_EQ(game->phase, RP_INTRO);
+
+  const uint32_t confirm = uint32_t(menu->race.raceKeys.keys[7]);
+  int frames = 0;
+  while (sGameApp->CurrentState() == FS_RACE && frames++ < 60000) {
+    if (game->questionOpen && !game->cockpit->question->answered) {
+      game->cockpit->question->selection = 1;  // no training run
+      game->cockpit->question->answered = 1;
+    }
+    // The player confirms whenever the race waits for him.
+    bool waiting = game->phase == RP_INTRO || game->phase == RP_PASS_RESULTS || game->phase == RP_FINAL_RESULTS ||
+                   game->phase == RP_REPLAY || (game->phase == RP_READY && game->IsHuman() && !game->questionOpen);
+    if (waiting && frames % 50 == 0)
+      sGameApp->OnKey(confirm);
+    Frame();
+    if (waiting && frames % 50 == 0)
+      sGameApp->OnKey(confirm | sKey::Release);
+  }
+  EXPECT_EQ(sGameApp->CurrentState(), FS_MENU);
+  EXPECT_FALSE(game->IsInitialised());
+  EXPECT_TRUE(game->menuRequested);
+  EXPECT_GT(game->Starter(2).first.time, 30000) << "the player's run";
+  EXPECT_GT(game->Starter(0).first.time, 0);
+}
+
+// The application's exit during a race ends the race first.
+TEST_F(Flow, ExitDuringARaceEndsTheRace)
+{
+  Start();
+  sGameApp->RequestFlowState(FS_RACE);
+  ASSERT_TRUE(RunUntil(FS_RACE, 200));
+  Game* game = sGameApp->GetGame();
+  ASSERT_TRUE(game->IsInitialised());
+  for (int i = 0; i < 20; i++)
+    Frame();
+  platform::DestroyMainWindow();
+  EXPECT_EQ(sGameApp->GetGame(), nullptr);
 }
 
 TEST_F(Flow, QuitKeyLeavesThroughTheOutroAndClosesTheWindow)

@@ -2,6 +2,9 @@
 
 #include "base/core/pack_writer.hpp"
 #include "tools/content/league_content.hpp"
+#include "tools/content/level_content.hpp"
+#include "tools/content/race_banks.hpp"
+#include "tools/content/sound_content.hpp"
 #include "tools/content/text_content.hpp"
 
 #include <algorithm>
@@ -24,6 +27,20 @@ bool Listed(const std::vector<std::string>& names, const std::string& name)
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The levels the application's races use (the first venue's downhill and
+// the courses of the cup tests), made once a process.
+const std::vector<std::pair<std::string, std::vector<uint8_t>>>& RaceLevels()
+{
+  static std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  if (files.empty()) {
+    LevelBroker broker;
+    for (int level : {0, 8, 18})
+      for (auto& file : RaceLevelFiles(level))
+        files.push_back(std::move(file));
+  }
+  return files;
+}
+
 }  // namespace
 
 void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
@@ -36,6 +53,7 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
       {"gamedata/demo_ingame_englisch.txt", TextTable("EN")},
       {"gamedata/demo_ingame_deutsch.txt", TextTable("DE")},
       {"gamedata/timetable_u.txt", MakeTimeTable()},
+      {"sound/demo_gamesound_pch.snd", MakeGameSoundBank()},
   };
   const char* const pictures[] = {
       "gfx/main/zub_intro_pch.raw",     "gfx/main/vx_intro_pch.raw",       "gfx/main/demo_intro_pch.raw",
@@ -43,6 +61,8 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
       "gfx/main/demo_extro_en_pch.raw", "gfx/main/demo_extro2_en_pch.raw", "gfx/main/demo_controls_pch.raw",
       "gfx/main/demo_controls_en_pch.raw",
   };
+  for (NamedBank& bank : MakeRaceBanks())
+    files.push_back({bank.name, std::move(bank.bytes)});
   for (const char* picture : pictures)
     files.push_back({picture, std::vector<uint8_t>(Listed(changes.unshowable, picture) ? 1000 : 0xA0000, 0x40)});
 
@@ -51,6 +71,10 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
     if (!Listed(changes.missing, file.name))
       main.Add(file.name.c_str(), file.bytes.data(), file.bytes.size(), sPackStorage::Stored);
   main.Save((folder + "/packfile.pak").c_str());
-  for (const char* empty : {"balance.pak", "levels.pak", "speech.pak"})
+  sPackWriter levels;
+  for (const auto& [name, bytes] : RaceLevels())
+    levels.Add(name.c_str(), bytes.data(), bytes.size(), sPackStorage::Stored);
+  levels.Save((folder + "/levels.pak").c_str());
+  for (const char* empty : {"balance.pak", "speech.pak"})
     sPackWriter().Save((folder + "/" + empty).c_str());
 }
