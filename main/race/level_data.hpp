@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class Landscape;
+class LandscapeMaterial;
 class sSimpleObject;
 
 struct CourseMark {
@@ -156,10 +157,9 @@ public:
   char name[kNameLength];
   int32_t freeStripCount;
   BorderStrip* freeStrips;
-  // The level's landscape material ('APLP'). Its class comes with the
-  // landscape's drawing; until then the embedded stream's root is kept as
-  // it is (the generator writes an empty list there).
-  sSimpleObject* material;
+  // The level's landscape material ('APLP'): its record comes from the
+  // level file, its textures and lightmaps from the landscape stream.
+  LandscapeMaterial* material;
   sMatrix33 levelMatrix;
   sFColor lightColour;
   sFColor ambientColour;
