@@ -10,7 +10,6 @@
 #include "base/gfx/material_states.hpp"
 #include "base/gfx/render_job.hpp"
 #include "base/gfx/texture.hpp"
-#include "base/core/rect.hpp"
 #include "base/gfx/viewport.hpp"
 #include "main/race/landscape_material.hpp"
 
@@ -450,7 +449,9 @@ void Landscape::FreeRenderObjects()
     sRelease(lightmapMaterial_[i]);
     sRelease(lightmapTexture_[i]);
   }
-  sRelease(lightmapGeometry_);
+  for (auto& pair : lightmapGeometry_)
+    for (sGeometry*& geometry : pair)
+      sRelease(geometry);
   sRelease(atlas_);
   for (sGeometry*& batch : batches_)
     sRelease(batch);
@@ -531,7 +532,10 @@ void Landscape::ApplyMaterial(const LandscapeMaterial* material)
     m->shadingMode = 2;
     m->flags = MF_CULLNONE | MF_NOZTEST | MF_NOZWRITE | MF_NOALPHATEST;
   }
-  lightmapGeometry_ = sNEW(sGeometry);
+  if (atlas_)
+    for (auto& pair : lightmapGeometry_)
+      for (sGeometry*& geometry : pair)
+        geometry = sNEW(sGeometry);
   for (sGeometry*& batch : batches_)
     batch = sNEW(sGeometry);
   rerender_ = true;
@@ -725,16 +729,9 @@ void Landscape::DrawTiles()
 {
   if (flatShaded_ || !atlas_)
     return;
-  int side = std::min(atlas_->width, atlas_->height);
   if (rerender_) {
     // The white cell stays as the clear leaves it.
-    sIRect whole{0, 0, side, side};
-    sViewport clear;
-    clear.Init();
-    clear.clearColour = 0xFFFFFFFF;
-    clear.clearFlags = 1;
-    sEng->BeginView(clear, atlas_, &whole);
-    sEng->EndView();
+    sEng->ClearTarget(atlas_, 0xFFFFFFFF, 1);
     ForgetSlots();
     rerender_ = false;
   }
@@ -792,8 +789,12 @@ void Landscape::RenderLightmap(const LightmapRequest& request, int requestIndex,
   view.zoomX = view.zoomY = 1000.0f / size;  // the tile fills the cell
   view.clearColour = 0xFFFFFFFF;
   view.clearFlags = 1;
-  sIRect pixels{px, py, px + cellSide, py + cellSide};
-  sEng->BeginView(view, atlas_, &pixels);
+  // The view's rectangle is the cell.
+  view.x0 = float(px) / float(side);
+  view.y0 = float(py) / float(side);
+  view.x1 = float(px + cellSide) / float(side);
+  view.y1 = float(py + cellSide) / float(side);
+  sEng->BeginView(view, atlas_, nullptr);
 
   bool split = lightmapMaterial_[1] != nullptr;
   float halfX = originX_ + cell_ * float(width_ / 2);
@@ -810,16 +811,21 @@ void Landscape::RenderLightmap(const LightmapRequest& request, int requestIndex,
     auto u = [&](float x) { return (x - left) / (right - left); };
     auto v = [&](float z) { return (z - originZ_) / depthZ; };
     float y = tile.minHeight;
+    // Corners in the order of the quad pattern, whose triangles meet
+    // along the diagonal from the second corner to the third.
     TileVertex quad[4] = {
         {a, y, z0, 0xFFFFFFFF, u(a), v(z0)},
         {b, y, z0, 0xFFFFFFFF, u(b), v(z0)},
-        {b, y, z0 + size, 0xFFFFFFFF, u(b), v(z0 + size)},
         {a, y, z0 + size, 0xFFFFFFFF, u(a), v(z0 + size)},
+        {b, y, z0 + size, 0xFFFFFFFF, u(b), v(z0 + size)},
     };
-    lightmapGeometry_->Begin();
-    lightmapGeometry_->AddQuads24(quad, 1);
-    lightmapGeometry_->End();
-    sEng->AddJob(lightmapGeometry_, material, nullptr);
+    sGeometry* geometry = lightmapGeometry_[cell][half];
+    geometry->Begin();
+    geometry->AddQuads24(quad, 1);
+    geometry->End();
+    sFMatrix identity;
+    identity.Identity();
+    sEng->AddJob(geometry, material, &identity);
   }
   OnPaintTile(centre, 0.75f * size, requestIndex);
   sEng->EndView();

@@ -270,7 +270,9 @@ private:
   sMaterial* atlasMaterial_[2] = {};     // the same times the atlas
   sMaterial* lightmapMaterial_[2] = {};  // the two lightmaps, seen from above
   sTexture* lightmapTexture_[2] = {};
-  sGeometry* lightmapGeometry_ = nullptr;
+  // The lightmap quads of each cell and half; a cell is rendered at most
+  // once a frame.
+  sGeometry* lightmapGeometry_[kAtlasSlots][2] = {};
   sTexture* atlas_ = nullptr;
   AtlasSlot slots_[kAtlasSlots];
   sGeometry* batches_[kMaxBatches] = {};
