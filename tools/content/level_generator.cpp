@@ -337,7 +337,8 @@ void DressMaterial(const LevelGeneratorOptions& options, const Landscape& landsc
   material.SetTexture(1, rock);
   snow->Release();
   rock->Release();
-  int side = std::clamp(options.width / 4, 16, 512);
+  // 8 m a pixel on the race grid: shading of the slopes, not of single cells.
+  int side = std::clamp(options.width / 8, 16, 256);
   for (int half = 0; half < 2; half++) {
     sBitmap* lightmap = MakeLightmap(landscape, half, side);
     material.SetLightmap(half, lightmap);
