@@ -3,8 +3,8 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/rounding.hpp"
-#include "base/gfx/engine.hpp"
 #include "base/gfx/bitmap.hpp"
+#include "base/gfx/engine.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
 #include "base/gfx/material_states.hpp"
@@ -505,7 +505,7 @@ void Landscape::ApplyMaterial(const LandscapeMaterial* material)
   repeatU_ = material->repeats[0] / 16.0f;
   repeatV_ = material->repeats[1] / 16.0f;
   FreeRenderObjects();
-  if (!flatShaded_ && lightmapSize_ > 0) {
+  if (!flatShaded_ && lightmapSize_ > 0 && sEng && sEng->HasDevice()) {
     // No depth: a lightmap is a flat picture seen from above, and the
     // target may then be larger than the screen.
     atlas_ = sNEW(sTexture);

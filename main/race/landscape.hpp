@@ -162,8 +162,8 @@ public:
   // material and builds the render objects: the tile batches, the terrain
   // materials on its first two textures, the lightmap materials on its two
   // lightmaps and, unless flat-shaded or with lightmap size 0, the atlas
-  // and the terrain materials that multiply by it. A failed atlas leaves
-  // the landscape drawing without lightmaps.
+  // and the terrain materials that multiply by it. A failed atlas (or no
+  // device) leaves the landscape drawing without lightmaps.
   void ApplyMaterial(const LandscapeMaterial* material);
   // Chooses the tiles of the view by distance from the camera and fills the
   // LOD map.

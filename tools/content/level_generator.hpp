@@ -30,8 +30,9 @@ struct LevelGeneratorOptions {
 };
 
 // Creates the landscape to the options' size, raises the mountain in it and
-// fills the level (defaults first) with the courses, strips, cameras and
-// the stand-ins of its mesh and material. The broker must exist.
+// fills the level (defaults first) with the courses, strips, cameras, the
+// stand-in of its mesh and the landscape material's pictures: snow, the
+// rock of steep ground and the two lightmaps. The broker must exist.
 void GenerateLevel(const LevelGeneratorOptions& options, Landscape& landscape, LevelData& level);
 
 // The lightmap of one half of the landscape's grid along x (0 the half of
