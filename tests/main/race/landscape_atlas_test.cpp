@@ -318,11 +318,9 @@ TEST_F(LandscapeAtlas, ASlopeFacingTheSunIsBrighter)
   land_->SetLightmapsPerFrame(64);
   sViewport view = Down(0.0f, 0.0f, 400.0f);
   dressing.PaintLandscape(&view);
-  if (!getenv("DBG_BB")) {
   engine.BeginView(view, nullptr, nullptr);
   land_->Paint(view);
   engine.EndView();
-  }
   engine.EndFrame();
   Shoot();
   auto brightness = [](uint32_t rgb) { return int(rgb >> 16 & 0xFF) + int(rgb >> 8 & 0xFF) + int(rgb & 0xFF); };
