@@ -1,7 +1,8 @@
 // The landscape's lightmap atlas: which requested tile gets which cell and
 // when a cell is taken again, that a rendered cell shows on the drawn
 // terrain, the re-render after a device reset, flat shading without atlas,
-// and the generated lightmaps lighting a slope that faces the sun.
+// the cell keeping the lightmap's orientation, and the generated lightmaps
+// lighting a slope that faces the sun.
 #include "main/race/landscape.hpp"
 
 #include "base/core/memory.hpp"
@@ -237,6 +238,43 @@ TEST_F(LandscapeAtlas, ARenderedCellShowsOnItsTile)
   EXPECT_TRUE(NearColour(Pixel(shotWidth / 2, shotHeight / 2), kLightmapColour, 8));
   EXPECT_TRUE(NearColour(Pixel(4, shotHeight / 2), 0xFFFFFF, 8));
   EXPECT_TRUE(NearColour(Pixel(shotWidth - 4, shotHeight / 2), 0xFFFFFF, 8));
+}
+
+// The cell keeps the lightmap's orientation: with a lightmap red on the
+// half of each tile of smaller z and blue on the other, a lit tile seen
+// from above (image up toward -z, right toward +x) is red above and blue
+// below; one red on the smaller x is red on the left.
+TEST_F(LandscapeAtlas, ACellKeepsTheLightmapsOrientation)
+{
+  Build(*land_, 512, 256, [](int, int) { return 0; });
+  for (bool alongZ : {true, false}) {
+    SCOPED_TRACE(alongZ);
+    for (int half = 0; half < 2; half++) {
+      // One pixel a grid cell: 256 x 256 for each half of 256 x 256 cells.
+      sBitmap* lightmap = Plain(256, 0);
+      auto* pixels = reinterpret_cast<uint32_t*>(lightmap->pixels);
+      for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++)
+          pixels[y * 256 + x] = ((alongZ ? y : x) % 8 < 4) ? 0xFFFF0000u : 0xFF0000FFu;
+      material_->SetLightmap(half, lightmap);
+      lightmap->Release();
+    }
+    land_->ApplyMaterial(material_);
+    land_->SetLightmapsPerFrame(1);
+    sViewport view = Down(-200.0f, -60.0f, 300.0f);
+    land_->SelectTiles(view);
+    land_->DrawTiles();
+    engine.EndFrame();
+    const Landscape::AtlasSlot& lit = land_->Slot(Landscape::kAtlasSlots - 1);
+    ASSERT_EQ(lit.level, 0);
+    sFVector centre = TileCentre(KeyOf(lit));
+    DrawFrame(Down(centre.x, centre.z, 12.0f), false);
+    int w = shotWidth, h = shotHeight;
+    uint32_t first = alongZ ? Pixel(w / 2, h / 2 - h / 8) : Pixel(w / 2 - w / 10, h / 2);
+    uint32_t second = alongZ ? Pixel(w / 2, h / 2 + h / 8) : Pixel(w / 2 + w / 10, h / 2);
+    EXPECT_TRUE(NearColour(first, 0xFF0000, 16));
+    EXPECT_TRUE(NearColour(second, 0x0000FF, 16));
+  }
 }
 
 // After a device reset the course dressing marks the lightmaps: the atlas
