@@ -11,7 +11,9 @@
 #include "base/core/types.hpp"
 #include "base/draw/font.hpp"
 #include "base/draw/print_queue.hpp"
+#include "base/draw/render_target_compositor.hpp"
 #include "base/draw/sprite_handler.hpp"
+#include "base/fx/fx_man.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/sound_engine.hpp"
@@ -29,6 +31,7 @@
 #include "main/race/game.hpp"
 #include "main/race/landscape_material.hpp"
 #include "main/show/course_dressing.hpp"
+#include "main/show/race_effect.hpp"
 #include "platform/clock.hpp"
 
 GameApp* sGameApp = nullptr;
@@ -449,6 +452,27 @@ void GameApp::PaintState()
   }
 }
 
+sViewport GameApp::PaintRacePrePass()
+{
+  // The passes before the race view: the race effect's, the landscape's
+  // tile choice and lightmaps, the effects' view; the race view is the
+  // camera's.
+  if (game_->effect)
+    game_->effect->PrePaint();
+  if (game_->dressing)
+    game_->dressing->PaintLandscape(&sRaceView);
+  if (game_->fx) {
+    game_->fx->SetView(sRaceView);
+    game_->fx->PrePaint();
+  }
+  sViewport race = sRaceView;
+  if (game_->compositor) {
+    game_->compositor->BeginFrame(&race);
+    race.zoomY = race.zoomX * 1.3333334f;
+  }
+  return race;
+}
+
 void GameApp::OnPaint()
 {
   sEng->SetMaxAnisotropy(4);
@@ -482,18 +506,20 @@ void GameApp::OnPaint()
   pending_ = 0;
   PollInput();
   fontHandler_->Begin();
-  // The race's passes before its view (effect, landscape, effects, render
-  // targets) come with the race.
   sViewport first = view_;
   if (current_ == FS_MENU)
     first.zoomX = first.zoomY = 14.0f;
+  if (current_ == FS_RACE)
+    first = PaintRacePrePass();
   if (sEng->BeginView(first)) {
     PaintState();
     if (transition_ == MT_FADING_IN && !menu_->fadingIn)
       transition_ = MT_STEADY;
     if (current_ == FS_RACE) {
-      game_->TweakPostFx();
       sEng->EndView();
+      game_->TweakPostFx();
+      if (game_->compositor)
+        game_->compositor->EndFrame();
       sViewport plain;
       plain.Init();
       plain.clearFlags = 0;

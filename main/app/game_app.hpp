@@ -89,6 +89,8 @@ private:
   void EnterMenu();
   bool ContinueCup();
   void PaintState();
+  // The race's passes before its view; gives the race view to open.
+  sViewport PaintRacePrePass();
 
   uint8_t pending_ = 0;
   int requested_ = FS_IDLE;

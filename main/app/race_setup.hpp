@@ -40,6 +40,12 @@ struct VenueList {
 };
 
 struct RaceSetup {
+  // The detail words the race reads: the load quality (0..2, also the
+  // landscape's lightmap quality) and the post-processing option (2: the
+  // render-target chain; 0: the landscape is flat-shaded).
+  static constexpr int kLoadQualityWord = 1;
+  static constexpr int kPostFxWord = 5;
+
   int32_t mode;
   int32_t venue;
   int32_t discipline;

@@ -39,11 +39,6 @@ namespace {
 // training-run question, the pad vibration.
 constexpr int kSkierOptionFlag = 0;
 constexpr int kDefaultAnswerFlag = 1;
-// The race setup's detail words of the level's load quality and the
-// post-processing option.
-constexpr int kLoadQualityWord = 1;
-constexpr int kPostFxWord = 5;
-
 // The developer key that toggles the skier option.
 constexpr uint32_t kSkierOptionKey = 0x10001;
 
@@ -246,7 +241,7 @@ void Game::Init()
   SetPhase(RP_INTRO);
 
   sDPrintF("initializing fx ...");
-  if (setup->detail[kPostFxWord].i == 2) {
+  if (setup->detail[RaceSetup::kPostFxWord].i == 2) {
     compositor = sNEW(RenderTargetCompositor);
     compositor->CreateSlot(0, RenderTargetCompositor::kScreen16);
     compositor->CreateSlot(1, RenderTargetCompositor::kBackBuffer);
@@ -309,7 +304,7 @@ void Game::LoadLevel()
   level = sNEW(LevelData);
   level->SetDefaults();
   level->landscape = landscape;
-  int quality = std::clamp(int(setup->detail[kLoadQualityWord].i), 0, 2);
+  int quality = std::clamp(int(setup->detail[RaceSetup::kLoadQualityWord].i), 0, 2);
   if (!level->Load(levelName, quality))
     sFatal("level not found: %s\n", levelName);
   Loading(1);

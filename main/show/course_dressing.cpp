@@ -2,8 +2,11 @@
 
 #include "base/core/debug.hpp"
 #include "base/gfx/texture.hpp"
+#include "main/app/race_setup.hpp"
+#include "main/race/game.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/landscape_material.hpp"
+#include "main/race/level_data.hpp"
 
 CourseDressing::~CourseDressing()
 {
@@ -15,14 +18,19 @@ void CourseDressing::Init(Game* game_, Course* course_)
   game = game_;
   course = course_;
   lightmapDirty = 0;
+  const RaceSetup& race = *game->setup;
+  LandscapeSetup setup;
+  setup.flatShaded = race.detail[RaceSetup::kPostFxWord].i == 0;
+  setup.quality = race.detail[RaceSetup::kLoadQualityWord].i;
+  InitLandscape(game->landscape, game->level->material, setup);
 }
 
 void CourseDressing::InitLandscape(Landscape* landscape_, LandscapeMaterial* material, const LandscapeSetup& setup)
 {
   sVERIFY(landscape_ && material && material->textures[0]);
   landscape = landscape_;
-  material->flatShaded = setup.postProcessing ? 1 : 0;
-  material->lightmapsOn = setup.postProcessing ? 0 : 1;
+  material->flatShaded = setup.flatShaded ? 1 : 0;
+  material->lightmapsOn = setup.flatShaded ? 0 : 1;
   material->wideSplit = setup.wideSplit ? 1 : 0;
   material->lightmapSize = setup.quality == 2 ? 2048 : setup.quality == 3 ? 4096 : 1024;
   material->originX = -float(landscape->Width() / 2) * landscape->Cell();
@@ -44,7 +52,11 @@ void CourseDressing::InitLandscape(Landscape* landscape_, LandscapeMaterial* mat
 
 void CourseDressing::Reset() {}
 
-void CourseDressing::Paint(const sViewport*) {}
+void CourseDressing::Paint(const sViewport* view)
+{
+  if (landscape && view)
+    landscape->Paint(*view);
+}
 
 void CourseDressing::Key(uint32_t) {}
 

@@ -15,9 +15,9 @@ struct sViewport;
 
 // What the race's options give the landscape.
 struct LandscapeSetup {
-  // The post-processing option: when set the landscape is flat-shaded and
-  // draws without lightmaps.
-  int postProcessing = 0;
+  // Flat-shaded landscapes draw without lightmaps: the race's choice when
+  // its post-processing option is 0.
+  int flatShaded = 0;
   int wideSplit = 0;
   // 2: lightmap atlas of 2048, 3: 4096, else 1024.
   int quality = 0;
@@ -33,6 +33,8 @@ public:
   CourseDressing(const CourseDressing&) = delete;
   CourseDressing& operator=(const CourseDressing&) = delete;
 
+  // Binds the race and sets up its landscape from the level's material and
+  // the race setup (InitLandscape).
   void Init(Game* game, Course* course);
   // Fills the run-time fields of the level's landscape material from the
   // setup (flags, lightmap size, origins, detail textures with their

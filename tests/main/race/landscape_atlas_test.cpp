@@ -331,7 +331,7 @@ TEST_F(LandscapeAtlas, FlatShadedLandscapesDrawWithoutAtlas)
     EXPECT_TRUE(NearColour(PixelAt(view, sFVector{-200.0f, 0.0f, -60.0f}), 0xFFFFFF, 8));
   }
   LandscapeSetup setup;
-  setup.postProcessing = 1;
+  setup.flatShaded = 1;
   CourseDressing dressing;
   dressing.InitLandscape(land_.get(), material_, setup);
   EXPECT_EQ(material_->flatShaded, 1u);

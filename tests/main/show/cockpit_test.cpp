@@ -119,7 +119,6 @@ TEST_F(CockpitTest, TheOtherRacePartsKeepTheirState)
   effect.Exit();
 
   CourseDressing dressing;
-  dressing.Init(nullptr, nullptr);
   dressing.OnDeviceRestored();
   EXPECT_TRUE(dressing.lightmapDirty);
 
