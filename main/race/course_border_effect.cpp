@@ -30,8 +30,9 @@ uint32_t MixColour(uint32_t a, uint32_t b, float t)
 // alpha test at 96; the second of each pair shows the other face.
 constexpr uint32_t kMaterialFlags[4] = {0x4111, 0x4911, 0x4500, 0x4D00};
 
-// The strip materials: the vertex colour (times the texture once the
-// sprite bank carries one), filtered and clamped.
+// The strip materials: texture times vertex colour, filtered and clamped.
+// The sprite set holds no textures, so the strips show their vertex
+// colours alone.
 sMaterial* StripMaterial(uint32_t flags)
 {
   sMaterial* material = sNEW(sMaterial);
@@ -40,7 +41,6 @@ sMaterial* StripMaterial(uint32_t flags)
   material->texParam[0] = 0x300;
   material->BuildGSMtrl(false);
   material->gsRecord->alphaTestValue[0] = 32;
-  material->flags |= 0x100;
   material->ReleaseDeviceState();
   return material;
 }
