@@ -12,6 +12,7 @@
 #include "tests/base/core/broker_fixture.hpp"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +64,10 @@ TEST_F(Painters, StaticPainterRecordRoundTrips)
   EXPECT_EQ(words[start + 3], 0xFFFFFFFFu);
   EXPECT_EQ(words[start + 6], 1u);  // the geometry, marked after the painter
   EXPECT_EQ(words[start + 7], 2u);
+  // A reference to an object of the wrong class fails the read.
+  std::vector<uint32_t> swapped = words;
+  std::swap(swapped[start + 6], swapped[start + 7]);
+  EXPECT_EQ(ReadWords(swapped), nullptr);
   sSimpleObject* object = ReadWords(words);
   ASSERT_NE(object, nullptr);
   ASSERT_EQ(object->GetClass(), sClassCode::StaticPainter);
