@@ -2,6 +2,7 @@
 
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
+#include "base/gfx/render_job.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "base/sys/system.hpp"
 #include "main/app/time_table.hpp"
@@ -104,6 +105,9 @@ void GameTest::Frame()
   game->Calc(now, 10);
   game->Paint();
   game->Paint2D();
+  // No device here: the frame's jobs and draw lists are dropped as a frame
+  // end would.
+  sDropFrame();
   for (InputFlags& action : input.actions)
     action.pressed = 0;
 }
