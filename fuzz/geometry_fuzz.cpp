@@ -1,70 +1,10 @@
 // The geometry record reader over arbitrary bytes: counts, formats, indices
-// and split-node packets all come from the data. A record that reads is
-// written again; what the writer makes must read back and write the same
-// words. No block of the heap may be left over.
-#include "base/core/broker.hpp"
-#include "base/core/memory.hpp"
-#include "base/core/word_cursor.hpp"
+// and split-node packets all come from the data. Vertex and index data are
+// written as read; split nodes lose the vectors the reader skips.
 #include "base/gfx/geometry.hpp"
-#include "fuzz/support/fuzz_support.hpp"
-
-#include <cstdint>
-#include <vector>
-
-namespace {
-
-int gBaseBlocks = 0;
-
-void Start()
-{
-  StartFuzzEngine();
-  gBaseBlocks = sGetMemoryStats().liveBlocks;
-}
-
-std::vector<uint8_t> Write(sGeometry& geometry, size_t room)
-{
-  std::vector<uint8_t> buffer(room);
-  sWordWriter out(buffer.data(), buffer.size());
-  if (!geometry.Write(out))
-    return {};
-  buffer.resize(out.Written());
-  return buffer;
-}
-
-void ReadWriteRead(const uint8_t* data, size_t size)
-{
-  std::vector<uint8_t> first;
-  {
-    sGeometry geometry;
-    sWordReader in(data, size);
-    if (!geometry.Read(in))
-      return;
-    // Vertex and index data are written as read; split nodes lose the
-    // vectors the reader skips.
-    first = Write(geometry, size + 64);
-    if (first.empty())
-      __builtin_trap();
-  }
-  sGeometry copy;
-  sWordReader again(first.data(), first.size());
-  if (!copy.Read(again))
-    __builtin_trap();
-  if (Write(copy, first.size()) != first)
-    __builtin_trap();
-}
-
-}  // namespace
+#include "fuzz/support/record_round_trip.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool started = (Start(), true);
-  (void)started;
-  try {
-    ReadWriteRead(data, size);
-  } catch (const FuzzRejected&) {
-    // A fatal error of the engine: rejected input.
-  }
-  if (sGetMemoryStats().liveBlocks != gBaseBlocks)
-    __builtin_trap();
-  return 0;
+  return FuzzRecordRoundTrip<sGeometry>(data, size, size + 64);
 }
