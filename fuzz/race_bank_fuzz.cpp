@@ -10,24 +10,12 @@
 #include "base/draw/bone_painter.hpp"
 #include "base/draw/static_painter.hpp"
 #include "base/fx/fx_placements.hpp"
-#include "fuzz/support/fuzz_support.hpp"
+#include "fuzz/support/record_round_trip.hpp"
 
 #include <cstdint>
 #include <vector>
 
 namespace {
-
-int gBaseBlocks = 0;
-
-std::vector<uint8_t> Write(sSimpleObject* root, size_t room)
-{
-  std::vector<uint8_t> buffer(room);
-  sWordWriter out(buffer.data(), buffer.size());
-  if (!sBrokerInstance->WriteStream(out, root))
-    return {};
-  buffer.resize(out.Written());
-  return buffer;
-}
 
 // The lookups of the race; every answer must lie inside the bank.
 void Ask(sSimpleObject* root)
@@ -69,43 +57,10 @@ void Ask(sSimpleObject* root)
   }
 }
 
-void ReadAskWrite(const uint8_t* data, size_t size)
-{
-  sWordReader in(data, size);
-  sSimpleObject* root = sBrokerInstance->ReadStream(in);
-  if (!root)
-    return;
-  // Older records come back in the current version, which may be longer.
-  std::vector<uint8_t> first = Write(root, size * 4 + 4096);
-  Ask(root);
-  sRelease(root);
-  if (first.empty())
-    __builtin_trap();
-  sWordReader again(first.data(), first.size());
-  sSimpleObject* copy = sBrokerInstance->ReadStream(again);
-  if (!copy)
-    __builtin_trap();
-  std::vector<uint8_t> second = Write(copy, first.size());
-  sRelease(copy);
-  if (second != first)
-    __builtin_trap();
-}
-
 }  // namespace
 
+// Older records come back in the current version, which may be longer.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool started = (StartFuzzEngine(), gBaseBlocks = sGetMemoryStats().liveBlocks, true);
-  (void)started;
-  try {
-    ReadAskWrite(data, size);
-  } catch (const FuzzRejected&) {
-    // A fatal error of the engine: rejected input.
-  }
-  sBrokerInstance->FreeObjects();
-  if (sBrokerInstance->ObjectCount() != sBrokerInstance->ClassCount())
-    __builtin_trap();
-  if (sGetMemoryStats().liveBlocks != gBaseBlocks)
-    __builtin_trap();
-  return 0;
+  return FuzzStreamRoundTrip(data, size, size * 4 + 4096, StartFuzzEngine, Ask);
 }

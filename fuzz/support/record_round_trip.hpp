@@ -5,6 +5,7 @@
 // is a broker object with Read and Write; `room` gives the buffer of the
 // first write for an input of `size` bytes.
 
+#include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/word_cursor.hpp"
 #include "fuzz/support/fuzz_support.hpp"
@@ -56,6 +57,44 @@ int FuzzRecordRoundTrip(const uint8_t* data, size_t size, size_t room)
   } catch (const FuzzRejected&) {
     // A fatal error of the engine: rejected input.
   }
+  if (sGetMemoryStats().liveBlocks != baseBlocks)
+    __builtin_trap();
+  return 0;
+}
+
+// The same for an object stream read through the broker: `ask` sees the
+// root that was read before it is released. After every input the broker
+// is reset and must hold nothing but the prototypes, and the heap is as it
+// was once `start` had run.
+std::vector<uint8_t> WriteObjectStream(sSimpleObject* root, size_t room);
+
+template <class Start, class Ask>
+int FuzzStreamRoundTrip(const uint8_t* data, size_t size, size_t room, Start start, Ask ask)
+{
+  static const int baseBlocks = (start(), sGetMemoryStats().liveBlocks);
+  try {
+    sWordReader in(data, size);
+    if (sSimpleObject* root = sBrokerInstance->ReadStream(in)) {
+      std::vector<uint8_t> first = WriteObjectStream(root, room);
+      ask(root);
+      sRelease(root);
+      if (first.empty())
+        __builtin_trap();
+      sWordReader again(first.data(), first.size());
+      sSimpleObject* copy = sBrokerInstance->ReadStream(again);
+      if (!copy)
+        __builtin_trap();
+      std::vector<uint8_t> second = WriteObjectStream(copy, first.size());
+      sRelease(copy);
+      if (second != first)
+        __builtin_trap();
+    }
+  } catch (const FuzzRejected&) {
+    // A fatal error of the engine: rejected input.
+  }
+  sBrokerInstance->FreeObjects();
+  if (sBrokerInstance->ObjectCount() != sBrokerInstance->ClassCount())
+    __builtin_trap();
   if (sGetMemoryStats().liveBlocks != baseBlocks)
     __builtin_trap();
   return 0;
