@@ -145,64 +145,10 @@ sShaderCode::sShaderCode()
   EmitHeader(kShaderVersion11);
 }
 
-void sShaderCode::EmitHeader(uint32_t a)
+void sShaderCode::Append(uint32_t* list, int& count, int limit, uint32_t token)
 {
-  sVERIFY(headerCount < kMaxHeader);
-  header[headerCount++] = a;
-}
-
-void sShaderCode::EmitHeader(uint32_t a, uint32_t b)
-{
-  EmitHeader(a);
-  EmitHeader(b);
-}
-
-void sShaderCode::EmitHeader(uint32_t a, uint32_t b, uint32_t c)
-{
-  EmitHeader(a, b);
-  EmitHeader(c);
-}
-
-void sShaderCode::EmitHeader(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
-{
-  EmitHeader(a, b);
-  EmitHeader(c, d);
-}
-
-void sShaderCode::EmitHeader(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e)
-{
-  EmitHeader(a, b, c);
-  EmitHeader(d, e);
-}
-
-void sShaderCode::EmitAlu(uint32_t a)
-{
-  sVERIFY(aluCount < kMaxAlu);
-  alu[aluCount++] = a;
-}
-
-void sShaderCode::EmitAlu(uint32_t a, uint32_t b)
-{
-  EmitAlu(a);
-  EmitAlu(b);
-}
-
-void sShaderCode::EmitAlu(uint32_t a, uint32_t b, uint32_t c)
-{
-  EmitAlu(a, b);
-  EmitAlu(c);
-}
-
-void sShaderCode::EmitAlu(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
-{
-  EmitAlu(a, b);
-  EmitAlu(c, d);
-}
-
-void sShaderCode::EmitAlu(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e)
-{
-  EmitAlu(a, b, c);
-  EmitAlu(d, e);
+  sVERIFY(count < limit);
+  list[count++] = token;
 }
 
 void sShaderCode::DefineConstant(int reg, float x, float y, float z, float w)

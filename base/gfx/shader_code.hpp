@@ -20,17 +20,19 @@ public:
   // Starts with the version token in the header.
   sShaderCode();
 
-  // Append tokens; beyond the list's limit an assertion.
-  void EmitHeader(uint32_t a);
-  void EmitHeader(uint32_t a, uint32_t b);
-  void EmitHeader(uint32_t a, uint32_t b, uint32_t c);
-  void EmitHeader(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
-  void EmitHeader(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e);
-  void EmitAlu(uint32_t a);
-  void EmitAlu(uint32_t a, uint32_t b);
-  void EmitAlu(uint32_t a, uint32_t b, uint32_t c);
-  void EmitAlu(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
-  void EmitAlu(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e);
+  // Append one to five tokens; beyond the list's limit an assertion.
+  template <class... Tokens>
+  void EmitHeader(Tokens... tokens)
+  {
+    static_assert(sizeof...(tokens) >= 1 && sizeof...(tokens) <= 5);
+    (Append(header, headerCount, kMaxHeader, uint32_t(tokens)), ...);
+  }
+  template <class... Tokens>
+  void EmitAlu(Tokens... tokens)
+  {
+    static_assert(sizeof...(tokens) >= 1 && sizeof...(tokens) <= 5);
+    (Append(alu, aluCount, kMaxAlu, uint32_t(tokens)), ...);
+  }
 
   // A def of constant c0-c3 in the header (once per constant: a second
   // definition is ignored).
@@ -55,6 +57,9 @@ public:
   uint32_t stack[kMaxStack];      // parameter tokens of the operands
   int stackCount = 0;
   sLayerStates states;
+
+private:
+  static void Append(uint32_t* list, int& count, int limit, uint32_t token);
 };
 
 // Prints a token stream (up to its end token) as text, one instruction a
