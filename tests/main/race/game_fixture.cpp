@@ -2,6 +2,7 @@
 
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
+#include "base/gfx/engine.hpp"
 #include "base/gfx/render_job.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "base/sys/system.hpp"
@@ -28,6 +29,9 @@ void GameTest::SetUp()
   sound->Start();
   // The menu loads the save game (of the test's own data folder) through it.
   sSys = sNEW(sSystem);
+  // The renderer without a device: the race queues its jobs, the frame
+  // drops them.
+  sEng = sNEW(sEngine);
   times = sNEW(sTimeTable);
   times->Build();
   sTimeTab = times;
@@ -42,6 +46,8 @@ void GameTest::TearDown()
   game.reset();
   sDelete(menu);
   sMenu = nullptr;
+  sDelete(sEng);
+  sEng = nullptr;
   sDelete(sSys);
   sSys = nullptr;
   sDelete(times);
