@@ -75,7 +75,8 @@ void ReadAskWrite(const uint8_t* data, size_t size)
   sSimpleObject* root = sBrokerInstance->ReadStream(in);
   if (!root)
     return;
-  std::vector<uint8_t> first = Write(root, size + 64);
+  // Older records come back in the current version, which may be longer.
+  std::vector<uint8_t> first = Write(root, size * 4 + 4096);
   Ask(root);
   sRelease(root);
   if (first.empty())

@@ -1,7 +1,12 @@
 #include "main/race/course_border_effect.hpp"
 
 #include "base/core/debug.hpp"
+#include "base/core/matrix.hpp"
 #include "base/core/memory.hpp"
+#include "base/gfx/engine.hpp"
+#include "base/gfx/geometry.hpp"
+#include "base/gfx/gs_material.hpp"
+#include "base/gfx/material.hpp"
 #include "main/app/game_app.hpp"
 #include "main/race/level_data.hpp"
 
@@ -20,6 +25,26 @@ uint32_t MixColour(uint32_t a, uint32_t b, float t)
   return out;
 }
 
+// Blend and test words of the four materials: fogged; the course borders
+// alpha-blended without depth writes, the free lines opaque with the
+// alpha test at 96; the second of each pair shows the other face.
+constexpr uint32_t kMaterialFlags[4] = {0x4111, 0x4911, 0x4500, 0x4D00};
+
+// The strip materials: the vertex colour (times the texture once the
+// sprite bank carries one), filtered and clamped.
+sMaterial* StripMaterial(uint32_t flags)
+{
+  sMaterial* material = sNEW(sMaterial);
+  material->shadingMode = 3;
+  material->flags = flags;
+  material->texParam[0] = 0x300;
+  material->BuildGSMtrl(false);
+  material->gsRecord->alphaTestValue[0] = 32;
+  material->flags |= 0x100;
+  material->ReleaseDeviceState();
+  return material;
+}
+
 }  // namespace
 
 CourseBorderEffect::CourseBorderEffect(sSpriteHandler* spriteBank, Course* course, LevelData* level)
@@ -31,7 +56,13 @@ CourseBorderEffect::CourseBorderEffect(sSpriteHandler* spriteBank, Course* cours
     int records = std::max(RecordCount(set), 1);
     vertices[set] = static_cast<BorderVertex*>(sALLOC(size_t(records) * kMaxPoints * 2 * sizeof(BorderVertex)));
     strips[set] = static_cast<StripRange*>(sALLOC(size_t(records) * sizeof(StripRange)));
+    geometries[set] = sNEW(sGeometry);
   }
+  for (int i = 0; i < 4; i++)
+    materials[i] = StripMaterial(kMaterialFlags[i]);
+  geometries[LeftSet]->PrepareMaterial(materials[0]);
+  geometries[RightSet]->PrepareMaterial(materials[0]);
+  geometries[FreeSet]->PrepareMaterial(materials[2]);
 }
 
 CourseBorderEffect::~CourseBorderEffect()
@@ -39,7 +70,10 @@ CourseBorderEffect::~CourseBorderEffect()
   for (int set = 0; set < kSets; set++) {
     sFreeMem(vertices[set]);
     sFreeMem(strips[set]);
+    sRelease(geometries[set]);
   }
+  for (sMaterial*& material : materials)
+    sRelease(material);
 }
 
 int CourseBorderEffect::RecordCount(int set) const
@@ -127,6 +161,12 @@ int CourseBorderEffect::BuildStrip(int set, const BorderStrip& record, int step,
 
 void CourseBorderEffect::Paint()
 {
+  BuildStrips();
+  QueueStrips();
+}
+
+void CourseBorderEffect::BuildStrips()
+{
   const sFVector& eye = sRaceView.position;
   for (int set = 0; set < kSets; set++) {
     stripCount[set] = 0;
@@ -144,4 +184,23 @@ void CourseBorderEffect::Paint()
       vertexCount[set] += 2 * pairs;
     }
   }
+}
+
+void CourseBorderEffect::QueueStrips()
+{
+  for (int set = 0; set < kSets; set++) {
+    if (stripCount[set] == 0)
+      continue;
+    sGeometry* geometry = geometries[set];
+    geometry->Begin();
+    for (int i = 0; i < stripCount[set]; i++)
+      geometry->AddGrid24(vertices[set] + strips[set][i].first, 2, strips[set][i].pairs, 2);
+    geometry->End();
+  }
+  sFMatrix identity;
+  identity.Identity();
+  for (int face = 0; face < 2; face++)
+    for (int set = 0; set < kSets; set++)
+      if (stripCount[set] > 0)
+        sEng->AddJob(geometries[set], materials[(set == FreeSet ? 2 : 0) + face], &identity);
 }

@@ -4,13 +4,17 @@
 // Each border record becomes a strip of vertex pairs, with fewer points the
 // farther it lies from the view (steps 1, 2, 4, 8, 16) and the points that
 // the next step drops moved toward their neighbours as the distance grows
-// (geomorphing), so that the steps change without a jump.
+// (geomorphing), so that the steps change without a jump. Each set's strips
+// are drawn from both sides: the course borders see-through and without
+// depth writes, the free border lines opaque with the alpha test.
 
 #include "base/fx/fx_effect.hpp"
 
 #include <cstdint>
 
 class LevelData;
+class sGeometry;
+class sMaterial;
 class sSpriteHandler;
 struct BorderStrip;
 struct Course;
@@ -37,8 +41,15 @@ public:
   ~CourseBorderEffect() override;
 
   bool Init() override { return true; }
-  // Builds the strips of every set for the view's position.
+  // Builds the strips for the view's position and queues their jobs.
   void Paint() override;
+  // The strips of every set for the view's position (no drawing).
+  void BuildStrips();
+  // The strips into the geometries and six jobs: the course borders
+  // (geometries 0 and 1) with material 0, the free lines (geometry 2) with
+  // material 2, then the same with the other face's materials 1 and 3. A
+  // set without strips queues nothing.
+  void QueueStrips();
 
   // The point step and the morph blend of a record at a distance.
   static int StepAt(float distance, float& blend);
@@ -59,6 +70,9 @@ public:
 
   // The bank whose first texture the strips wear.
   sSpriteHandler* sprites = nullptr;
+  sGeometry* geometries[kSets] = {};
+  // 0, 1: course borders, front and back face; 2, 3: free lines.
+  sMaterial* materials[4] = {};
 
 private:
   const BorderStrip& Record(int set, int index) const;

@@ -244,24 +244,34 @@ void GameEffect::Paint(sViewport* newView)
     PaintMarkers(transform);
 }
 
+void GameEffect::PaintPole(sTransformSet& transform, const PoleChoice& pole)
+{
+  // The pole stands in its gate's frame; a point of no gate upright.
+  sMatrix33 frame;
+  frame.Identity();
+  for (int g = 0; g < physics->gateCount; g++) {
+    const CourseNode& node = course->nodes[physics->gates[g].index];
+    if (node.poleA == pole.point || node.poleB == pole.point) {
+      frame = physics->gates[g].frame;
+      break;
+    }
+  }
+  transform.SetObject(frame, course->points[pole.point].position);
+  transform.UpdateModelView();
+  bank_->PaintParts(&transform, poleParts_[pole.mesh], kPoleFlags);
+}
+
+// The nearest point is the animated pole's; the bone painter draws no mesh
+// yet, so it shows the near pole of its kind, unbent.
 void GameEffect::PaintPoles(sTransformSet& transform)
 {
-  for (int i = 0; i < poleCount; i++) {
-    const PoleChoice& pole = poles[i];
-    // The pole stands in its gate's frame; a point of no gate upright.
-    sMatrix33 frame;
-    frame.Identity();
-    for (int g = 0; g < physics->gateCount; g++) {
-      const CourseNode& node = course->nodes[physics->gates[g].index];
-      if (node.poleA == pole.point || node.poleB == pole.point) {
-        frame = physics->gates[g].frame;
-        break;
-      }
-    }
-    transform.SetObject(frame, course->points[pole.point].position);
-    transform.UpdateModelView();
-    bank_->PaintParts(&transform, poleParts_[pole.mesh], kPoleFlags);
+  if (pointCount > 0) {
+    const sDistanceRecord& nearest = points[0];
+    if (Visible(transform, sFVector{nearest.x, nearest.y, nearest.z}))
+      PaintPole(transform, {int32_t(nearest.user), ChoosePoleMesh(0.0f, course->points[nearest.user].poleKind)});
   }
+  for (int i = 0; i < poleCount; i++)
+    PaintPole(transform, poles[i]);
 }
 
 void GameEffect::Mark(sTransformSet& transform, int point, Marker marker)
@@ -283,11 +293,21 @@ void GameEffect::PaintMarkers(sTransformSet& transform)
     return;
   const GateRecord& gate = physics->gates[current];
   const CourseNode& node = course->nodes[gate.index];
+  // The gate's normal turned the way the course runs through it (the
+  // normal's side follows which pole is A).
+  sFVector forward = {gate.frame.m[2][0], 0.0f, gate.frame.m[2][2]};
+  sFVector run = {0.0f, 0.0f, 0.0f};
+  if (current > 0)
+    run.SetSub(gate.centre, physics->gates[current - 1].centre);
+  else if (physics->gateCount > 1)
+    run.SetSub(physics->gates[1].centre, gate.centre);
+  if (forward.x * run.x + forward.z * run.z < 0.0f)
+    forward.Scale(-1.0f);
   for (int pole : {node.poleA, node.poleB}) {
-    // A point behind the skier along the gate's heading is passed.
+    // A point behind the skier along the course is passed.
     sFVector ahead;
     ahead.SetSub(course->points[pole].position, physics->position);
-    float along = ahead.x * gate.frame.m[2][0] + ahead.z * gate.frame.m[2][2];
+    float along = ahead.x * forward.x + ahead.z * forward.z;
     Mark(transform, pole, along < 0.0f ? PassedKind1 : AheadKind1);
   }
   if (current + 1 < physics->gateCount) {

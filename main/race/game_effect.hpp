@@ -107,6 +107,7 @@ private:
   bool Visible(const sTransformSet& transform, const sFVector& point) const;
   void ChoosePoles(const sTransformSet& transform);
   void PaintPoles(sTransformSet& transform);
+  void PaintPole(sTransformSet& transform, const PoleChoice& pole);
   void PaintMarkers(sTransformSet& transform);
   void Mark(sTransformSet& transform, int point, Marker marker);
 

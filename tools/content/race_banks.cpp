@@ -7,8 +7,11 @@
 #include "base/draw/bone_painter.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/gfx/geometry.hpp"
+#include "base/gfx/material.hpp"
 #include "tools/content/level_content.hpp"
 
+#include <cmath>
 #include <cstring>
 
 const RaceBank kRaceBanks[] = {
@@ -32,6 +35,7 @@ struct BankContent {
   std::vector<uint32_t> keys;
   std::vector<uint32_t> bones;
   int sprites;
+  bool meshes = false;  // every part carries a geometry and a material
 };
 
 // count keys from first on.
@@ -53,7 +57,7 @@ BankContent ContentOf(int bank)
   case 1:  // the animated gate pole: kind bits (slalom x 2 + type) | 0x1B00
     return {Keys({{0x1B00, 4}}), Keys({{1, 4}}), 0};
   case 2:  // gate poles (near, mid, far in two kinds; slalom set) and markers
-    return {Keys({{0x1100, 6}, {0x1110, 6}, {0x1200, 6}}), {}, 0};
+    return {Keys({{0x1100, 6}, {0x1110, 6}, {0x1200, 6}}), {}, 0, true};
   case 3:  // the skier: parts 0xA100 + number, the bones the snow follows
     return {Keys({{0xA100, 16}, {0xA180, 6}}), {0xF430, 0xF431, 0xF530, 0xF531}, 0};
   case 4:  // the extra course objects and markers
@@ -71,6 +75,88 @@ BankContent ContentOf(int bank)
   }
 }
 
+// ---- the game objects' meshes: coloured, unlit, drawn from both sides
+
+struct MeshVertex {  // position, packed colour
+  float x, y, z;
+  uint32_t colour;
+};
+
+constexpr float kPoleHeight = 1.8f;
+constexpr float kPoleRadius = 0.04f;
+constexpr float kMarkerHalf = 0.3f;
+constexpr float kMarkerHeight = 0.03f;  // above the snow, against depth fighting
+// Pole kinds A and B; then the markers: next, passed, ahead, kinds 1 and 2.
+constexpr uint32_t kPoleColours[2] = {0xFFE02020, 0xFF2040E0};
+constexpr uint32_t kMarkerColours[6] = {0xFFFF9090, 0xFF90A0FF, 0xFF906868, 0xFF686890, 0xFFFFE020, 0xFF20E0FF};
+
+sMaterial* MeshMaterial()
+{
+  sMaterial* material = sNEW(sMaterial);
+  material->shadingMode = 1;  // the vertex colour
+  material->flags = 0x8;      // no culling
+  return material;
+}
+
+sGeometry* MeshGeometry(const MeshVertex* vertices, int count, const uint16_t* indices, int indexCount)
+{
+  sGeometry* geometry = sNEW(sGeometry);
+  geometry->AllocMemory(count, indexCount, GF_DIFFUSE | sKindFlags(GK_TRIANGLES));
+  std::memcpy(geometry->vertices, vertices, sizeof(MeshVertex) * size_t(count));
+  std::memcpy(geometry->indices, indices, sizeof(uint16_t) * size_t(indexCount));
+  return geometry;
+}
+
+// An upright pole standing on its point with that many sides.
+sGeometry* PoleGeometry(int sides, uint32_t colour)
+{
+  std::vector<MeshVertex> vertices;
+  std::vector<uint16_t> indices;
+  for (int i = 0; i < sides; i++) {
+    float angle = 6.2831853f * float(i) / float(sides);
+    float x = kPoleRadius * std::cos(angle), z = kPoleRadius * std::sin(angle);
+    vertices.push_back({x, 0.0f, z, colour});
+    vertices.push_back({x, kPoleHeight, z, colour});
+    uint16_t b0 = uint16_t(2 * i), t0 = uint16_t(b0 + 1);
+    uint16_t b1 = uint16_t(2 * ((i + 1) % sides)), t1 = uint16_t(b1 + 1);
+    indices.insert(indices.end(), {b0, t0, b1, b1, t0, t1});
+  }
+  return MeshGeometry(vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+}
+
+// A flat square around the point, just above the snow.
+sGeometry* MarkerGeometry(uint32_t colour)
+{
+  const float h = kMarkerHalf, y = kMarkerHeight;
+  const MeshVertex vertices[4] = {{-h, y, -h, colour}, {h, y, -h, colour}, {-h, y, h, colour}, {h, y, h, colour}};
+  const uint16_t indices[6] = {0, 2, 1, 1, 2, 3};
+  return MeshGeometry(vertices, 4, indices, 6);
+}
+
+// The poles (near, mid, far with 8, 5 and 3 sides, kinds A and B, twice:
+// the slalom set looks the same) and the six markers, in the key order of
+// the bank.
+void AddGameObjectMeshes(sStaticPainter* painter)
+{
+  sMaterial* material = MeshMaterial();
+  const int sides[3] = {8, 5, 3};
+  int part = 0;
+  for (int set = 0; set < 2; set++)
+    for (int level = 0; level < 3; level++)
+      for (int kind = 0; kind < 2; kind++) {
+        sGeometry* geometry = PoleGeometry(sides[level], kPoleColours[kind]);
+        painter->SetMesh(part++, geometry, material);
+        geometry->Release();
+      }
+  for (uint32_t colour : kMarkerColours) {
+    sGeometry* geometry = MarkerGeometry(colour);
+    painter->SetMesh(part++, geometry, material);
+    geometry->Release();
+  }
+  sVERIFY(part == painter->PartCount());
+  material->Release();
+}
+
 sSimpleObject* Build(int bank)
 {
   BankContent content = ContentOf(bank);
@@ -78,6 +164,8 @@ sSimpleObject* Build(int bank)
   case sClassCode::StaticPainter: {
     sStaticPainter* painter = sNEW(sStaticPainter);
     painter->SetParts(content.keys.data(), int(content.keys.size()));
+    if (content.meshes)
+      AddGameObjectMeshes(painter);
     return painter;
   }
   case sClassCode::BonePainter: {
@@ -101,9 +189,11 @@ bool Holds(const sSimpleObject* object, const BankContent& content)
     const sStaticPainter* painter = static_cast<const sStaticPainter*>(object);
     if (painter->PartCount() != int(content.keys.size()))
       return false;
-    for (int i = 0; i < painter->PartCount(); i++)
-      if (painter->Part(i).key != content.keys[size_t(i)])
+    for (int i = 0; i < painter->PartCount(); i++) {
+      const sStaticPart& part = painter->Part(i);
+      if (part.key != content.keys[size_t(i)] || (content.meshes && (!part.geometry || !part.material)))
         return false;
+    }
     return true;
   }
   case sClassCode::BonePainter: {
@@ -129,7 +219,7 @@ std::vector<NamedBank> MakeRaceBanks()
   std::vector<NamedBank> banks;
   for (int i = 0; i < kRaceBankCount; i++) {
     sSimpleObject* root = Build(i);
-    std::vector<uint8_t> bytes(4096);
+    std::vector<uint8_t> bytes(0x10000);
     sWordWriter out(bytes.data(), bytes.size());
     sVERIFY(sBrokerInstance->WriteStream(out, root));
     bytes.resize(out.Written());

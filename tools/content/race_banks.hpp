@@ -4,7 +4,8 @@
 // objects (gate poles, markers, the extra course objects), the skier model
 // and the FX manager's mesh banks. Each is one painter or sprite set with
 // the part keys, sub-mesh keys, bone ids and sprite counts the race and its
-// effects ask for.
+// effects ask for; the game objects' gate poles and markers carry their
+// meshes (coloured, untextured).
 
 #include <cstddef>
 #include <cstdint>

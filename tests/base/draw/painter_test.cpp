@@ -7,8 +7,11 @@
 #include "base/draw/bone_painter.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/gfx/geometry.hpp"
+#include "base/gfx/material.hpp"
 #include "tests/base/core/broker_fixture.hpp"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -27,17 +30,39 @@ std::vector<uint32_t> Keys(const sStaticPainter& painter)
 // stream header (4 words), the class code and the record's class code.
 constexpr size_t kRecordStart = 6;
 
+// Parts with and without meshes come back with their keys; parts sharing a
+// material share it after reading, the geometry keeps its vertices and the
+// part takes its box from them.
 TEST_F(Painters, StaticPainterRecordRoundTrips)
 {
   const std::vector<uint32_t> keys = {0x3020, 0xD001, 0xD002, 0x1200};
   sStaticPainter* painter = sNEW(sStaticPainter);
   painter->SetParts(keys.data(), int(keys.size()));
+  sMaterial* material = sNEW(sMaterial);
+  material->shadingMode = 1;
+  sGeometry* geometry = sNEW(sGeometry);
+  geometry->AllocMemory(3, 3, GF_DIFFUSE | sKindFlags(GK_TRIANGLES));
+  const float corners[3][4] = {{-1, 0, 2, 0}, {1, 0, 2, 0}, {0, 3, -2, 0}};
+  std::memcpy(geometry->vertices, corners, sizeof corners);
+  const uint16_t indices[3] = {0, 1, 2};
+  std::memcpy(geometry->indices, indices, sizeof indices);
+  painter->SetMesh(1, geometry, material);
+  painter->SetMesh(3, geometry, material);
+  geometry->Release();
+  material->Release();
   std::vector<uint32_t> words = WriteWords(painter);
   painter->Release();
   ASSERT_FALSE(words.empty());
-  // Version, count, the keys.
-  EXPECT_EQ(words[kRecordStart], 1u);
-  EXPECT_EQ(words[kRecordStart + 1], 4u);
+  // Three objects in the stream, the painter first; its version, count,
+  // then key, geometry and material per part.
+  ASSERT_EQ(words[2], 3u);
+  const size_t start = kRecordStart + 2;
+  EXPECT_EQ(words[start], 2u);
+  EXPECT_EQ(words[start + 1], 4u);
+  EXPECT_EQ(words[start + 2], 0x3020u);
+  EXPECT_EQ(words[start + 3], 0xFFFFFFFFu);
+  EXPECT_EQ(words[start + 6], 1u);  // the geometry, marked after the painter
+  EXPECT_EQ(words[start + 7], 2u);
   sSimpleObject* object = ReadWords(words);
   ASSERT_NE(object, nullptr);
   ASSERT_EQ(object->GetClass(), sClassCode::StaticPainter);
@@ -45,6 +70,49 @@ TEST_F(Painters, StaticPainterRecordRoundTrips)
   EXPECT_EQ(Keys(*read), keys);
   for (int i = 0; i < read->PartCount(); i++)
     EXPECT_EQ(read->Part(i).taken, 0u);
+  EXPECT_EQ(read->Part(0).geometry, nullptr);
+  EXPECT_EQ(read->Part(0).material, nullptr);
+  const sStaticPart& part = read->Part(1);
+  ASSERT_NE(part.geometry, nullptr);
+  ASSERT_NE(part.material, nullptr);
+  EXPECT_EQ(part.geometry, read->Part(3).geometry);
+  EXPECT_EQ(part.material, read->Part(3).material);
+  EXPECT_EQ(part.material->shadingMode, 1);
+  EXPECT_EQ(part.geometry->vertexCount, 3);
+  EXPECT_EQ(part.bounded, 0u);
+  read->Prepare();
+  EXPECT_EQ(part.bounded, 1u);
+  EXPECT_FLOAT_EQ(part.min.x, -1.0f);
+  EXPECT_FLOAT_EQ(part.max.y, 3.0f);
+  EXPECT_FLOAT_EQ(part.min.z, -2.0f);
+  // A copy shares the meshes.
+  sStaticPainter copy;
+  copy.Copy(read);
+  EXPECT_EQ(copy.Part(1).geometry, part.geometry);
+  EXPECT_EQ(part.geometry->GetRefCount(), 4);
+  object->Release();
+}
+
+// A version 1 record (keys only) reads as parts without meshes and is
+// written again as version 2.
+TEST_F(Painters, StaticPainterReadsVersionOne)
+{
+  const uint32_t keys[] = {0x1100, 0x1101};
+  sStaticPainter* painter = sNEW(sStaticPainter);
+  painter->SetParts(keys, 2);
+  std::vector<uint32_t> words = WriteWords(painter);
+  painter->Release();
+  // The current record without the mesh references.
+  std::vector<uint32_t> v1(words.begin(), words.begin() + kRecordStart);
+  v1.insert(v1.end(), {1u, 2u, 0x1100u, 0x1101u});
+  v1.insert(v1.end(), words.begin() + kRecordStart + 8, words.end());
+  sSimpleObject* object = ReadWords(v1);
+  ASSERT_NE(object, nullptr);
+  auto* read = static_cast<sStaticPainter*>(object);
+  EXPECT_EQ(Keys(*read), (std::vector<uint32_t>{0x1100, 0x1101}));
+  EXPECT_EQ(read->Part(1).geometry, nullptr);
+  EXPECT_EQ(read->Part(1).material, nullptr);
+  EXPECT_EQ(WriteWords(read), words);
   object->Release();
 }
 
@@ -66,9 +134,11 @@ TEST_F(Painters, DamagedRecordsAreRefused)
     uint32_t value;
   };
   const Case cases[] = {
-      {"static painter version", painter, 0, 2},
+      {"static painter version 0", painter, 0, 0},
+      {"static painter version 3", painter, 0, 3},
       {"static painter count beyond the record", painter, 1, 4},
       {"static painter negative count", painter, 1, 0xFFFFFFFF},
+      {"static painter geometry index outside the stream", painter, 3, 7},
       {"bone painter version", bones, 0, 0},
       {"bone painter mesh count beyond the record", bones, 1, 0x7FFFFFFF},
       {"bone painter bone count beyond the record", bones, 5, 9},
@@ -117,10 +187,6 @@ TEST_F(Painters, TakePartsByKeyAndMaskTakesEachPartOnce)
   EXPECT_EQ(rest->key, 0x11200u);
   EXPECT_EQ(rest->next, nullptr);
 
-  // Painting with and without a key is harmless on a bank without meshes.
-  painter->Paint(nullptr, 0);
-  painter->Paint(nullptr, 0x1300);
-  painter->PaintParts(nullptr, one, 0x80000004);
   painter->Release();
 }
 

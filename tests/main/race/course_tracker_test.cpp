@@ -362,7 +362,7 @@ TEST_F(TrackerTest, BorderPaintsEveryRecordButTheLast)
   CourseBorderEffect effect(nullptr, &course, &level_);
   EXPECT_TRUE(effect.Init());
   sRaceView.position = course.nodes[0].position;
-  effect.Paint();
+  effect.BuildStrips();
   EXPECT_EQ(effect.stripCount[CourseBorderEffect::LeftSet], course.nodeCount - 1);
   EXPECT_EQ(effect.stripCount[CourseBorderEffect::RightSet], course.nodeCount - 1);
   EXPECT_EQ(effect.stripCount[CourseBorderEffect::FreeSet], level_.freeStripCount - 1);
