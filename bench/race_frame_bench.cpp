@@ -119,8 +119,8 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
   platform::WindowDesc desc{"bench", width, height, true, true, true};
   platform::CreateMainWindow(desc, IgnoreMessages);
   gEngine.OpenDevice(true, width, height);
-  LandscapeMaterial* material = sNEW(LandscapeMaterial);
-  level.landscape.ApplyMaterial(material);
+  // The generated level's textures and lightmaps.
+  level.landscape.ApplyMaterial(level.data.material);
   size_t frame = 0;
   int64_t tiles = 0;
   for (auto _ : state) {
@@ -134,8 +134,9 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
     view.nearPlane = kNear;
     view.farPlane = kFar;
     view.clearColour = 0xFF8090B0;
-    gEngine.BeginView(view, nullptr, nullptr);
     level.landscape.SelectTiles(view);
+    level.landscape.DrawTiles();
+    gEngine.BeginView(view, nullptr, nullptr);
     level.landscape.Paint(view);
     gEngine.EndView();
     gEngine.EndFrame();
@@ -143,8 +144,12 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["tiles"] = double(tiles) / double(std::max<int64_t>(1, int64_t(state.iterations())));
-  level.landscape.ApplyMaterial(material);  // fresh render objects for the next size
-  material->Release();
+  // The render objects go while the device is open; the next size makes
+  // its own.
+  LandscapeMaterial* bare = sNEW(LandscapeMaterial);
+  bare->flatShaded = 1;
+  level.landscape.ApplyMaterial(bare);
+  bare->Release();
   gEngine.CloseDevice();
   platform::DestroyMainWindow();
 }

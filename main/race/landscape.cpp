@@ -3,11 +3,13 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/rounding.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
 #include "base/gfx/material_states.hpp"
 #include "base/gfx/render_job.hpp"
+#include "base/gfx/texture.hpp"
 #include "base/gfx/viewport.hpp"
 #include "main/race/landscape_material.hpp"
 
@@ -43,7 +45,10 @@ int64_t SampleHeight(const Landscape::TileData& data, int sx, int sz)
 
 }  // namespace
 
-Landscape::Landscape() = default;
+Landscape::Landscape()
+{
+  ForgetSlots();
+}
 
 Landscape::~Landscape()
 {
@@ -91,6 +96,7 @@ void Landscape::FreeTiles()
     tiles_[level] = nullptr;
     pools_[level] = nullptr;
   }
+  ForgetSlots();
 }
 
 void Landscape::FreeVertices()
@@ -437,10 +443,52 @@ int CameraUnits(float position, float origin, float cell)
 
 void Landscape::FreeRenderObjects()
 {
-  sRelease(terrainMaterial_);
+  for (int i = 0; i < 2; i++) {
+    sRelease(terrainMaterial_[i]);
+    sRelease(atlasMaterial_[i]);
+    sRelease(lightmapMaterial_[i]);
+    sRelease(lightmapTexture_[i]);
+  }
+  for (auto& pair : lightmapGeometry_)
+    for (sGeometry*& geometry : pair)
+      sRelease(geometry);
+  sRelease(atlas_);
   for (sGeometry*& batch : batches_)
     sRelease(batch);
+  ForgetSlots();
 }
+
+void Landscape::ForgetSlots()
+{
+  for (AtlasSlot& slot : slots_)
+    slot = AtlasSlot{-1, 0, 0, 0};
+}
+
+namespace {
+
+// A terrain material: texture 0 opaque, texture 1 laid over it by the
+// vertex alpha (the steep ground's share); with the atlas, both times the
+// lightmap of the tile.
+sMaterial* NewTerrainMaterial(sTexture* texture, int layer, sTexture* atlas)
+{
+  sMaterial* m = sNEW(sMaterial);
+  m->SetTexture(0, texture);
+  m->texParam[0] = LW_LINEAR;  // repeated, filtered
+  m->shadingMode = 3;
+  if (atlas) {
+    m->SetTexture(1, atlas);
+    m->texParam[1] = LW_LINEAR | LW_CLAMP | (1u << LW_SET_SHIFT);
+    m->shadingMode = 4;
+  }
+  m->flags = MF_NOALPHATEST;
+  if (layer == 1) {
+    m->flags |= 1 | MF_NOZWRITE;  // alpha blended
+    m->drawPriority = 1;
+  }
+  return m;
+}
+
+}  // namespace
 
 // The height scale, cell size and origins of the material are not taken:
 // the heights the physics asks for follow the sizes of Create, and the
@@ -450,16 +498,47 @@ void Landscape::ApplyMaterial(const LandscapeMaterial* material)
   sVERIFY(material);
   flatShaded_ = material->flatShaded != 0;
   wideSplit_ = material->wideSplit != 0;
+  lightmapsOn_ = material->lightmapsOn != 0;
+  lightmapSize_ = material->lightmapSize;
   colours_[0] = material->colours[0];
   colours_[1] = material->colours[1];
   repeatU_ = material->repeats[0] / 16.0f;
   repeatV_ = material->repeats[1] / 16.0f;
   FreeRenderObjects();
-  terrainMaterial_ = sNEW(sMaterial);
-  terrainMaterial_->SetTexture(0, material->textures[0]);
-  terrainMaterial_->texParam[0] = LW_LINEAR;  // repeated, filtered
+  if (!flatShaded_ && lightmapSize_ > 0 && sEng && sEng->HasDevice()) {
+    // No depth: a lightmap is a flat picture seen from above, and the
+    // target may then be larger than the screen.
+    atlas_ = sNEW(sTexture);
+    if (!atlas_->CreateRenderTarget(lightmapSize_, lightmapSize_, 1, TF_NODEPTH | TF_QUIET) || !atlas_->device)
+      sRelease(atlas_);
+  }
+  for (int i = 0; i < 2; i++) {
+    sTexture* texture = material->textures[i];
+    if (i == 1 && !texture)
+      break;
+    terrainMaterial_[i] = NewTerrainMaterial(texture, i, nullptr);
+    if (atlas_)
+      atlasMaterial_[i] = NewTerrainMaterial(texture, i, atlas_);
+  }
+  for (int i = 0; i < 2; i++) {
+    if (!material->lightmaps[i])
+      continue;
+    lightmapTexture_[i] = sNEW(sTexture);
+    lightmapTexture_[i]->source = material->lightmaps[i];
+    material->lightmaps[i]->AddRef();
+    sMaterial* m = lightmapMaterial_[i] = sNEW(sMaterial);
+    m->SetTexture(0, lightmapTexture_[i]);
+    m->texParam[0] = LW_LINEAR | LW_CLAMP;
+    m->shadingMode = 2;
+    m->flags = MF_CULLNONE | MF_NOZTEST | MF_NOZWRITE | MF_NOALPHATEST;
+  }
+  if (atlas_)
+    for (auto& pair : lightmapGeometry_)
+      for (sGeometry*& geometry : pair)
+        geometry = sNEW(sGeometry);
   for (sGeometry*& batch : batches_)
     batch = sNEW(sGeometry);
+  rerender_ = true;
 }
 
 void Landscape::SelectTiles(const sViewport& view)
@@ -584,8 +663,11 @@ void Landscape::BuildTileVertices(const DrawEntry& entry, TileVertex* out) const
       v.x = originX_ + cell_ * float(gx);
       v.y = height * kHeightScale;
       v.z = originZ_ + cell_ * float(gz);
+      // The alpha is the second texture's share: the first weight byte's
+      // complement.
+      uint32_t alpha = 255u - data.samples[(n - 1 - r) * n + c].weight;
       v.colour = debugColours_ ? kLevelColours[level]
-                               : 0xFF000000u | channel(colours_[0], 16, shade) | channel(colours_[0], 8, shade) |
+                               : alpha << 24 | channel(colours_[0], 16, shade) | channel(colours_[0], 8, shade) |
                                      channel(colours_[0], 0, shade);
       v.u = float(gx) * repeatU_;
       v.v = float(gz) * repeatV_;
@@ -624,7 +706,154 @@ bool Landscape::BuildSkirt(const DrawEntry& entry, const TileVertex* tile, int e
   return true;
 }
 
-void Landscape::DrawTiles() {}
+int Landscape::SlotOf(int level, int tx, int tz) const
+{
+  for (int i = 0; i < kAtlasSlots; i++)
+    if (slots_[i].level == level && slots_[i].tx == tx && slots_[i].tz == tz)
+      return i;
+  return -1;
+}
+
+void Landscape::CellRect(int cell, float rect[4]) const
+{
+  float side = atlas_ ? float(std::min(atlas_->width, atlas_->height)) : 1.0f;
+  float cellSide = side / float(kAtlasSide);
+  float x = float(cell % kAtlasSide) * cellSide, y = float(cell / kAtlasSide) * cellSide;
+  rect[0] = (x + 0.5f) / side;
+  rect[1] = (y + 0.5f) / side;
+  rect[2] = (x + cellSide - 0.5f) / side;
+  rect[3] = (y + cellSide - 0.5f) / side;
+}
+
+void Landscape::DrawTiles()
+{
+  if (flatShaded_ || !atlas_)
+    return;
+  if (rerender_) {
+    // The white cell stays as the clear leaves it.
+    sEng->ClearTarget(atlas_, 0xFFFFFFFF, 1);
+    ForgetSlots();
+    rerender_ = false;
+  }
+  if (!lightmapsOn_)
+    return;
+  // The lightmaps this frame asks for stay where they are.
+  for (int i = 0; i < requestCount_; i++) {
+    const LightmapRequest& r = requests_[i];
+    int slot = SlotOf(r.level, r.tx, r.tz);
+    if (slot >= 0)
+      slots_[slot].frame = frame_;
+  }
+  for (int n = 0; n < lightmapsPerFrame_; n++) {
+    int best = -1;
+    for (int i = 0; i < requestCount_; i++) {
+      const LightmapRequest& r = requests_[i];
+      if ((best < 0 || r.priority >= requests_[best].priority) && SlotOf(r.level, r.tx, r.tz) < 0)
+        best = i;
+    }
+    if (best < 0)
+      return;
+    int cell = kAtlasSlots - 1;
+    while (cell >= 0 && slots_[cell].frame == frame_)
+      cell--;
+    if (cell < 0)
+      return;
+    const LightmapRequest& r = requests_[best];
+    slots_[cell] = AtlasSlot{int8_t(r.level), r.tx, r.tz, frame_};
+    RenderLightmap(r, best, cell);
+  }
+}
+
+// The lightmaps cover the grid's two halves along x, lightmap 0 the half
+// of the smaller x; one lightmap alone covers the whole grid.
+void Landscape::RenderLightmap(const LightmapRequest& request, int requestIndex, int cell)
+{
+  int side = std::min(atlas_->width, atlas_->height);
+  int cellSide = side / kAtlasSide;
+  int px = (cell % kAtlasSide) * cellSide, py = (cell / kAtlasSide) * cellSide;
+  const Tile& tile = *TileAt(request.level, request.tx, request.tz);
+  float size = cell_ * float(kTileCells << request.level);
+  float x0 = originX_ + size * float(request.tx), z0 = originZ_ + size * float(request.tz);
+  sFVector centre{x0 + size * 0.5f, tile.maxHeight, z0 + size * 0.5f};
+
+  // Straight down, image right along +x and image down along +z.
+  sViewport view;
+  view.Init();
+  view.rotation.m[0][0] = 1, view.rotation.m[0][1] = 0, view.rotation.m[0][2] = 0;
+  view.rotation.m[1][0] = 0, view.rotation.m[1][1] = 0, view.rotation.m[1][2] = -1;
+  view.rotation.m[2][0] = 0, view.rotation.m[2][1] = 1, view.rotation.m[2][2] = 0;
+  view.position = sFVector{centre.x, tile.maxHeight + 16.0f, centre.z};
+  view.nearPlane = 1.0f;
+  view.farPlane = 4096.0f;
+  view.orthographic = 1;
+  view.zoomX = view.zoomY = 1000.0f / size;  // the tile fills the cell
+  view.clearColour = 0xFFFFFFFF;
+  view.clearFlags = 1;
+  // The view's rectangle is the cell.
+  view.x0 = float(px) / float(side);
+  view.y0 = float(py) / float(side);
+  view.x1 = float(px + cellSide) / float(side);
+  view.y1 = float(py + cellSide) / float(side);
+  sEng->BeginView(view, atlas_, nullptr);
+
+  bool split = lightmapMaterial_[1] != nullptr;
+  float halfX = originX_ + cell_ * float(width_ / 2);
+  for (int half = 0; half < 2; half++) {
+    sMaterial* material = lightmapMaterial_[half];
+    if (!material)
+      continue;
+    float left = split ? (half == 0 ? originX_ : halfX) : originX_;
+    float right = split ? (half == 0 ? halfX : originX_ + cell_ * float(width_)) : originX_ + cell_ * float(width_);
+    float a = std::max(x0, left), b = std::min(x0 + size, right);
+    if (a >= b)
+      continue;
+    float depthZ = cell_ * float(depth_);
+    auto u = [&](float x) { return (x - left) / (right - left); };
+    auto v = [&](float z) { return (z - originZ_) / depthZ; };
+    float y = tile.minHeight;
+    // Corners in the order of the quad pattern, whose triangles meet
+    // along the diagonal from the second corner to the third.
+    TileVertex quad[4] = {
+        {a, y, z0, 0xFFFFFFFF, u(a), v(z0)},
+        {b, y, z0, 0xFFFFFFFF, u(b), v(z0)},
+        {a, y, z0 + size, 0xFFFFFFFF, u(a), v(z0 + size)},
+        {b, y, z0 + size, 0xFFFFFFFF, u(b), v(z0 + size)},
+    };
+    sGeometry* geometry = lightmapGeometry_[cell][half];
+    geometry->Begin();
+    geometry->AddQuads24(quad, 1);
+    geometry->End();
+    sFMatrix identity;
+    identity.Identity();
+    sEng->AddJob(geometry, material, &identity);
+  }
+  OnPaintTile(centre, 0.75f * size, requestIndex);
+  sEng->EndView();
+}
+
+void Landscape::AtlasCoordinates(const DrawEntry& entry, const TileVertex* in, AtlasVertex* out, int count) const
+{
+  int cell = kWhiteCell, ownerLevel = entry.level;
+  for (int level = entry.level; level < kLightmapLevels && cell == kWhiteCell; level++) {
+    int slot = SlotOf(level, entry.tx >> (level - entry.level), entry.tz >> (level - entry.level));
+    if (slot >= 0) {
+      cell = slot;
+      ownerLevel = level;
+    }
+  }
+  float rect[4];
+  CellRect(cell, rect);
+  float size = cell_ * float(kTileCells << ownerLevel);
+  int shift = ownerLevel - entry.level;
+  float x0 = originX_ + size * float(entry.tx >> shift), z0 = originZ_ + size * float(entry.tz >> shift);
+  for (int i = 0; i < count; i++) {
+    out[i].tile = in[i];
+    float fu = cell == kWhiteCell ? 0.5f : std::clamp((in[i].x - x0) / size, 0.0f, 1.0f);
+    float fv = cell == kWhiteCell ? 0.5f : std::clamp((in[i].z - z0) / size, 0.0f, 1.0f);
+    out[i].lu = rect[0] + fu * (rect[2] - rect[0]);
+    out[i].lv = rect[1] + fv * (rect[3] - rect[1]);
+  }
+}
 
 // The texture coordinates follow the world positions of the vertices, so
 // the view needs no texture transform of its own.
@@ -634,20 +863,37 @@ void Landscape::Paint(const sViewport&)
     return;
   sFMatrix identity;
   identity.Identity();
+  const bool lit = !flatShaded_ && atlas_;
+  sMaterial* const* materials = lit ? atlasMaterial_ : terrainMaterial_;
   TileVertex vertices[kTileSamples * kTileSamples];
   TileVertex skirt[2 * kTileSamples];
+  AtlasVertex atlasVertices[kTileSamples * kTileSamples];
   for (int first = 0, b = 0; first < drawnCount_; first += kBatchTiles, b++) {
     sGeometry* batch = batches_[b];
     batch->Begin();
     int last = std::min(drawnCount_, first + kBatchTiles);
     for (int i = first; i < last; i++) {
       BuildTileVertices(drawn_[i], vertices);
-      batch->AddGrid24(vertices, kTileSamples, kTileSamples, kTileSamples);
-      for (int edge = 0; edge < 4; edge++)
-        if (BuildSkirt(drawn_[i], vertices, edge, skirt))
+      if (lit) {
+        AtlasCoordinates(drawn_[i], vertices, atlasVertices, kTileSamples * kTileSamples);
+        batch->AddGrid32(atlasVertices, kTileSamples, kTileSamples, kTileSamples);
+      } else {
+        batch->AddGrid24(vertices, kTileSamples, kTileSamples, kTileSamples);
+      }
+      for (int edge = 0; edge < 4; edge++) {
+        if (!BuildSkirt(drawn_[i], vertices, edge, skirt))
+          continue;
+        if (lit) {
+          AtlasCoordinates(drawn_[i], skirt, atlasVertices, 2 * kTileSamples);
+          batch->AddGrid32(atlasVertices, kTileSamples, 2, kTileSamples);
+        } else {
           batch->AddGrid24(skirt, kTileSamples, 2, kTileSamples);
+        }
+      }
     }
     batch->End();
-    sEng->AddJob(batch, terrainMaterial_, &identity);
+    for (int layer = 0; layer < 2; layer++)
+      if (materials[layer])
+        sEng->AddJob(batch, materials[layer], &identity);
   }
 }

@@ -18,6 +18,7 @@ struct sFVector;
 class LandscapeMaterial;
 class sGeometry;
 class sMaterial;
+class sTexture;
 struct sViewport;
 struct sTransformSet;
 
@@ -95,6 +96,26 @@ public:
     uint32_t colour;
     float u, v;
   };
+  // A drawn vertex with its place in the lightmap atlas (32 bytes).
+  struct AtlasVertex {
+    TileVertex tile;
+    float lu, lv;
+  };
+
+  // ---- lightmap atlas: a square render target of 8 x 8 cells. Cells 0 to
+  // 62 hold the lightmaps of tiles; the last stays white for the drawn
+  // tiles that have none.
+  static constexpr int kAtlasSide = 8;
+  static constexpr int kAtlasSlots = kAtlasSide * kAtlasSide - 1;
+  static constexpr int kWhiteCell = kAtlasSlots;
+  static constexpr int kLightmapLevels = 4;  // levels 0 to 3 ask for lightmaps
+  // A lightmap in the atlas: the tile it shows (level -1: none) and the
+  // frame in which it was last used.
+  struct AtlasSlot {
+    int8_t level;
+    uint16_t tx, tz;
+    int frame;
+  };
 
   Landscape();
   virtual ~Landscape();
@@ -137,15 +158,33 @@ public:
   // finest level with heights); 0 off the grid.
   float TileHeightAt(float x, float z) const;
 
-  // Takes the flat-shading and wide-split flags, the colours and the
-  // texture repeats of the material and builds the render objects: the tile
-  // batches and the terrain material on its first texture.
+  // Takes the flags, lightmap size, colours and texture repeats of the
+  // material and builds the render objects: the tile batches, the terrain
+  // materials on its first two textures, the lightmap materials on its two
+  // lightmaps and, unless flat-shaded or with lightmap size 0, the atlas
+  // and the terrain materials that multiply by it. A failed atlas (or no
+  // device) leaves the landscape drawing without lightmaps.
   void ApplyMaterial(const LandscapeMaterial* material);
   // Chooses the tiles of the view by distance from the camera and fills the
   // LOD map.
   void SelectTiles(const sViewport& view);
-  // The lightmap pass; nothing while the landscape draws without an atlas.
+  // The lightmap pass, outside any view: clears the atlas when asked to,
+  // then renders up to the lightmaps-per-frame count of the requested
+  // lightmaps that have no cell, highest priority first, each into the
+  // highest-numbered cell not used in this frame, in a view of its own.
+  // Nothing when flat-shaded or without an atlas.
   void DrawTiles();
+  // The atlas is cleared and every lightmap rendered again (the device was
+  // rebuilt and the target lost its pixels).
+  void RenderLightmapsAgain() { rerender_ = true; }
+  void SetLightmapsPerFrame(int count) { lightmapsPerFrame_ = count; }
+  sTexture* Atlas() const { return atlas_; }
+  const AtlasSlot& Slot(int index) const { return slots_[index]; }
+  // The atlas cell of a tile's own lightmap, -1 when it has none.
+  int SlotOf(int level, int tx, int tz) const;
+  // The cell's rectangle in the atlas's texture coordinates, half a texel
+  // inside its edges: u0, v0, u1, v1.
+  void CellRect(int cell, float rect[4]) const;
   // Queues the tiles chosen by SelectTiles for this view, one job a batch.
   void Paint(const sViewport& view);
   // The 9 x 9 vertices of a drawn tile as Paint hands them to its batch:
@@ -194,6 +233,14 @@ private:
   // Gives the tile heights from the level's data pool.
   void AttachData(int level, int tx, int tz, TileData* data);
   void FreeRenderObjects();
+  // Forgets every lightmap in the atlas.
+  void ForgetSlots();
+  // Renders the lightmap of a request into an atlas cell.
+  void RenderLightmap(const LightmapRequest& request, int requestIndex, int cell);
+  // The atlas coordinates of a drawn tile's vertices: from the lightmap of
+  // the tile or of its nearest coarser tile that has one, else the white
+  // cell.
+  void AtlasCoordinates(const DrawEntry& entry, const TileVertex* in, AtlasVertex* out, int count) const;
   // One step of the recursive selection.
   void SelectTile(int level, int tx, int tz, int morph, const sTransformSet& transforms);
   // The blend of a vertex toward the next coarser level, 0..1.
@@ -215,7 +262,19 @@ private:
   uint32_t colours_[2] = {0xFF808080, 0xFF808080};
   float repeatU_ = 2.0f / 16.0f, repeatV_ = 1.0f / 16.0f;
   uint16_t* lodMap_ = nullptr;
-  sMaterial* terrainMaterial_ = nullptr;
+  bool lightmapsOn_ = true;
+  int lightmapSize_ = 1024;
+  int lightmapsPerFrame_ = 2;
+  bool rerender_ = false;
+  sMaterial* terrainMaterial_[2] = {};   // texture 0, texture 1 over it
+  sMaterial* atlasMaterial_[2] = {};     // the same times the atlas
+  sMaterial* lightmapMaterial_[2] = {};  // the two lightmaps, seen from above
+  sTexture* lightmapTexture_[2] = {};
+  // The lightmap quads of each cell and half; a cell is rendered at most
+  // once a frame.
+  sGeometry* lightmapGeometry_[kAtlasSlots][2] = {};
+  sTexture* atlas_ = nullptr;
+  AtlasSlot slots_[kAtlasSlots];
   sGeometry* batches_[kMaxBatches] = {};
   int cameraX_ = 0, cameraZ_ = 0;  // 1/256 finest tile units from the origin
   int minimumLevel_ = 0;

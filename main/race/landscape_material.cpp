@@ -3,6 +3,7 @@
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
+#include "base/core/object_list.hpp"
 #include "base/core/types.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/texture.hpp"
@@ -19,6 +20,9 @@ void Hold(T*& slot, T* object)
   sRelease(slot);
   slot = object;
 }
+
+// The lightmaps' first slot in the landscape stream's list.
+constexpr int kTextureListLightmaps = 4;
 
 void MarkIf(sSimpleObject* object)
 {
@@ -204,4 +208,35 @@ bool LandscapeMaterial::Write(sWordWriter& out)
   out.Word(colours[0]);
   out.Word(colours[1]);
   return !out.Failed();
+}
+
+sList* LandscapeMaterial::MakeTextureList() const
+{
+  sList* list = sNEW(sList);
+  for (int i = 0; i < 4; i++)
+    list->Set(textures[i], i);
+  for (int i = 0; i < 2; i++)
+    list->Set(lightmaps[i], kTextureListLightmaps + i);
+  return list;
+}
+
+bool LandscapeMaterial::TakeTextures(sSimpleObject* root)
+{
+  auto* list = dynamic_cast<sList*>(root);
+  if (!list)
+    return false;
+  auto item = [list](int index) {
+    return index < list->GetCount() ? list->Get(index) : nullptr;
+  };
+  for (int i = 0; i < 4; i++) {
+    sSimpleObject* object = item(i);
+    SetTexture(i, dynamic_cast<sTexture*>(object));
+    sRelease(object);
+  }
+  for (int i = 0; i < 2; i++) {
+    sSimpleObject* object = item(kTextureListLightmaps + i);
+    SetLightmap(i, dynamic_cast<sBitmap*>(object));
+    sRelease(object);
+  }
+  return true;
 }

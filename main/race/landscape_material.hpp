@@ -18,6 +18,7 @@
 
 class sTexture;
 class sBitmap;
+class sList;
 
 class LandscapeMaterial : public sSimpleObject {
 public:
@@ -42,6 +43,13 @@ public:
   // Holds the texture in slot 0..3 (one more reference; the old one goes).
   void SetTexture(int slot, sTexture* texture);
   void SetLightmap(int slot, sBitmap* bitmap);
+  // The textures and lightmaps as the level's landscape stream holds them:
+  // a list of textures 0 to 3 and lightmaps 0 and 1, null where absent.
+  sList* MakeTextureList() const;
+  // Takes them from such a list into their slots; a slot holding an object
+  // of another class leaves its field empty. False when the root is no
+  // list.
+  bool TakeTextures(sSimpleObject* root);
 
   // Stored with the record.
   sTexture* textures[4] = {};

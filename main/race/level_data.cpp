@@ -10,8 +10,12 @@
 #include "base/core/rounding.hpp"
 #include "base/core/spline.hpp"
 #include "base/core/strings.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "main/race/landscape.hpp"
+#include "main/race/landscape_material.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -292,8 +296,7 @@ void LevelData::SetDefaults()
   levelMatrix.Identity();
   lightColour = {0.8f, 0.8f, 0.8f, 1.0f};
   ambientColour = {0.2f, 0.2f, 0.2f, 1.0f};
-  // The landscape material's stand-in until its class lands.
-  material = sNEW(sList);
+  material = sNEW(LandscapeMaterial);
   look.mode = 0;
   look.a.Set(252.0f / 255.0f, 252.0f / 255.0f, 252.0f / 255.0f);
   look.b.Set(255.0f * (1.0f / 255.0f), 255.0f * (1.0f / 255.0f), 255.0f * (1.0f / 255.0f));
@@ -341,12 +344,12 @@ bool LevelData::Load(const char* levelName, int quality)
   mesh = sBrokerInstance->LoadFile(meshName.c_str());
   if (!mesh)
     sFatal("could not load file <%s>", meshName.c_str());
-  // The landscape stream holds the material's textures; they join the
-  // material once its class exists, until then the stream is only checked.
+  // The landscape stream holds the material's textures and lightmaps.
   std::string landName = std::string(levelName) + kLandSuffix[quality];
   sSimpleObject* land = sBrokerInstance->LoadFile(landName.c_str());
   if (!land)
     sFatal("could not load file <%s>", landName.c_str());
+  material->TakeTextures(land);
   land->Release();
   return true;
 }
@@ -479,10 +482,9 @@ bool LevelData::Save(const char* fileName)
   size_t length = std::strlen(fileName);
   std::string stem(fileName, length > 4 ? length - 4 : 0);
   ok = mesh && sBrokerInstance->SaveFile((stem + "_mesh.scl").c_str(), mesh, int(kWriteBytes)) && ok;
-  // The landscape stream: the material's textures, once their sprite set
-  // exists; until then an empty list.
-  sSimpleObject* land = sNEW(sList);
-  ok = sBrokerInstance->SaveFile((stem + "_land.scl").c_str(), land, 4096) && ok;
+  // The landscape stream: the material's textures and lightmaps.
+  sSimpleObject* land = material ? material->MakeTextureList() : sNEW(sList);
+  ok = sBrokerInstance->SaveFile((stem + "_land.scl").c_str(), land, int(kWriteBytes)) && ok;
   land->Release();
   return ok;
 }
@@ -600,9 +602,21 @@ void LevelData::FlyByPose(int camera, FlyByKey& pose) const
   }
 }
 
-int32_t LevelData::MaterialAt(const sFVector&) const
+int32_t LevelData::MaterialAt(const sFVector& point) const
 {
-  // The landscape material's two maps come with its class; until then no
-  // half of the grid has a map.
-  return -1;
+  sVERIFY(landscape);
+  if (!material)
+    return -1;
+  int w = landscape->Width(), d = landscape->Depth();
+  float cell = landscape->Cell();
+  int gx = int(std::floor(std::clamp(float(w / 2) + point.x / cell, -1.0f, float(w) + 1.0f)));
+  int gz = int(std::floor(std::clamp(float(d / 2) + point.z / cell, -1.0f, float(d) + 1.0f)));
+  int half = gx < w / 2 ? 0 : 1;
+  const sBitmap* map = material->bitmaps[half];
+  if (!map)
+    return -1;
+  sVERIFY(map->kind == BK_ARGB8888);
+  int column = std::clamp((gx - half * (w / 2)) * map->width / (w / 2), 0, map->width - 1);
+  int row = std::clamp(gz * map->height / d, 0, map->height - 1);
+  return int32_t(reinterpret_cast<const uint32_t*>(map->pixels)[size_t(row) * size_t(map->width) + size_t(column)]);
 }

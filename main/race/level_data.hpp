@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class Landscape;
+class LandscapeMaterial;
 class sSimpleObject;
 
 struct CourseMark {
@@ -117,9 +118,11 @@ public:
   // Frees the old content, sets the defaults and reads "<name>.mnt" from
   // the archives, then the mesh and landscape streams of the load quality
   // (0: "_pcl.fin", 1: "_pch.fin", 2: ".scl" after "<name>_mesh" and
-  // "<name>_land"). False when the file is missing, does not start with the
-  // magic word, or does not end with the end word (the parsed content then
-  // stays). The landscape must be set and created first.
+  // "<name>_land"; the landscape stream's list gives the material its
+  // textures and lightmaps). False when the file is missing, does not
+  // start with the magic word, or does not end with the end word (the
+  // parsed content then stays). The landscape must be set and created
+  // first.
   bool Load(const char* levelName, int quality);
   // The level file's words, as Load parses them; `fileName` names the file
   // in the fatal messages.
@@ -156,10 +159,9 @@ public:
   char name[kNameLength];
   int32_t freeStripCount;
   BorderStrip* freeStrips;
-  // The level's landscape material ('APLP'). Its class comes with the
-  // landscape's drawing; until then the embedded stream's root is kept as
-  // it is (the generator writes an empty list there).
-  sSimpleObject* material;
+  // The level's landscape material ('APLP'): its record comes from the
+  // level file, its textures and lightmaps from the landscape stream.
+  LandscapeMaterial* material;
   sMatrix33 levelMatrix;
   sFColor lightColour;
   sFColor ambientColour;

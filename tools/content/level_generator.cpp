@@ -9,10 +9,14 @@
 #include "base/core/types.hpp"
 #include "base/draw/static_painter.hpp"
 #include "base/fx/fx_placements.hpp"
+#include "base/gfx/bitmap.hpp"
+#include "base/gfx/texture.hpp"
 #include "main/race/landscape.hpp"
+#include "main/race/landscape_material.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/physics_setup.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -273,7 +277,104 @@ void LayFlyBys(LevelData& level)
   }
 }
 
+// Value noise of the terrain pictures, 0..1: a hash of the lattice point
+// blended smoothly between points, two octaves. It draws nothing from the
+// level's generator, so the courses do not depend on the pictures.
+float LatticeValue(uint32_t seed, int x, int y, int period)
+{
+  x = ((x % period) + period) % period;  // the picture repeats seamlessly
+  y = ((y % period) + period) % period;
+  uint32_t h = seed ^ uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return float(h & 0xFFFF) / 65535.0f;
+}
+
+float Noise(uint32_t seed, float x, float y, int period)
+{
+  int ix = int(std::floor(x)), iy = int(std::floor(y));
+  float fx = x - float(ix), fy = y - float(iy);
+  fx = fx * fx * (3.0f - 2.0f * fx);
+  fy = fy * fy * (3.0f - 2.0f * fy);
+  float a = LatticeValue(seed, ix, iy, period), b = LatticeValue(seed, ix + 1, iy, period);
+  float c = LatticeValue(seed, ix, iy + 1, period), d = LatticeValue(seed, ix + 1, iy + 1, period);
+  return (a + (b - a) * fx) * (1.0f - fy) + (c + (d - c) * fx) * fy;
+}
+
+// A repeating terrain picture: `low` where the noise is 0, `high` where it
+// is 1, per channel (0xRRGGBB).
+sTexture* MakeTerrainTexture(uint32_t seed, uint32_t low, uint32_t high)
+{
+  constexpr int kSide = 128;
+  sBitmap* bitmap = sNEW(sBitmap);
+  bitmap->Create(BK_ARGB8888, kSide, kSide, 1);
+  auto* pixels = reinterpret_cast<uint32_t*>(bitmap->pixels);
+  for (int y = 0; y < kSide; y++)
+    for (int x = 0; x < kSide; x++) {
+      float n = 0.65f * Noise(seed, float(x) / 16.0f, float(y) / 16.0f, kSide / 16) +
+                0.35f * Noise(seed + 1, float(x) / 4.0f, float(y) / 4.0f, kSide / 4);
+      uint32_t colour = 0xFF000000;
+      for (int shift = 0; shift < 24; shift += 8) {
+        float l = float((low >> shift) & 0xFF), h = float((high >> shift) & 0xFF);
+        colour |= uint32_t(sRoundToInt(l + (h - l) * n)) << shift;
+      }
+      pixels[y * kSide + x] = colour;
+    }
+  sTexture* texture = sNEW(sTexture);
+  texture->source = bitmap;  // made on the device at first use
+  return texture;
+}
+
+// Snow, the rock of the steep ground and the two lightmaps; the record in
+// the level file keeps no references, the landscape stream holds them.
+void DressMaterial(const LevelGeneratorOptions& options, const Landscape& landscape, LandscapeMaterial& material)
+{
+  const uint32_t kTextureSeeds[2] = {0x5A0B1E, 0x70C4};
+  sTexture* snow = MakeTerrainTexture(kTextureSeeds[0], 0xE2E8F2, 0xFAFCFF);
+  sTexture* rock = MakeTerrainTexture(kTextureSeeds[1], 0x5C5650, 0x9A948A);
+  material.SetTexture(0, snow);
+  material.SetTexture(1, rock);
+  snow->Release();
+  rock->Release();
+  // 8 m a pixel on the race grid: shading of the slopes, not of single cells.
+  int side = std::clamp(options.width / 8, 16, 256);
+  for (int half = 0; half < 2; half++) {
+    sBitmap* lightmap = MakeLightmap(landscape, half, side);
+    material.SetLightmap(half, lightmap);
+    lightmap->Release();
+  }
+  material.noReferences = 1;
+}
+
 }  // namespace
+
+const float kSunDirection[3] = {-0.6f, 0.7141428f, -0.36f};
+
+sBitmap* MakeLightmap(const Landscape& landscape, int half, int side)
+{
+  const int w = landscape.Width(), d = landscape.Depth();
+  const float cell = landscape.Cell();
+  sBitmap* bitmap = sNEW(sBitmap);
+  bitmap->Create(BK_ARGB8888, side, side, 1);
+  auto* pixels = reinterpret_cast<uint32_t*>(bitmap->pixels);
+  auto height = [&](int x, int z) { return landscape.GridHeight(std::clamp(x, 0, w), std::clamp(z, 0, d)); };
+  for (int py = 0; py < side; py++)
+    for (int px = 0; px < side; px++) {
+      int gx = half * (w / 2) + (2 * px + 1) * (w / 2) / (2 * side);
+      int gz = (2 * py + 1) * d / (2 * side);
+      // The slope over the pixel's footprint, at least one cell wide.
+      int reach = std::max(1, w / (4 * side));
+      float dx = (height(gx + reach, gz) - height(gx - reach, gz)) / (2.0f * float(reach) * cell);
+      float dz = (height(gx, gz + reach) - height(gx, gz - reach)) / (2.0f * float(reach) * cell);
+      float length = std::sqrt(dx * dx + dz * dz + 1.0f);
+      float facing = (-dx * kSunDirection[0] + kSunDirection[1] - dz * kSunDirection[2]) / length;
+      float light = 0.35f + 0.65f * std::max(0.0f, facing);
+      uint32_t grey = uint32_t(std::clamp(sRoundToInt(light * 255.0f), 0, 255));
+      pixels[py * side + px] = 0xFF000000u | grey << 16 | grey << 8 | grey;
+    }
+  return bitmap;
+}
 
 void GenerateLevel(const LevelGeneratorOptions& options, Landscape& landscape, LevelData& level)
 {
@@ -303,6 +404,7 @@ void GenerateLevel(const LevelGeneratorOptions& options, Landscape& landscape, L
   mesh->SetParts(kMeshParts, sCountOf(kMeshParts));
   level.mesh = mesh;
   level.viewColour = 0xFF8FB4DC;
+  DressMaterial(options, landscape, *level.material);
 }
 
 bool WriteGeneratedLevel(const LevelGeneratorOptions& options, const char* stem)

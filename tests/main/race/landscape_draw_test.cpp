@@ -418,7 +418,7 @@ TEST_F(LandscapeLevel, MaterialFlagsReachTheDrawing)
   int normal = land.DrawnCount();
   Vertices v(kSamples * kSamples);
   land.BuildTileVertices(land.Drawn(0), v.data());
-  EXPECT_EQ(v[0].colour, 0xFFD7D7D7u);
+  EXPECT_EQ(v[0].colour, 0x80D7D7D7u);  // alpha: the second texture's share
   LandscapeMaterial material;
   material.flatShaded = 1;
   material.wideSplit = 1;
@@ -428,7 +428,7 @@ TEST_F(LandscapeLevel, MaterialFlagsReachTheDrawing)
   land.SelectTiles(TopView(0, 0));
   EXPECT_GT(land.DrawnCount(), normal);
   land.BuildTileVertices(land.Drawn(0), v.data());
-  EXPECT_EQ(v[0].colour, 0xFFFFBF7Fu);
+  EXPECT_EQ(v[0].colour, 0x80FFBF7Fu);
   EXPECT_FLOAT_EQ(v[0].y, land.TileHeightAt(v[0].x, v[0].z));
 }
 

@@ -7,7 +7,10 @@
 #include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
 #include "base/core/random.hpp"
+#include "base/gfx/bitmap.hpp"
+#include "base/gfx/texture.hpp"
 #include "main/race/landscape.hpp"
+#include "main/race/landscape_material.hpp"
 #include "tests/main/race/race_fixture.hpp"
 
 #include <cmath>
@@ -224,6 +227,61 @@ TEST_F(LevelDataTest, MagicVersionAndEndWord)
   EXPECT_EQ(level_.courses[1].nodeCount, 42);
   EXPECT_EQ(level_.flyByCount, 3);
   EXPECT_TRUE(Read(good));
+}
+
+// The landscape material: its record in the level file, its textures and
+// lightmaps in the landscape stream; loaded, the level holds the
+// generator's pictures pixel for pixel.
+TEST_F(LevelDataTest, TheLandscapeMaterialComesBackWithItsPictures)
+{
+  // The record's stored fields through the level file.
+  Generated();
+  generated_.material->shading = 3;
+  generated_.material->colours[1] = 0xFF102030;
+  generated_.material->repeats[2] = 6.0f;
+  ASSERT_TRUE(Read(LevelWords(generated_)));
+  EXPECT_EQ(level_.material->shading, 3u);
+  EXPECT_EQ(level_.material->colours[1], 0xFF102030u);
+  EXPECT_EQ(level_.material->repeats[2], 6.0f);
+  EXPECT_EQ(level_.material->textures[0], nullptr) << "the pictures are not in the level file";
+
+  PackLevel(Small(), "snowhill_gs");
+  ASSERT_TRUE(level_.Load("level/snowhill_gs", 2));
+  Landscape land;
+  LevelData fresh;
+  GenerateLevel(Small(), land, fresh);
+  auto samePixels = [](const sBitmap* a, const sBitmap* b) {
+    return a && b && a->kind == b->kind && a->width == b->width && a->height == b->height &&
+           a->totalBytes == b->totalBytes && std::memcmp(a->pixels, b->pixels, size_t(a->totalBytes)) == 0;
+  };
+  for (int i = 0; i < 2; i++) {
+    ASSERT_NE(level_.material->textures[i], nullptr) << i;
+    EXPECT_TRUE(samePixels(level_.material->textures[i]->source, fresh.material->textures[i]->source)) << i;
+    EXPECT_TRUE(samePixels(level_.material->lightmaps[i], fresh.material->lightmaps[i])) << i;
+  }
+  EXPECT_EQ(level_.material->textures[2], nullptr);
+  EXPECT_EQ(level_.material->lightmaps[0]->width, 16);
+  fresh.Release();
+}
+
+// The material's maps answer for the half of the grid a point lies in;
+// without a map the value is -1.
+TEST_F(LevelDataTest, MaterialAtReadsTheMapOfItsHalf)
+{
+  level_.SetDefaults();
+  sFVector left{-100.0f, 0.0f, -50.0f}, right{100.0f, 0.0f, 60.0f};
+  EXPECT_EQ(level_.MaterialAt(left), -1);
+  sBitmap* map = sNEW(sBitmap);
+  map->Create(BK_ARGB8888, 4, 2, 1);
+  auto* pixels = reinterpret_cast<uint32_t*>(map->pixels);
+  for (int i = 0; i < 8; i++)
+    pixels[i] = 0xFF000000u + uint32_t(i);
+  level_.material->bitmaps[1] = map;
+  EXPECT_EQ(level_.MaterialAt(left), -1);
+  // x 100 m is grid column 114 of 128: 50 into the right half of 64, column
+  // 50 * 4 / 64 = 3; z 60 m is grid row 62 of 64: row 62 * 2 / 64 = 1.
+  EXPECT_EQ(level_.MaterialAt(right), int32_t(0xFF000007u));
+  EXPECT_EQ(level_.MaterialAt(sFVector{1e9f, 0.0f, -1e9f}), int32_t(0xFF000003u)) << "held on the map";
 }
 
 TEST_F(LevelDataTest, MissingLevelAndMissingStreams)
