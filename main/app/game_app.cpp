@@ -487,6 +487,12 @@ void GameApp::OnPaint()
   sViewport first = view_;
   if (current_ == FS_MENU)
     first.zoomX = first.zoomY = 14.0f;
+  if (current_ == FS_RACE && game_->IsInitialised()) {
+    // The landscape's tiles and lightmaps for the race camera, then the
+    // race's scene in the race camera's view.
+    game_->dressing->PaintLandscape(&sRaceView);
+    first = sRaceView;
+  }
   if (sEng->BeginView(first)) {
     PaintState();
     if (transition_ == MT_FADING_IN && !menu_->fadingIn)

@@ -212,6 +212,10 @@ void Game::Init()
   PlaceStart();
   Loading(1);
   dressing->Init(this, course);
+  LandscapeSetup landscapeSetup;
+  landscapeSetup.postProcessing = setup->detail[kPostFxWord].i;
+  landscapeSetup.quality = setup->detail[kLoadQualityWord].i;
+  dressing->InitLandscape(landscape, level->material, landscapeSetup);
   effect->Init(this, physics);
   Loading(1);
   extraObjects = LoadStaticBank(kExtraObjects);

@@ -1,6 +1,7 @@
 #include "main/show/course_dressing.hpp"
 
 #include "base/core/debug.hpp"
+#include "base/gfx/engine.hpp"
 #include "base/gfx/texture.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/landscape_material.hpp"
@@ -44,7 +45,12 @@ void CourseDressing::InitLandscape(Landscape* landscape_, LandscapeMaterial* mat
 
 void CourseDressing::Reset() {}
 
-void CourseDressing::Paint(const sViewport*) {}
+void CourseDressing::Paint(const sViewport* view)
+{
+  // Without a device (a headless race) nothing is drawn.
+  if (landscape && view && sEng && sEng->HasDevice())
+    landscape->Paint(*view);
+}
 
 void CourseDressing::Key(uint32_t) {}
 
