@@ -509,7 +509,7 @@ void GameApp::OnPaint()
   sViewport first = view_;
   if (current_ == FS_MENU)
     first.zoomX = first.zoomY = 14.0f;
-  if (current_ == FS_RACE)
+  if (current_ == FS_RACE && game_->IsInitialised())
     first = PaintRacePrePass();
   if (sEng->BeginView(first)) {
     PaintState();

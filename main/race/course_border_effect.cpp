@@ -188,6 +188,8 @@ void CourseBorderEffect::BuildStrips()
 
 void CourseBorderEffect::QueueStrips()
 {
+  if (!sEng || !sEng->HasDevice())
+    return;  // a headless race
   for (int set = 0; set < kSets; set++) {
     if (stripCount[set] == 0)
       continue;

@@ -4,6 +4,7 @@
 #include "base/core/memory.hpp"
 #include "base/core/rounding.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/gfx/engine.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/physics_setup.hpp"
 #include "main/race/skier_physics.hpp"
@@ -237,7 +238,8 @@ void GameEffect::Paint(sViewport* newView)
   transform.Init();
   transform.SetFromViewport(*view, nullptr);
   ChoosePoles(transform);
-  if (!bank_)
+  // Without a device (a headless race) nothing is queued.
+  if (!bank_ || !sEng || !sEng->HasDevice())
     return;
   PaintPoles(transform);
   if (sPhysicsSetup.raceWords[0] && sPhysicsSetup.phase != PhysicsReplay)

@@ -1,6 +1,7 @@
 #include "main/show/course_dressing.hpp"
 
 #include "base/core/debug.hpp"
+#include "base/gfx/engine.hpp"
 #include "base/gfx/texture.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/race/game.hpp"
@@ -54,7 +55,8 @@ void CourseDressing::Reset() {}
 
 void CourseDressing::Paint(const sViewport* view)
 {
-  if (landscape && view)
+  // Without a device (a headless race) nothing is drawn.
+  if (landscape && view && sEng && sEng->HasDevice())
     landscape->Paint(*view);
 }
 
