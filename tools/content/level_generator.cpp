@@ -119,12 +119,14 @@ void RaiseMountain(const LevelGeneratorOptions& options, const Phases& phases, L
       float height = MountainHeight(phases, x, z, halfX, halfZ, scale);
       Landscape::GridVertex& vertex = vertices[size_t(gz) * size_t(options.width + 1) + size_t(gx)];
       vertex.height = sRoundToInt(height / Landscape::kHeightScale);
-      // Shading: steeper snow takes more of the second texture.
+      // Shading: steeper snow takes more of the second texture. The two
+      // bytes sum to 4, so the vertex shade stays near full (255 - 4) and
+      // the lightmap alone shades the slopes.
       float steep = MountainHeight(phases, x + options.cell, z, halfX, halfZ, scale) - height;
-      int a = sRoundToInt(std::fabs(steep) / options.cell * 120.0f);
-      a = a > 60 ? 60 : a;
+      int a = sRoundToInt(std::fabs(steep) / options.cell * 8.0f);
+      a = a > 4 ? 4 : a;
       vertex.a = uint8_t(a);
-      vertex.b = uint8_t(60 - a);
+      vertex.b = uint8_t(4 - a);
     }
   }
   landscape.FillTiles(0, 0, options.width, options.depth);
@@ -369,7 +371,7 @@ sBitmap* MakeLightmap(const Landscape& landscape, int half, int side)
       float dz = (height(gx, gz + reach) - height(gx, gz - reach)) / (2.0f * float(reach) * cell);
       float length = std::sqrt(dx * dx + dz * dz + 1.0f);
       float facing = (-dx * kSunDirection[0] + kSunDirection[1] - dz * kSunDirection[2]) / length;
-      float light = 0.35f + 0.65f * std::max(0.0f, facing);
+      float light = 0.55f + 0.45f * std::max(0.0f, facing);
       uint32_t grey = uint32_t(std::clamp(sRoundToInt(light * 255.0f), 0, 255));
       pixels[py * side + px] = 0xFF000000u | grey << 16 | grey << 8 | grey;
     }
