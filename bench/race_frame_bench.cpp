@@ -7,8 +7,9 @@
 // frame, 4 m above the snow, looking down the course.
 //
 // Frame times are the process's CPU time per frame (llvmpipe draws on
-// worker threads); the frames per second by the clock are the "fps"
-// counter.
+// worker threads). The whole race frame (bench/race_replay.*) is measured
+// first and reported against the same reference; the landscape frame alone
+// and the share of the race frame spent painting follow without one.
 
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
@@ -17,6 +18,7 @@
 #include "base/sys/application.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/startup.hpp"
+#include "bench/race_replay.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/landscape_material.hpp"
 #include "main/race/level_data.hpp"
@@ -142,8 +144,9 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
     gEngine.EndFrame();
     tiles += level.landscape.DrawnCount();
   }
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["tiles"] = double(tiles) / double(std::max<int64_t>(1, int64_t(state.iterations())));
+  // Every row of this program has the same counter: "value" (with a label
+  // for a figure that is not a time).
+  state.counters["value"] = 0;
   // The render objects go while the device is open; the next size makes
   // its own.
   LandscapeMaterial* bare = sNEW(LandscapeMaterial);
@@ -233,26 +236,47 @@ void RaceFramePlainGl(benchmark::State& state, int width, int height)
     glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
     SDL_GL_SwapWindow(window);
   }
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["value"] = 0;
   glDeleteTextures(1, &texture);
   glDeleteBuffers(2, buffers);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
 }
 
-void Register(const char* size, int width, int height)
+// The whole race frame of a size (measured before any window opened) as
+// the figure's value, with the plain heightfield as its reference; the
+// landscape frame alone and the engine's share of the race frame follow.
+void Register(const char* size, int width, int height, const RaceReplayResult& race)
 {
   std::string name = std::string("RaceFrame") + size;
   benchmark::RegisterBenchmark((name + "/ours").c_str(),
-                               [=](benchmark::State& state) { RaceFrameOurs(state, width, height); })
-      ->MeasureProcessCPUTime()
-      ->UseRealTime()
-      ->Unit(benchmark::kMillisecond);
+                               [=](benchmark::State& state) {
+                                 for (auto _ : state) {
+                                 }
+                                 if (!race.ok)
+                                   state.SkipWithError("the race did not run");
+                                 state.counters["value"] = race.cpuMs;
+                                 state.SetLabel("ms per run");
+                               })
+      ->Iterations(1);
   benchmark::RegisterBenchmark((name + "/ref:plain-gl").c_str(),
                                [=](benchmark::State& state) { RaceFramePlainGl(state, width, height); })
       ->MeasureProcessCPUTime()
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((std::string("RaceLandscape") + size + "/ours").c_str(),
+                               [=](benchmark::State& state) { RaceFrameOurs(state, width, height); })
+      ->MeasureProcessCPUTime()
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((std::string("RaceFrameEngineShare") + size).c_str(),
+                               [=](benchmark::State& state) {
+                                 for (auto _ : state) {
+                                 }
+                                 state.counters["value"] = race.paintShare * 100.0;
+                                 state.SetLabel("% of the frame painting");
+                               })
+      ->Iterations(1);
 }
 
 }  // namespace
@@ -262,13 +286,19 @@ int main(int argc, char** argv)
   // Headless unless told otherwise, so that no display's refresh rate caps
   // the frames.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // The whole races first, each in a process of its own, before this one
+  // opens anything.
+  constexpr int kRaceFrames = 300;
+  const RaceReplayResult race800 = RunRaceReplay(0, kRaceFrames);
+  const RaceReplayResult race1024 = RunRaceReplay(1, kRaceFrames);
+  const RaceReplayResult race1280 = RunRaceReplay(2, kRaceFrames);
   sApp = &gApp;
   sEng = &gEngine;
   StartEngine();
   SDL_InitSubSystem(SDL_INIT_VIDEO);
-  Register("800", 800, 600);
-  Register("1024", 1024, 768);
-  Register("1280", 1280, 1024);
+  Register("800", 800, 600, race800);
+  Register("1024", 1024, 768, race1024);
+  Register("1280", 1280, 1024, race1280);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
