@@ -269,7 +269,7 @@ void Register(const char* size, int width, int height, const RaceReplayResult& r
       ->MeasureProcessCPUTime()
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark((std::string("RaceFrameEngineShare") + size).c_str(),
+  benchmark::RegisterBenchmark((std::string("RaceFrameEngineShare") + size + "/ours").c_str(),
                                [=](benchmark::State& state) {
                                  for (auto _ : state) {
                                  }
