@@ -3,17 +3,12 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
-#include "base/core/files.hpp"
-#include "base/core/math_tables.hpp"
 #include "base/core/memory.hpp"
-#include "base/core/pack_archive.hpp"
-#include "base/gfx/engine.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/cpu_detect.hpp"
+#include "base/sys/engine_scope.hpp"
 #include "base/sys/engine_classes.hpp"
-#include "base/sys/gdi_painter.hpp"
 #include "base/sys/platform_state.hpp"
-#include "base/sys/sound_engine.hpp"
 #include "base/sys/system.hpp"
 #include "platform/clock.hpp"
 #include "platform/window.hpp"
@@ -43,26 +38,6 @@ void AllocateTestLeak()
     std::memcpy(block, "TestLeak", 9);
 }
 
-void CreatePlatformObjects()
-{
-  sSys = sNEW(sSystem);
-  sEng = sNEW(sEngine);
-  sGdi = sNEW(sGdiPainter);
-  sSound = sNEW(sSoundEngine);
-}
-
-void FreePlatformObjects()
-{
-  sDelete(sSound);
-  sDelete(sGdi);
-  sDelete(sEng);
-  sDelete(sSys);
-  sSound = nullptr;
-  sGdi = nullptr;
-  sEng = nullptr;
-  sSys = nullptr;
-}
-
 }  // namespace
 
 int sWinMain(const char* commandLine)
@@ -73,33 +48,24 @@ int sWinMain(const char* commandLine)
   DetectCpu();
   PrintCpuFlags(sCpuFlags);
   p.runState = RS_STARTING;
-  StartEngine();
-  sInitMathTables();
-  // The original start set the floating-point unit to round toward negative
-  // infinity; here the rounding helpers do that where it matters, and the
-  // mode itself is never changed.
-  SetDirFromRegistry();
-  CreatePlatformObjects();
-  sSys->ParseShellParameters(commandLine);
+  {
+    sEngineOptions options;
+    options.shellParameters = commandLine;
+    sEngineScope engine(options);
+    sApp->Init();
 
-  sApp->Init();
-
-  p.active = true;
-  uint32_t now = platform::NowMs();
-  p.tickClock = p.lastRead = p.frameClock = now;
-  if (platform::WindowExists()) {
-    platform::ShowMainWindow();
-    p.runState = RS_RUNNING;
-    platform::RunMessageLoop();
-  } else {
-    p.active = false;
-    sApp->Exit();
+    p.active = true;
+    uint32_t now = platform::NowMs();
+    p.tickClock = p.lastRead = p.frameClock = now;
+    if (platform::WindowExists()) {
+      platform::ShowMainWindow();
+      p.runState = RS_RUNNING;
+      platform::RunMessageLoop();
+    } else {
+      p.active = false;
+      sApp->Exit();
+    }
   }
-
-  ClosePackFiles();
-  FreePlatformObjects();
-  sDelete(sBrokerInstance);
-  sBrokerInstance = nullptr;
   sReportLeaks();
   return 0;
 }
