@@ -1,40 +1,19 @@
 #include "bench/race_replay.hpp"
 
-#include "base/core/broker.hpp"
-#include "base/core/files.hpp"
-#include "base/core/memory.hpp"
-#include "base/gfx/engine.hpp"
-#include "base/sys/gdi_painter.hpp"
-#include "base/sys/input.hpp"
-#include "base/sys/platform_state.hpp"
-#include "base/sys/sound_engine.hpp"
-#include "base/sys/startup.hpp"
-#include "base/sys/system.hpp"
-#include "main/app/driver_record.hpp"
+#include "base/sys/engine_scope.hpp"
 #include "main/app/game_app.hpp"
-#include "main/menu/menu.hpp"
 #include "main/race/game.hpp"
-#include "main/show/cockpit.hpp"
-#include "platform/clock.hpp"
-#include "platform/files.hpp"
 #include "tests/main/app/game_archives.hpp"
+#include "tests/main/app/quick_race.hpp"
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-uint32_t gNow = 100000;
-uint32_t Clock()
-{
-  return gNow;
-}
 
 double Seconds()
 {
@@ -48,12 +27,14 @@ double ProcessSeconds()
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// One frame of the application: a tick, then a paint; the paint's time is
-// added to `painting`.
-void Frame(double& painting)
+// One frame of the application: `ticks` ticks, then a paint; the paint's
+// time is added to `painting`.
+void Frame(int ticks, double& painting)
 {
-  gNow += 10;
-  sGameApp->OnTick(gNow, 10);
+  for (int i = 0; i < ticks; i++) {
+    gRunNow += 10;
+    sGameApp->OnTick(gRunNow, 10);
+  }
   double start = Seconds();
   sGameApp->OnPaint();
   painting += Seconds() - start;
@@ -62,66 +43,25 @@ void Frame(double& painting)
 RaceReplayResult Race(const char* folder, int sizeIndex, int frames)
 {
   RaceReplayResult result;
-  WriteGameArchives(folder);
-  setenv("XDG_DATA_HOME", folder, 1);
-  if (chdir(folder) != 0)
-    return result;
-  platform::SetClockSource(Clock);
-  StartEngine();
-  sSys = sNEW(sSystem);
-  sEng = sNEW(sEngine);
-  sGdi = sNEW(sGdiPainter);
-  sSound = sNEW(sSoundEngine);
-  sSys->ParseShellParameters("-f -s");
-  sApp = sGameApp;
-  char path[4096];
-  const int32_t size = sizeIndex;
-  if (!platform::UserDataPath("res.sav", path, sizeof path) || !SaveFile(path, &size, sizeof size))
-    return result;
-  sGameApp->Init();
-  sPlatform.runState = RS_RUNNING;
-  sPlatform.active = true;
-  sGameApp->RequestFlowState(FS_MENU);
-  sGameApp->OnPaint();
-  Menu* menu = sGameApp->GetMenu();
-  DriverRecord player;
-  player.Reset();
-  player.id = 1;
-  player.human = 1;
-  player.talents.Set(2, 2, 2, 2);
-  menu->race.Init(RM_SINGLE);
-  menu->race.starters = 1;
-  menu->race.startOrder[0] = &player;
-  menu->race.autopilot = 1;
-  sGameApp->RequestFlowState(FS_RACE);
+  GameFolder files(folder);
+  sEngineScope engine(GameRunOptions(sizeIndex));
+  StartGameApp();
   double painting = 0;
-  for (int i = 0; i < 200 && sGameApp->CurrentState() != FS_RACE; i++)
-    Frame(painting);
-  Game* game = sGameApp->GetGame();
-  if (sGameApp->CurrentState() != FS_RACE || !game->IsInitialised())
+  QuickRace race([&painting](int ticks) { Frame(ticks, painting); });
+  Game* game = race.Start();
+  if (!game)
     return result;
-  // To half a second into the run: confirms every 50 frames while the race
-  // waits for them, "race this run" to the training question.
-  const uint32_t confirm = uint32_t(menu->race.raceKeys.keys[7]);
-  for (int i = 0; i < 60000 && !(game->phase == RP_RUNNING && game->msInPhase > 500); i++) {
-    if (game->questionOpen && !game->cockpit->question->answered) {
-      game->cockpit->question->selection = 0;
-      game->cockpit->question->answered = 1;
-    }
-    bool press = i % 50 == 0;
-    if (press)
-      sGameApp->OnKey(confirm);
-    Frame(painting);
-    if (press)
-      sGameApp->OnKey(confirm | sKey::Release);
-  }
+  // To half a second into the run, as the player plays it: confirms while
+  // the race waits for them, "race this run" to the training question.
+  while (race.frames < 60000 && !(game->phase == RP_RUNNING && game->msInPhase > 500))
+    race.Play(QuickRace::kRaceThisRun);
   if (game->phase != RP_RUNNING)
     return result;
   painting = 0;
   double start = Seconds();
   double startCpu = ProcessSeconds();
   for (int i = 0; i < frames && game->phase == RP_RUNNING; i++, result.frames++)
-    Frame(painting);
+    Frame(1, painting);
   double total = Seconds() - start;
   double cpu = ProcessSeconds() - startCpu;
   result.ok = result.frames > 0;
@@ -147,7 +87,7 @@ RaceReplayResult RunRaceReplay(int sizeIndex, int frames)
     close(pipeEnds[0]);
     RaceReplayResult raced = Race(folder, sizeIndex, frames);
     ssize_t written = write(pipeEnds[1], &raced, sizeof raced);
-    // The application is left as it is: the process ends here.
+    // The child ends here, without the exit handlers of the parent's code.
     _exit(written == ssize_t(sizeof raced) ? 0 : 1);
   }
   close(pipeEnds[1]);

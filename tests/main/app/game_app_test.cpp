@@ -3,118 +3,55 @@
 // next paint, keys and ticks ignored while one is pending, the menu's fades,
 // the loading screen's pace, the cup continuation, quitting, and an exit
 // after a start that never finished.
-#include "base/core/broker.hpp"
-#include "base/core/files.hpp"
-#include "base/core/memory.hpp"
-#include "base/gfx/engine.hpp"
-#include "base/sys/gdi_painter.hpp"
+#include "base/core/pack_archive.hpp"
+#include "base/sys/engine_scope.hpp"
 #include "base/sys/platform_state.hpp"
-#include "base/sys/sound_engine.hpp"
 #include "base/sys/startup.hpp"
-#include "base/sys/system.hpp"
 #include "main/app/game_app.hpp"
 #include "main/app/intro_sequence.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/save_game.hpp"
 #include "main/menu/menu.hpp"
 #include "main/race/game.hpp"
-#include "main/show/cockpit.hpp"
-#include "base/sys/input.hpp"
 #include "platform/clock.hpp"
+#include "platform/files.hpp"
 #include "platform/window.hpp"
-#include "base/core/pack_archive.hpp"
 #include "tests/main/app/game_archives.hpp"
+#include "tests/main/app/quick_race.hpp"
 #include "tests/support/harness.hpp"
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-uint32_t gNow = 100000;
-uint32_t Clock()
-{
-  return gNow;
-}
-
-// Runs the test in a folder of its own that holds the game's archives; the
-// user's data folder lies inside it.
-struct GameFolder {
-  std::string folder;
-  fs::path before = fs::current_path();
-  explicit GameFolder(const char* name, const ArchiveChanges& changes = {}) : folder(TestTempDir(name))
-  {
-    WriteGameArchives(folder, changes);
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    fs::current_path(folder);
-  }
-  ~GameFolder()
-  {
-    ClosePackFiles();
-    fs::current_path(before);
-  }
-};
-
 struct Flow : testing::Test {
-  std::unique_ptr<GameFolder> game;
+  std::optional<GameFolder> game;
+  std::optional<sEngineScope> engine;
   std::string folder;
-  sApplication* saved = nullptr;
 
   void SetUp() override
   {
-    game = std::make_unique<GameFolder>(testing::UnitTest::GetInstance()->current_test_info()->name());
+    game.emplace(TestTempDir(testing::UnitTest::GetInstance()->current_test_info()->name()));
     folder = game->folder;
     setenv("LC_ALL", "en_US.UTF-8", 1);
-    platform::SetClockSource(Clock);
-    StartEngine();
-    sSys = sNEW(sSystem);
-    sEng = sNEW(sEngine);
-    sGdi = sNEW(sGdiPainter);
-    sSound = sNEW(sSoundEngine);
-    sSys->ParseShellParameters("-f -s");
-    saved = sApp;
-    sApp = sGameApp;
+    engine.emplace(GameRunOptions());
   }
 
   void TearDown() override
   {
-    if (platform::WindowExists())
-      platform::DestroyMainWindow();  // the window's teardown runs the application's Exit
-    sApp = saved;
-    sDelete(sSound);
-    sDelete(sGdi);
-    sDelete(sEng);
-    sDelete(sSys);
-    sSound = nullptr;
-    sGdi = nullptr;
-    sEng = nullptr;
-    sSys = nullptr;
-    sDelete(sBrokerInstance);
-    sBrokerInstance = nullptr;
-    platform::SetClockSource(nullptr);
+    engine.reset();  // the window's teardown runs the application's Exit
     unsetenv("LC_ALL");
     game.reset();
   }
 
-  void Start()
-  {
-    sGameApp->Init();
-    sPlatform.runState = RS_RUNNING;
-    sPlatform.active = true;
-  }
   // One 10 ms logic step, then one paint.
-  void Frame()
-  {
-    gNow += 10;
-    sGameApp->OnTick(gNow, 10);
-    sGameApp->OnPaint();
-  }
+  void Frame() { GameFrame(1); }
   // Frames until the current state is `state`; false after `limit` frames.
   bool RunUntil(int state, int limit)
   {
@@ -130,7 +67,7 @@ struct Flow : testing::Test {
 
 TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
-  Start();
+  StartGameApp();
   // "packfile.pak" is opened first: its files are found in the first slot.
   EXPECT_EQ(PackEntryCount(0), 24);
   EXPECT_EQ(PackEntryCount(1), 0);
@@ -148,11 +85,11 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 
 TEST_F(Flow, RequestIsAppliedAtTheNextPaintAndInputWaitsMeanwhile)
 {
-  Start();
+  StartGameApp();
   // While the intro is only requested, a key and a click change nothing.
   sGameApp->OnKey(' ');
   sPlatform.mousePressed = MB_LEFT;
-  sGameApp->OnTick(gNow, 10);
+  sGameApp->OnTick(gRunNow, 10);
   sPlatform.mousePressed = 0;
   EXPECT_EQ(sGameApp->CurrentState(), FS_IDLE);
   sGameApp->OnPaint();
@@ -176,7 +113,7 @@ TEST_F(Flow, RequestIsAppliedAtTheNextPaintAndInputWaitsMeanwhile)
 
 TEST_F(Flow, MenuWaitsForItsFadeBeforeTheRaceAndFadesInAfterIt)
 {
-  Start();
+  StartGameApp();
   sGameApp->RequestFlowState(FS_MENU);
   sGameApp->OnPaint();
   ASSERT_EQ(sGameApp->CurrentState(), FS_MENU);
@@ -185,7 +122,7 @@ TEST_F(Flow, MenuWaitsForItsFadeBeforeTheRaceAndFadesInAfterIt)
 
   sGameApp->RequestFlowState(FS_RACE);
   // Ticks while the request is pending do not run the menu.
-  sGameApp->OnTick(gNow, 10);
+  sGameApp->OnTick(gRunNow, 10);
   sGameApp->OnPaint();
   EXPECT_EQ(sGameApp->CurrentState(), FS_MENU) << "the fade-out runs first";
   EXPECT_EQ(sGameApp->Transition(), MT_FADING_OUT);
@@ -210,45 +147,13 @@ TEST_F(Flow, MenuWaitsForItsFadeBeforeTheRaceAndFadesInAfterIt)
 // the final results, and back to the menu.
 TEST_F(Flow, RaceRunsToItsFinalResultsAndBackToTheMenu)
 {
-  Start();
-  sGameApp->RequestFlowState(FS_MENU);
-  sGameApp->OnPaint();
-  ASSERT_EQ(sGameApp->CurrentState(), FS_MENU);
-  Menu* menu = sGameApp->GetMenu();
-  DriverRecord drivers[3];
-  for (int i = 0; i < 3; i++) {
-    drivers[i].Reset();
-    drivers[i].id = i == 0 ? 1 : 100 + i;
-    drivers[i].human = i == 0;
-    drivers[i].talents.Set(2, 2, 2, 2);
-  }
-  menu->race.Init(RM_SINGLE);
-  menu->race.starters = 3;
-  for (int i = 0; i < 3; i++)
-    menu->race.startOrder[i] = &drivers[i];
-  menu->race.autopilot = 1;
-  sGameApp->RequestFlowState(FS_RACE);
-  ASSERT_TRUE(RunUntil(FS_RACE, 200));
-  Game* game = sGameApp->GetGame();
-  ASSERT_TRUE(game->IsInitialised());
+  StartGameApp();
+  QuickRace race;
+  Game* game = race.Start(2);
+  ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->phase, RP_INTRO);
-
-  const uint32_t confirm = uint32_t(menu->race.raceKeys.keys[7]);
-  int frames = 0;
-  while (sGameApp->CurrentState() == FS_RACE && frames++ < 60000) {
-    if (game->questionOpen && !game->cockpit->question->answered) {
-      game->cockpit->question->selection = 1;  // no training run
-      game->cockpit->question->answered = 1;
-    }
-    // The player confirms whenever the race waits for him.
-    bool waiting = game->phase == RP_INTRO || game->phase == RP_PASS_RESULTS || game->phase == RP_FINAL_RESULTS ||
-                   game->phase == RP_REPLAY || (game->phase == RP_READY && game->IsHuman() && !game->questionOpen);
-    if (waiting && frames % 50 == 0)
-      sGameApp->OnKey(confirm);
-    Frame();
-    if (waiting && frames % 50 == 0)
-      sGameApp->OnKey(confirm | sKey::Release);
-  }
+  while (sGameApp->CurrentState() == FS_RACE && race.frames < 60000)
+    race.Play(QuickRace::kNoTrainingRun);
   EXPECT_EQ(sGameApp->CurrentState(), FS_MENU);
   EXPECT_FALSE(game->IsInitialised());
   EXPECT_TRUE(game->menuRequested);
@@ -259,7 +164,7 @@ TEST_F(Flow, RaceRunsToItsFinalResultsAndBackToTheMenu)
 // The application's exit during a race ends the race first.
 TEST_F(Flow, ExitDuringARaceEndsTheRace)
 {
-  Start();
+  StartGameApp();
   sGameApp->RequestFlowState(FS_RACE);
   ASSERT_TRUE(RunUntil(FS_RACE, 200));
   Game* game = sGameApp->GetGame();
@@ -272,7 +177,7 @@ TEST_F(Flow, ExitDuringARaceEndsTheRace)
 
 TEST_F(Flow, QuitKeyLeavesThroughTheOutroAndClosesTheWindow)
 {
-  Start();
+  StartGameApp();
   sGameApp->RequestFlowState(FS_MENU);
   sGameApp->OnPaint();
   sGameApp->OnKey(27);
@@ -290,11 +195,11 @@ TEST_F(Flow, QuitKeyLeavesThroughTheOutroAndClosesTheWindow)
 
 TEST_F(Flow, LoadingScreenRedrawsAtMostEvery500ms)
 {
-  Start();
+  StartGameApp();
   sGameApp->BeginLoading(25, "gfx/main/demo_intro_pch.raw");
   int begun = sGameApp->LoadingDraws();
   for (int i = 0; i < 25; i++) {
-    gNow += 30;
+    gRunNow += 30;
     sGameApp->LoadingProgress(1);
   }
   EXPECT_EQ(sGameApp->LoadingDraws() - begun, 1) << "750 ms of steps: one redraw after 510 ms";
@@ -305,7 +210,7 @@ TEST_F(Flow, LoadingScreenRedrawsAtMostEvery500ms)
 
 TEST_F(Flow, CupRaceGoesOnWithoutTheMenu)
 {
-  Start();
+  StartGameApp();
   sGameApp->RequestFlowState(FS_RACE);
   sGameApp->OnPaint();
   ASSERT_EQ(sGameApp->CurrentState(), FS_RACE);
@@ -384,7 +289,7 @@ TEST_F(Flow, ScreenSizeComesFromResSav)
     char path[4096];
     ASSERT_TRUE(platform::UserDataPath("res.sav", path, sizeof path));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
-    Start();
+    StartGameApp();
     EXPECT_EQ(sGameApp->ScreenSizeIndex(), c.index);
     EXPECT_EQ(sPlatform.clientWidth, c.width);
     platform::DestroyMainWindow();
@@ -398,7 +303,7 @@ TEST_F(Flow, ExitToleratesAStartThatNeverFinished)
   {
     GameApp partial;
     partial.Exit();  // nothing was created
-    GameFolder bare("bare", {{"gamedata/demo_ingame_englisch.txt"}, {}});
+    GameFolder bare(TestTempDir("bare"), {{"gamedata/demo_ingame_englisch.txt"}, {}});
     EXPECT_FATAL(partial.Init(), "Datei gamedata/demo_ingame_englisch.txt");
     partial.Exit();
     partial.RequestFlowState(9);
@@ -417,9 +322,9 @@ bool gQuitKeySent = false;
 
 uint32_t ScriptedClock()
 {
-  gNow += 3;
+  gRunNow += 3;
   if (sPlatform.runState != RS_RUNNING)
-    return gNow;
+    return gRunNow;
   int state = sGameApp->CurrentState();
   if (gVisited.empty() || gVisited.back() != state)
     gVisited.push_back(state);
@@ -427,12 +332,12 @@ uint32_t ScriptedClock()
     sPlatform.keyQueue[sPlatform.keyCount++] = 27;
     gQuitKeySent = true;
   }
-  return gNow;
+  return gRunNow;
 }
 
 TEST(Game, StartsThroughTheIntroAndTheMenuAndQuits)
 {
-  GameFolder game("whole_game");
+  GameFolder game(TestTempDir("whole_game"));
   unsetenv("VARNO2006_PFAD");
   platform::SetClockSource(ScriptedClock);
   sApplication* saved = sApp;

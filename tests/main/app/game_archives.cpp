@@ -1,5 +1,6 @@
 #include "tests/main/app/game_archives.hpp"
 
+#include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -77,4 +79,17 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   levels.Save((folder + "/levels.pak").c_str());
   for (const char* empty : {"balance.pak", "speech.pak"})
     sPackWriter().Save((folder + "/" + empty).c_str());
+}
+
+GameFolder::GameFolder(const std::string& path, const ArchiveChanges& changes) : folder(path)
+{
+  WriteGameArchives(folder, changes);
+  setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  std::filesystem::current_path(folder);
+}
+
+GameFolder::~GameFolder()
+{
+  ClosePackFiles();
+  std::filesystem::current_path(before);
 }

@@ -7,6 +7,7 @@
 // venue's downhill, the third venue's super-G and the ninth venue's giant
 // slalom; the other two are empty.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,17 @@ struct ArchiveChanges {
 };
 
 void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes = {});
+
+// A folder of the game's own for a test or a benchmark: the archives made
+// there, the user's data folder set to it, and it made the current folder
+// (the install folder the application opens its archives from) until the
+// end, when the archives are closed and the former folder is current again.
+struct GameFolder {
+  explicit GameFolder(const std::string& path, const ArchiveChanges& changes = {});
+  ~GameFolder();
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+
+  std::string folder;
+  std::filesystem::path before = std::filesystem::current_path();
+};

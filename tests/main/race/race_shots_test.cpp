@@ -5,37 +5,25 @@
 // each is checked by its pixels: the terrain fills the lower part of the
 // picture, and where the frame's race view projects the poles of the gates
 // close ahead, the picture shows a pole's colour.
-#include "base/core/broker.hpp"
-#include "base/core/files.hpp"
-#include "base/core/memory.hpp"
-#include "base/core/pack_archive.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/picture_files.hpp"
 #include "base/gfx/screenshot.hpp"
 #include "base/gfx/viewport.hpp"
-#include "base/sys/gdi_painter.hpp"
-#include "base/sys/input.hpp"
+#include "base/sys/engine_scope.hpp"
 #include "base/sys/platform_state.hpp"
-#include "base/sys/sound_engine.hpp"
-#include "base/sys/startup.hpp"
-#include "base/sys/system.hpp"
-#include "main/app/driver_record.hpp"
 #include "main/app/game_app.hpp"
-#include "main/menu/menu.hpp"
 #include "main/race/game.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/skier_physics.hpp"
-#include "main/show/cockpit.hpp"
-#include "platform/clock.hpp"
-#include "platform/files.hpp"
-#include "platform/window.hpp"
 #include "tests/main/app/game_archives.hpp"
+#include "tests/main/app/quick_race.hpp"
 #include "tests/support/harness.hpp"
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -47,12 +35,6 @@ constexpr int32_t kScreenSize1024 = 1;  // "res.sav": the second screen size
 constexpr uint32_t kPoleRed = 0xE02020, kPoleBlue = 0x2040E0;
 // Poles further than this are too thin to cover a pixel for sure.
 constexpr float kPoleCheckDistance = 60.0f;
-
-uint32_t gNow = 100000;
-uint32_t Clock()
-{
-  return gNow;
-}
 
 uint32_t PixelAt(const sBitmap& picture, int x, int y)
 {
@@ -77,57 +59,23 @@ class RaceShots : public testing::Test {
 protected:
   void SetUp() override
   {
-    folder_ = TestTempDir("race_shots");
-    WriteGameArchives(folder_);
-    setenv("XDG_DATA_HOME", folder_.c_str(), 1);
-    before_ = fs::current_path();
-    fs::current_path(folder_);
-    platform::SetClockSource(Clock);
-    StartEngine();
-    sSys = sNEW(sSystem);
-    sEng = sNEW(sEngine);
-    sGdi = sNEW(sGdiPainter);
-    sSound = sNEW(sSoundEngine);
-    sSys->ParseShellParameters("-f -s");
-    saved_ = sApp;
-    sApp = sGameApp;
-    char path[4096];
-    ASSERT_TRUE(platform::UserDataPath("res.sav", path, sizeof path));
-    ASSERT_TRUE(SaveFile(path, &kScreenSize1024, sizeof kScreenSize1024));
+    game_.emplace(TestTempDir("race_shots"));
+    engine_.emplace(GameRunOptions(kScreenSize1024));
   }
   void TearDown() override
   {
     for (Shot& shot : shots_)
       if (shot.picture)
         shot.picture->Release();
-    if (platform::WindowExists())
-      platform::DestroyMainWindow();
-    sApp = saved_;
-    sDelete(sSound);
-    sDelete(sGdi);
-    sDelete(sEng);
-    sDelete(sSys);
-    sSound = nullptr;
-    sGdi = nullptr;
-    sEng = nullptr;
-    sSys = nullptr;
-    sDelete(sBrokerInstance);
-    sBrokerInstance = nullptr;
-    platform::SetClockSource(nullptr);
-    ClosePackFiles();
-    fs::current_path(before_);
+    engine_.reset();
+    game_.reset();
   }
   // `ticks` steps of 10 ms and one paint; the race view the paint opens is
-  // kept. The race drawn at full size on the software device is slow: the
-  // run paints every tenth tick.
-  void Frame(int ticks = 1)
+  // kept.
+  void Frame(int ticks)
   {
-    for (int i = 0; i < ticks; i++) {
-      gNow += 10;
-      sGameApp->OnTick(gNow, 10);
-    }
     frameView_.Copy(sRaceView);
-    sGameApp->OnPaint();
+    GameFrame(ticks);
   }
   // The window's picture of the last frame, saved as screenshot `number`.
   void TakeShot(int number, const char* name)
@@ -142,9 +90,9 @@ protected:
     ASSERT_TRUE(sSaveBitmap(shot.picture, path));
   }
 
-  std::string folder_;
-  fs::path before_;
-  sApplication* saved_ = nullptr;
+  std::optional<GameFolder> game_;
+  std::optional<sEngineScope> engine_;
+  QuickRace race_{[this](int ticks) { Frame(ticks); }};
   sViewport frameView_;
   Shot shots_[3];
 };
@@ -162,44 +110,17 @@ double FilledShare(const sBitmap& picture, int top, int bottom, uint32_t clear)
 
 TEST_F(RaceShots, StartMiddleAndFinishShowTheMountainAndTheGates)
 {
-  sGameApp->Init();
-  sPlatform.runState = RS_RUNNING;
-  sPlatform.active = true;
+  StartGameApp();
   ASSERT_EQ(sPlatform.clientWidth, kWidth);
   ASSERT_EQ(sPlatform.clientHeight, kHeight);
-  sGameApp->RequestFlowState(FS_MENU);
-  sGameApp->OnPaint();
-  ASSERT_EQ(sGameApp->CurrentState(), FS_MENU);
-  Menu* menu = sGameApp->GetMenu();
-  DriverRecord player;
-  player.Reset();
-  player.id = 1;
-  player.human = 1;
-  player.talents.Set(2, 2, 2, 2);
-  menu->race.Init(RM_SINGLE);
-  menu->race.starters = 1;
-  menu->race.startOrder[0] = &player;
-  menu->race.autopilot = 1;
-  sGameApp->RequestFlowState(FS_RACE);
-  for (int i = 0; i < 200 && sGameApp->CurrentState() != FS_RACE; i++)
-    Frame();
-  ASSERT_EQ(sGameApp->CurrentState(), FS_RACE);
-  Game* game = sGameApp->GetGame();
-  ASSERT_TRUE(game->IsInitialised());
+  Game* game = race_.Start();
+  ASSERT_NE(game, nullptr);
 
-  const uint32_t confirm = uint32_t(menu->race.raceKeys.keys[7]);
   int taken = 0;
-  for (int frames = 0; taken < 3 && sGameApp->CurrentState() == FS_RACE && frames < 60000; frames++) {
-    if (game->questionOpen && !game->cockpit->question->answered) {
-      game->cockpit->question->selection = 0;  // race this run
-      game->cockpit->question->answered = 1;
-    }
-    bool waiting = game->phase == RP_INTRO || (game->phase == RP_READY && !game->questionOpen);
-    if (waiting && frames % 50 == 0)
-      sGameApp->OnKey(confirm);
-    Frame(waiting ? 1 : 10);
-    if (waiting && frames % 50 == 0)
-      sGameApp->OnKey(confirm | sKey::Release);
+  while (taken < 3 && sGameApp->CurrentState() == FS_RACE && race_.frames < 60000) {
+    // The race drawn at full size on the software device is slow: the run
+    // paints every tenth tick.
+    race_.Play(QuickRace::kRaceThisRun, 10);
     const SkierPhysics& physics = *game->physics;
     // The start: half a second into the run; the middle: at the middle
     // gate; the finish: a second after crossing the line.
@@ -268,7 +189,7 @@ TEST_F(RaceShots, StartMiddleAndFinishShowTheMountainAndTheGates)
       EXPECT_GE(shown * 2, candidates);
     }
   }
-  EXPECT_TRUE(fs::exists(folder_ + "/kandrell2006/screenshots/sq00002.bmp"));
+  EXPECT_TRUE(fs::exists(game_->folder + "/kandrell2006/screenshots/sq00002.bmp"));
 }
 
 }  // namespace
