@@ -2,10 +2,9 @@
 // damage (kept aside, defaults loaded), an interrupted save, older versions.
 #include "base/core/crc32.hpp"
 #include "base/core/files.hpp"
-#include "base/core/memory.hpp"
 #include "base/core/random.hpp"
 #include "base/core/word_cursor.hpp"
-#include "base/sys/system.hpp"
+#include "base/sys/engine_scope.hpp"
 #include "main/app/game_data.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/save_game.hpp"
@@ -17,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -47,20 +47,21 @@ constexpr int kEndMarker = 83427;
 
 struct SaveGameTest : testing::Test {
   std::string folder;
+  // The save game is written and read through sSystem's memory card.
+  std::optional<sEngineScope> engine;
   void SetUp() override
   {
     folder = TestTempDir(testing::UnitTest::GetInstance()->current_test_info()->name());
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     setenv("LC_ALL", "en_US", 1);
-    sSys = sNEW(sSystem);
+    engine.emplace(sEngineOptions{.parts = EP_SYSTEM, .installFolder = false});
     InstallTestTexts();
     sSetRandomSeed(99);
   }
   void TearDown() override
   {
     FreeLanguageTables();
-    sDelete(sSys);
-    sSys = nullptr;
+    engine.reset();
     unsetenv("LC_ALL");
   }
   std::string Path(const std::string& suffix = "") { return folder + "/kandrell2006/memcard.raw" + suffix; }

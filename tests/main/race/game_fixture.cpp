@@ -2,14 +2,9 @@
 
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
-#include "base/gfx/engine.hpp"
 #include "base/gfx/render_job.hpp"
-#include "base/sys/sound_engine.hpp"
-#include "base/sys/system.hpp"
 #include "main/app/time_table.hpp"
 #include "main/menu/menu.hpp"
-#include "platform/audio.hpp"
-#include "platform/clock.hpp"
 
 #include <cstdlib>
 #include <string>
@@ -22,16 +17,13 @@ void GameTest::SetUp()
   for (const char* archive : {"packfile.pak", "levels.pak"})
     OpenPackFile((std::string(folder) + "/" + archive).c_str());
   now = 100000;
-  platform::SetClockSource(Now);
-  platform::audio::SetPullMode(true);
-  sound = sNEW(sSoundEngine);
-  sSound = sound;
-  sound->Start();
-  // The menu loads the save game (of the test's own data folder) through it.
-  sSys = sNEW(sSystem);
-  // The renderer without a device: the race queues its jobs, the frame
-  // drops them.
-  sEng = sNEW(sEngine);
+  // sSystem: the menu loads the save game (of the test's own data folder)
+  // through it. sEngine without a device: the race queues its jobs, the
+  // frame drops them. The sound engine mixes into memory on the clock.
+  engine.emplace(sEngineOptions{.parts = EP_SYSTEM | EP_ENGINE | EP_SOUND_ENGINE,
+                                .installFolder = false,
+                                .pulledSound = true,
+                                .clock = Now});
   times = sNEW(sTimeTable);
   times->Build();
   sTimeTab = times;
@@ -46,18 +38,9 @@ void GameTest::TearDown()
   game.reset();
   sDelete(menu);
   sMenu = nullptr;
-  sDelete(sEng);
-  sEng = nullptr;
-  sDelete(sSys);
-  sSys = nullptr;
   sDelete(times);
   sTimeTab = nullptr;
-  sound->Kill();
-  sDelete(sound);
-  sSound = nullptr;
-  platform::audio::SetPullMode(false);
-  platform::SetClockSource(nullptr);
-  ClosePackFiles();
+  engine.reset();  // closes the archives too
   BrokerTest::TearDown();
 }
 

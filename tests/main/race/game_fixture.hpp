@@ -5,6 +5,7 @@
 // runs one frame (Paint and Paint2D) after every 10 ms tick.
 
 #include "base/core/pack_archive.hpp"
+#include "base/sys/engine_scope.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/game_input.hpp"
 #include "main/app/race_setup.hpp"
@@ -12,10 +13,10 @@
 #include "tests/base/core/broker_fixture.hpp"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Menu;
-class sSoundEngine;
 class sTimeTable;
 
 class GameTest : public BrokerTest {
@@ -47,8 +48,8 @@ protected:
   RaceSetup& race();
   std::unique_ptr<Game> game;
   GameInput input;
+  std::optional<sEngineScope> engine;
   Menu* menu = nullptr;
-  sSoundEngine* sound = nullptr;
   sTimeTable* times = nullptr;
   std::vector<std::unique_ptr<DriverRecord>> drivers;
 };
