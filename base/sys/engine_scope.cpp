@@ -28,6 +28,16 @@ void WriteScreenSize(int index)
     sFatal("could not write the screen size to res.sav\n");
 }
 
+// Frees a platform object where the scope made it.
+template <class T>
+void FreePart(unsigned parts, unsigned part, T*& object)
+{
+  if (!(parts & part))
+    return;
+  sDelete(object);
+  object = nullptr;
+}
+
 }  // namespace
 
 sEngineScope::sEngineScope(const sEngineOptions& options) : options_(options)
@@ -67,33 +77,19 @@ sEngineScope::sEngineScope(const sEngineOptions& options) : options_(options)
 sEngineScope::~sEngineScope()
 {
   const unsigned parts = options_.parts;
+  const bool pulled = (parts & EP_SOUND_ENGINE) && options_.pulledSound;
   if (platform::WindowExists())
     platform::DestroyMainWindow();
   ClosePackFiles();
-  if (parts & EP_SOUND_ENGINE) {
-    if (options_.pulledSound)
-      sSound->Kill();
-    sDelete(sSound);
-    sSound = nullptr;
-    if (options_.pulledSound)
-      platform::audio::SetPullMode(false);
-  }
-  if (parts & EP_GDI_PAINTER) {
-    sDelete(sGdi);
-    sGdi = nullptr;
-  }
-  if (parts & EP_ENGINE) {
-    sDelete(sEng);
-    sEng = nullptr;
-  }
-  if (parts & EP_SYSTEM) {
-    sDelete(sSys);
-    sSys = nullptr;
-  }
-  if (parts & EP_BROKER) {
-    sDelete(sBrokerInstance);
-    sBrokerInstance = nullptr;
-  }
+  if (pulled)
+    sSound->Kill();
+  FreePart(parts, EP_SOUND_ENGINE, sSound);
+  if (pulled)
+    platform::audio::SetPullMode(false);
+  FreePart(parts, EP_GDI_PAINTER, sGdi);
+  FreePart(parts, EP_ENGINE, sEng);
+  FreePart(parts, EP_SYSTEM, sSys);
+  FreePart(parts, EP_BROKER, sBrokerInstance);
   sApp = savedApp_;
   if (options_.clock)
     platform::SetClockSource(nullptr);
