@@ -2,17 +2,14 @@
 
 #include "base/core/memory.hpp"
 #include "base/core/named_object.hpp"
-#include "base/sys/engine_classes.hpp"
+#include "base/sys/startup.hpp"
 
 void BrokerTest::SetUp()
 {
   previousApp_ = sApp;
   sApp = &app;
   ASSERT_EQ(sBrokerInstance, nullptr);
-  sBrokerInstance = sNEW(sBroker);
-  for (int i = 0; i < kEngineClassCount; i++)
-    if (sSimpleObject* prototype = kEngineClasses[i].make())
-      sBrokerInstance->AddClass(prototype);
+  StartEngine();
   sBrokerInstance->AddClass(sNEW(sNamedObject));
 }
 
