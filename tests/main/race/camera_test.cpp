@@ -5,7 +5,7 @@
 // global view after every phase's shots.
 #include "main/race/camera.hpp"
 
-#include "tests/main/race/race_parts_fixture.hpp"
+#include "tests/main/race/race_fixture.hpp"
 
 #include <cmath>
 #include <set>

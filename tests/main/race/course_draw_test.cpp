@@ -18,7 +18,7 @@
 #include "main/race/physics_setup.hpp"
 #include "main/race/skier_physics.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
-#include "tests/main/race/race_harness.hpp"
+#include "tests/main/race/race_fixture.hpp"
 #include "tools/content/level_generator.hpp"
 #include "tools/content/race_banks.hpp"
 
@@ -30,41 +30,31 @@ namespace {
 constexpr uint32_t kSky = 0xFF00FF;
 constexpr uint32_t kPoleRed = 0xE02020, kPoleBlue = 0x2040E0;
 
-class CourseDraw : public GfxTest {
+class CourseDraw : public GfxTest, protected RaceParts {
 protected:
   CourseDraw() { openInSetUp = false; }
   void SetUp() override
   {
     GfxTest::SetUp();
     Open(320, 240, WF_DIRECT3D);
-    GenerateLevel(LevelGeneratorOptions(), landscape_, level_);
-    sSetRandomSeed(1);
-    for (int i = 3; i >= 0; i--)
-      level_.PrepareBorders(i);
+    Generate();
     LandscapeMaterial material;
     landscape_.ApplyMaterial(&material);
-    sRaceView.Init();
     sRaceView.nearPlane = 0.5f;
-    sRaceView.farPlane = 7000.0f;
     sRaceView.clearColour = 0xFF000000 | kSky;
   }
   void TearDown() override
   {
     tracker_.Exit();
     sRelease(bank_);
-    physics_.Free();
-    level_.Release();
+    Free();
     GfxTest::TearDown();
   }
   // The physics and the tracker on a discipline's course, the game-object
   // bank read from what the content writer makes.
   void Start(int discipline)
   {
-    sSetRandomSeed(7);
-    HeadlessRace::SetUp(discipline);
-    race_ = PhysicsRace();
-    course_ = &level_.courses[discipline];
-    physics_.Init(&race_, &level_, course_, &HarnessAnimations());
+    RaceParts::Start(discipline);
     sPhysicsSetup.phase = PhysicsRunning;
     for (const NamedBank& bank : MakeRaceBanks())
       if (std::strcmp(bank.name, "gfx/game/gameobjects_pch.fin") == 0) {
@@ -118,11 +108,6 @@ protected:
   }
   static sFVector Above(const sFVector& at, float height) { return {at.x, at.y + height, at.z}; }
 
-  Landscape landscape_;
-  LevelData level_;
-  SkierPhysics physics_;
-  PhysicsRace race_;
-  Course* course_ = nullptr;
   sStaticPainter* bank_ = nullptr;
   GameEffect tracker_;
 };

@@ -6,7 +6,7 @@
 #include "main/race/course_border_effect.hpp"
 #include "main/race/game_effect.hpp"
 
-#include "tests/main/race/race_parts_fixture.hpp"
+#include "tests/main/race/race_fixture.hpp"
 #include "tests/support/harness.hpp"
 
 #include <cmath>

@@ -22,16 +22,63 @@ void RaceTest::TearDown()
 void RaceTest::PackLevel(const LevelGeneratorOptions& options, const std::string& name)
 {
   std::string stem = folder_ + "/generated" + std::to_string(archives_);
-  ASSERT_TRUE(WriteGeneratedLevel(options, stem.c_str()));
+  std::string archive = folder_ + "/levels" + std::to_string(archives_++) + ".pak";
+  ASSERT_TRUE(PackGeneratedLevel(options, stem, name, archive)) << stem;
+}
+
+void RaceParts::Generate()
+{
+  GenerateLevel(LevelGeneratorOptions(), landscape_, level_);
+  sSetRandomSeed(1);
+  for (int i = 3; i >= 0; i--)
+    level_.PrepareBorders(i);
+  sRaceView.Init();
+  sRaceView.farPlane = 7000.0f;
+}
+
+void RaceParts::Start(int discipline)
+{
+  sSetRandomSeed(7);
+  HeadlessRace::SetUp(discipline);
+  race_ = PhysicsRace();
+  course_ = &level_.courses[discipline];
+  physics_.Init(&race_, &level_, course_, &HarnessAnimations());
+}
+
+void RaceParts::Free()
+{
+  physics_.Free();
+  level_.Release();
+}
+
+void RacePartsTest::SetUp()
+{
+  BrokerTest::SetUp();
+  Generate();
+}
+
+void RacePartsTest::TearDown()
+{
+  Free();
+  BrokerTest::TearDown();
+}
+
+bool PackGeneratedLevel(const LevelGeneratorOptions& options, const std::string& stem, const std::string& name,
+                        const std::string& archive)
+{
+  if (!WriteGeneratedLevel(options, stem.c_str()))
+    return false;
   sPackWriter writer;
   for (const LevelFileName& file : LevelFileNames()) {
     std::string bytes = ReadBytes(stem + file.written);
-    ASSERT_FALSE(bytes.empty()) << stem << file.written;
+    if (bytes.empty())
+      return false;
     writer.Add(("level/" + name + file.stored).c_str(), bytes.data(), bytes.size(), sPackStorage::Stored);
   }
-  std::string archive = folder_ + "/levels" + std::to_string(archives_++) + ".pak";
-  ASSERT_TRUE(writer.Save(archive.c_str()));
+  if (!writer.Save(archive.c_str()))
+    return false;
   OpenPackFile(archive.c_str());
+  return true;
 }
 
 std::string ReadBytes(const std::string& path)

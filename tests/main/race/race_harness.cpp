@@ -4,12 +4,12 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
-#include "base/core/pack_writer.hpp"
 #include "base/core/random.hpp"
-#include "base/sys/engine_classes.hpp"
 #include "base/sys/input.hpp"
+#include "base/sys/startup.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
+#include "tests/main/race/race_fixture.hpp"
 #include "tests/support/harness.hpp"
 #include "tools/content/level_generator.hpp"
 
@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -271,30 +270,14 @@ LevelData& RaceLevel()
   if (gWorld.level)
     return *gWorld.level;
   if (!sBrokerInstance) {
-    gWorld.broker = sNEW(sBroker);
-    sBrokerInstance = gWorld.broker;
-    for (int i = 0; i < kEngineClassCount; i++)
-      if (sSimpleObject* prototype = kEngineClasses[i].make())
-        sBrokerInstance->AddClass(prototype);
+    StartEngine();
+    gWorld.broker = sBrokerInstance;
   }
   // A folder of this process: the tests of one program run side by side.
   gWorld.folder = TestTempDir("race_level_" + std::to_string(getpid()));
-  const std::string& folder = gWorld.folder;
-  std::string stem = folder + "/generated";
   LevelGeneratorOptions options;
-  if (!WriteGeneratedLevel(options, stem.c_str()))
-    sFatal("race level: could not write %s\n", stem.c_str());
-  sPackWriter writer;
-  for (const LevelFileName& file : LevelFileNames()) {
-    std::ifstream in(stem + file.written, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string data = bytes.str();
-    writer.Add((std::string("level/generated") + file.stored).c_str(), data.data(), data.size(), sPackStorage::Stored);
-  }
-  std::string archive = folder + "/levels.pak";
-  writer.Save(archive.c_str());
-  OpenPackFile(archive.c_str());
+  if (!PackGeneratedLevel(options, gWorld.folder + "/generated", "generated", gWorld.folder + "/levels.pak"))
+    sFatal("race level: could not write %s\n", gWorld.folder.c_str());
   gWorld.landscape = sNEW(Landscape);
   gWorld.landscape->Create(options.width, options.depth, options.cell);
   gWorld.level = sNEW(LevelData);

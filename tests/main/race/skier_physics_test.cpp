@@ -5,42 +5,20 @@
 // skier rides (tucking is faster, steering carves, a push off the start).
 #include "main/race/skier_physics.hpp"
 
-#include "base/core/random.hpp"
 #include "base/sys/input.hpp"
-#include "main/race/landscape.hpp"
-#include "main/race/level_data.hpp"
-#include "tests/base/core/broker_fixture.hpp"
-#include "tests/main/race/race_harness.hpp"
-#include "tools/content/level_generator.hpp"
+#include "tests/main/race/race_fixture.hpp"
 
 #include <cmath>
 #include <vector>
 
 namespace {
 
-class PhysicsTest : public BrokerTest {
+class PhysicsTest : public RacePartsTest {
 protected:
-  void SetUp() override
-  {
-    BrokerTest::SetUp();
-    GenerateLevel(LevelGeneratorOptions(), landscape_, level_);
-    sSetRandomSeed(1);
-    for (int i = 3; i >= 0; i--)
-      level_.PrepareBorders(i);
-  }
-  void TearDown() override
-  {
-    physics_.Free();
-    level_.Release();
-    BrokerTest::TearDown();
-  }
-
+  // The physics on a discipline's course at the start, its poses baked.
   void Start(int discipline)
   {
-    sSetRandomSeed(7);
-    HeadlessRace::SetUp(discipline);
-    race_ = PhysicsRace();
-    physics_.Init(&race_, &level_, &level_.courses[discipline], &HarnessAnimations());
+    RacePartsTest::Start(discipline);
     physics_.BakePoses();
   }
   void Phase(int racePhase)
@@ -104,11 +82,6 @@ protected:
     ADD_FAILURE() << "no gate passed";
     return sPhysicsSetup.events;
   }
-
-  Landscape landscape_;
-  LevelData level_;
-  PhysicsRace race_;
-  SkierPhysics physics_;
 };
 
 TEST_F(PhysicsTest, DisciplineFactorByDiscipline)
