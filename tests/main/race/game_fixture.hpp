@@ -2,7 +2,8 @@
 // A headless race on the content tool's content: the archives of the
 // install folder, a broker, a sound engine that mixes into memory on a
 // driven clock, the time table and the menu with its race setup. The race
-// runs one frame (Paint and Paint2D) after every 10 ms tick.
+// runs one frame (Paint and Paint2D) after every 10 ms tick. For the race
+// object's rules and flow; race_fixture.hpp lists the other race fixtures.
 
 #include "base/core/pack_archive.hpp"
 #include "base/sys/engine_scope.hpp"

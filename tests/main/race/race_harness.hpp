@@ -4,7 +4,8 @@
 // every tick), steered by a key table, by a keyboard pilot that presses the
 // steer and tuck keys as a player would, or by the physics' own AutoSteer.
 // It writes a trace of the run: positions every 100 ticks, gates passed and
-// missed, split and finish times, the replay.
+// missed, split and finish times, the replay. For whole runs of the physics;
+// race_fixture.hpp lists the other race fixtures.
 
 #include "main/race/physics_setup.hpp"
 #include "main/race/skier_physics.hpp"
