@@ -64,8 +64,11 @@ Game* QuickRace::Start(int computers)
     driver.human = i == 0;
     driver.talents.Set(2, 2, 2, 2);
   }
-  RaceSetup& race = sGameApp->GetMenu()->race;
+  Menu* menu = sGameApp->GetMenu();
+  RaceSetup& race = menu->race;
   race.Init(RM_SINGLE);
+  // The race plays at the menu's volumes, which Init leaves as they were.
+  race.volume = menu->data.options.volume;
   race.starters = int(drivers_.size());
   for (size_t i = 0; i < drivers_.size(); i++)
     race.startOrder[i] = &drivers_[i];
