@@ -149,16 +149,10 @@ bool sSystem::AskYesNo(const char* text)
   return platform::AskYesNo("Question", text);
 }
 
-namespace {
-
-// The memory-card file in the user's data folder (the install folder may be
-// read-only, and tests must never find a player's card).
-bool MemcardPath(char* path, int size)
+bool sSystem::MemcardPath(char* path, int size)
 {
   return platform::UserDataPath("memcard.raw", path, size);
 }
-
-}  // namespace
 
 int sSystem::MemcardSave(const void* buffer, int length, int, int, const char*)
 {

@@ -14,9 +14,12 @@
 #include "base/gfx/texture.hpp"
 #include "base/sys/cpu_detect.hpp"
 #include "base/sys/platform_state.hpp"
+#include "base/sys/system.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
+#include "tests/support/harness.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -117,6 +120,28 @@ TEST_F(FrameServices, AScreenshotFileReadsBackAsTheFrame)
     }
   EXPECT_EQ(Pixel(10, 10), 0xC03010u);
   EXPECT_EQ(Pixel(50, 10), 0x2080F0u);
+}
+
+// Screenshots and the save game share one data folder whatever the
+// environment says: a relative XDG_DATA_HOME counts for neither.
+TEST(Screenshots, LandInTheSaveGamesDataFolder)
+{
+  std::string data = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  std::string savedHome = oldHome ? oldHome : "";
+  std::string home = TestTempDir("screenshot_home");
+  setenv("XDG_DATA_HOME", "relative/folder", 1);
+  setenv("HOME", home.c_str(), 1);
+  char shot[4096], card[4096];
+  bool ok = sScreenshotPath(7, shot, sizeof shot) && sSystem::MemcardPath(card, sizeof card);
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(std::string(shot), home + "/.local/share/kandrell2006/screenshots/sq00007.bmp");
+  EXPECT_EQ(std::string(card), home + "/.local/share/kandrell2006/memcard.raw");
 }
 
 TEST_F(FrameServices, AScreenshotOfAWindowPartlyOffTheDesktopIsClipped)
