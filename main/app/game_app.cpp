@@ -28,6 +28,7 @@
 #include "main/app/texture_puzzler.hpp"
 #include "main/app/time_table.hpp"
 #include "main/menu/menu.hpp"
+#include "main/race/camera.hpp"
 #include "main/race/game.hpp"
 #include "main/race/landscape_material.hpp"
 #include "main/show/course_dressing.hpp"
@@ -35,7 +36,6 @@
 #include "platform/clock.hpp"
 
 GameApp* sGameApp = nullptr;
-sViewport sRaceView;
 
 namespace {
 

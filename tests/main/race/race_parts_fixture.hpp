@@ -3,7 +3,7 @@
 // skier physics bound to one course of it and the race's global view.
 
 #include "base/core/random.hpp"
-#include "main/app/game_app.hpp"
+#include "main/race/camera.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/skier_physics.hpp"

@@ -23,6 +23,7 @@
 #include "main/app/driver_record.hpp"
 #include "main/app/game_app.hpp"
 #include "main/menu/menu.hpp"
+#include "main/race/camera.hpp"
 #include "main/race/game.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/skier_physics.hpp"
