@@ -92,5 +92,4 @@ void sDeleteGSMtrl(sGSMtrl*& record)
     return;
   record->Free();
   sDelete(record);
-  record = nullptr;
 }

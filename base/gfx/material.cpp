@@ -43,7 +43,6 @@ void FreeLayer(Layer*& layer)
     return;
   layer->Release();
   sDelete(layer);
-  layer = nullptr;
 }
 
 template <class Layer>

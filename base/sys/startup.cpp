@@ -57,10 +57,6 @@ void FreePlatformObjects()
   sDelete(sGdi);
   sDelete(sEng);
   sDelete(sSys);
-  sSound = nullptr;
-  sGdi = nullptr;
-  sEng = nullptr;
-  sSys = nullptr;
 }
 
 }  // namespace
@@ -99,7 +95,6 @@ int sWinMain(const char* commandLine)
   ClosePackFiles();
   FreePlatformObjects();
   sDelete(sBrokerInstance);
-  sBrokerInstance = nullptr;
   sReportLeaks();
   return 0;
 }

@@ -91,12 +91,7 @@ struct Flow : testing::Test {
     sDelete(sGdi);
     sDelete(sEng);
     sDelete(sSys);
-    sSound = nullptr;
-    sGdi = nullptr;
-    sEng = nullptr;
-    sSys = nullptr;
     sDelete(sBrokerInstance);
-    sBrokerInstance = nullptr;
     platform::SetClockSource(nullptr);
     unsetenv("LC_ALL");
     game.reset();

@@ -60,7 +60,6 @@ struct SaveGameTest : testing::Test {
   {
     FreeLanguageTables();
     sDelete(sSys);
-    sSys = nullptr;
     unsetenv("LC_ALL");
   }
   std::string Path(const std::string& suffix = "") { return folder + "/kandrell2006/memcard.raw" + suffix; }

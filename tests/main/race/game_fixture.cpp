@@ -47,9 +47,7 @@ void GameTest::TearDown()
   sDelete(menu);
   sMenu = nullptr;
   sDelete(sEng);
-  sEng = nullptr;
   sDelete(sSys);
-  sSys = nullptr;
   sDelete(times);
   sTimeTab = nullptr;
   sound->Kill();

@@ -108,12 +108,7 @@ protected:
     sDelete(sGdi);
     sDelete(sEng);
     sDelete(sSys);
-    sSound = nullptr;
-    sGdi = nullptr;
-    sEng = nullptr;
-    sSys = nullptr;
     sDelete(sBrokerInstance);
-    sBrokerInstance = nullptr;
     platform::SetClockSource(nullptr);
     ClosePackFiles();
     fs::current_path(before_);
