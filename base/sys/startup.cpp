@@ -71,9 +71,9 @@ int sWinMain(const char* commandLine)
   p.runState = RS_STARTING;
   StartEngine();
   sInitMathTables();
-  // The original start set the floating-point unit to round toward negative
-  // infinity; here the rounding helpers do that where it matters, and the
-  // mode itself is never changed.
+  // The floating-point rounding mode stays at round-to-nearest: the game's
+  // float-to-integer conversions from here on round toward negative
+  // infinity through sFloorToInt (base/core/rounding.hpp).
   SetDirFromRegistry();
   CreatePlatformObjects();
   sSys->ParseShellParameters(commandLine);
