@@ -359,7 +359,6 @@ void sMaterial::BuildGSMtrl(bool force)
   else
     g |= 0x1000;
   gs.gsFlags[0] = g;
-  gs.word7 = 0;
 }
 
 void sMaterial::PrepareSwizzle()
