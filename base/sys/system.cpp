@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <unistd.h>
 
 sSystem* sSys = nullptr;
 
@@ -194,19 +193,7 @@ void sSystem::DebugOut(const char* text)
   if (sApp)
     sApp->DebugPrint(text);
   else
-    ConsoleWrite(text, true);
-}
-
-void sSystem::ConsoleWrite(const char* text, bool error)
-{
-  size_t left = std::strlen(text);
-  while (left > 0) {
-    ssize_t n = write(error ? 2 : 1, text, left);
-    if (n <= 0)
-      break;
-    text += n;
-    left -= size_t(n);
-  }
+    sConsoleWrite(text, true);
 }
 
 int GetLanguageFromLocale(const char* locale)

@@ -58,9 +58,8 @@ public:
   bool AskYesNo(const char* text);
 
   // Debug line to the application's debug print (standard error before an
-  // application exists); console text to standard error or standard output.
+  // application exists); the engine's start makes it the debug output.
   static void DebugOut(const char* text);
-  static void ConsoleWrite(const char* text, bool error);
 
   // The memory-card file "memcard.raw" in the user's data folder (the
   // install folder may be read-only, and tests must never find a player's
