@@ -19,7 +19,6 @@
 #include "tests/support/harness.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -126,20 +125,12 @@ TEST_F(FrameServices, AScreenshotFileReadsBackAsTheFrame)
 // environment says: a relative XDG_DATA_HOME counts for neither.
 TEST(Screenshots, LandInTheSaveGamesDataFolder)
 {
-  std::string data = std::getenv("XDG_DATA_HOME");
-  const char* oldHome = std::getenv("HOME");
-  std::string savedHome = oldHome ? oldHome : "";
   std::string home = TestTempDir("screenshot_home");
-  setenv("XDG_DATA_HOME", "relative/folder", 1);
-  setenv("HOME", home.c_str(), 1);
+  ScopedEnvironment relative("XDG_DATA_HOME", "relative/folder");
+  ScopedEnvironment homeFolder("HOME", home.c_str());
   char shot[4096], card[4096];
-  bool ok = sScreenshotPath(7, shot, sizeof shot) && sSystem::MemcardPath(card, sizeof card);
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
-  if (oldHome)
-    setenv("HOME", savedHome.c_str(), 1);
-  else
-    unsetenv("HOME");
-  ASSERT_TRUE(ok);
+  ASSERT_TRUE(sScreenshotPath(7, shot, sizeof shot));
+  ASSERT_TRUE(sSystem::MemcardPath(card, sizeof card));
   EXPECT_EQ(std::string(shot), home + "/.local/share/kandrell2006/screenshots/sq00007.bmp");
   EXPECT_EQ(std::string(card), home + "/.local/share/kandrell2006/memcard.raw");
 }
