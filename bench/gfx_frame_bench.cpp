@@ -463,6 +463,5 @@ int main(int argc, char** argv)
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   sDelete(sBrokerInstance);
-  sBrokerInstance = nullptr;
   return 0;
 }

@@ -2,9 +2,9 @@
 // (rejected input) or succeeds, and then every entry loads or fails alone,
 // within its buffers.
 
+#include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
-#include "base/sys/application.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 
 #include <cstdio>
@@ -13,14 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Keeps the debug lines off the terminal: every lookup prints one.
-class Quiet : public sApplication {
-public:
-  void DebugPrint(const char*) override {}
-};
-
-Quiet gQuiet;
 
 // Larger entries are skipped: they only cost time.
 constexpr uint32_t kMaxLoad = 1 << 20;
@@ -57,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   static const std::string path = "/tmp/pack_archive_fuzz_" + std::to_string(getpid()) + ".pak";
   static bool ready = [] {
     InstallFuzzFatalHandler();
-    sApp = &gQuiet;
+    // Keeps the debug lines off the terminal: every lookup prints one.
+    sSetDebugOutput([](const char*) {});
     return true;
   }();
   (void)ready;

@@ -1,9 +1,8 @@
 #include "base/core/debug.hpp"
 
-#include "base/sys/startup.hpp"
-#include "base/sys/system.hpp"
-
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -20,7 +19,21 @@ thread_local char gFatal[kFatalSize];
 // Assertion texts are made in a buffer of this size.
 constexpr int kVerifySize = 256;
 
+void WriteToStandardError(const char* text)
+{
+  sConsoleWrite(text, true);
+}
+
+[[noreturn]] void ExitWithMessage(const char* message)
+{
+  sConsoleWrite(message ? message : "", true);
+  sConsoleWrite("\n", true);
+  std::_Exit(1);
+}
+
+std::atomic<sTextOutput> gOutput{WriteToStandardError};
 std::atomic<sFatalHandler> gHandler{nullptr};
+std::atomic<sFatalHandler> gExit{ExitWithMessage};
 
 // The text collector and its fill count.
 constexpr int kTextSize = 0x10000;
@@ -41,31 +54,43 @@ bool FormatNarrowed(const char16_t* format, sFormatArgs args)
 
 }  // namespace
 
+sTextOutput sSetDebugOutput(sTextOutput output)
+{
+  return gOutput.exchange(output ? output : WriteToStandardError);
+}
+
+void sConsoleWrite(const char* text, bool error)
+{
+  std::FILE* stream = error ? stderr : stdout;
+  std::fputs(text, stream);
+  std::fflush(stream);
+}
+
 bool sDPrintFArgs(const char* format, sFormatArgs args)
 {
   bool room = sFormatText(gDebug, kDebugSize, format, args);
-  sSystem::DebugOut(gDebug);
+  gOutput.load()(gDebug);
   return room;
 }
 
 bool sDPrintFWArgs(const char16_t* format, sFormatArgs args)
 {
   bool room = FormatNarrowed(format, args);
-  sSystem::DebugOut(gDebug);
+  gOutput.load()(gDebug);
   return room;
 }
 
 bool sPrintFArgs(const char* format, sFormatArgs args)
 {
   bool room = sFormatText(gDebug, kDebugSize, format, args);
-  sSystem::ConsoleWrite(gDebug, false);
+  sConsoleWrite(gDebug, false);
   return room;
 }
 
 bool sPrintFWArgs(const char16_t* format, sFormatArgs args)
 {
   bool room = FormatNarrowed(format, args);
-  sSystem::ConsoleWrite(gDebug, false);
+  sConsoleWrite(gDebug, false);
   return room;
 }
 
@@ -74,12 +99,18 @@ sFatalHandler sSetFatalHandler(sFatalHandler handler)
   return gHandler.exchange(handler);
 }
 
+sFatalHandler sSetFatalExit(sFatalHandler exit)
+{
+  return gExit.exchange(exit ? exit : ExitWithMessage);
+}
+
 void sFatalText(const char* message)
 {
   if (sFatalHandler handler = gHandler.load())
     handler(message);
-  // A handler that returns does not keep the program alive.
-  sFatalExit(message);
+  // Neither a handler nor an exit that returns keeps the program alive.
+  gExit.load()(message);
+  std::_Exit(1);
 }
 
 void sFatalArgs(const char* format, sFormatArgs args)

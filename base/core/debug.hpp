@@ -4,8 +4,18 @@
 
 #include "base/core/format.hpp"
 
+// Where debug lines go. The default writes them to standard error; the
+// engine's start (StartEngine) routes them to the application through
+// sSystem::DebugOut.
+using sTextOutput = void (*)(const char* text);
+// Sets the debug output; null restores the default. Returns the previous one.
+sTextOutput sSetDebugOutput(sTextOutput output);
+
+// Writes the whole text to standard error (`error`) or standard output.
+void sConsoleWrite(const char* text, bool error);
+
 // Formats into the 1024-character debug buffer (a longer text is cut to
-// 1023 characters) and passes it to sSystem::DebugOut. The text is valid
+// 1023 characters) and passes it to the debug output. The text is valid
 // until the next debug print of the same thread. The wide forms format into
 // a 1024-unit buffer and narrow it, keeping the low byte of each unit.
 bool sDPrintFArgs(const char* format, sFormatArgs args);
@@ -40,16 +50,22 @@ void sPrintFW(const char16_t* format, const A&... args)
 }
 
 // Fatal errors. sFatal formats into its own 1024-character buffer and hands
-// the text to the fatal handler; the game's handler is sFatalExit, which
-// ends the process with exit code 1. Tests and fuzz targets install a
-// handler that throws, so fatal paths can be tested without forking.
+// the text to the fatal handler, if one is installed, then to the fatal
+// exit. Tests and fuzz targets install a handler that throws, so fatal
+// paths can be tested without forking. The default fatal exit writes the
+// text and a line end to standard error and ends the process with exit
+// code 1; the engine's start installs sFatalExit, which also closes the
+// window and shows the error.
 using sFatalHandler = void (*)(const char* message);
-// Installs a handler; null restores sFatalExit. Returns the previous one.
+// Installs a handler; null removes it. Returns the previous one.
 sFatalHandler sSetFatalHandler(sFatalHandler handler);
+// Sets the fatal exit, which must not return; null restores the default.
+// Returns the previous one.
+sFatalHandler sSetFatalExit(sFatalHandler exit);
 
 [[noreturn]] void sFatalArgs(const char* format, sFormatArgs args);
 // Ends with an already formatted text; it is never formatted again. Calls
-// the installed handler; if that returns, ends through sFatalExit.
+// the installed handler; if that returns, ends through the fatal exit.
 [[noreturn]] void sFatalText(const char* message);
 
 template <class... A>

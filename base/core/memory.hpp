@@ -48,9 +48,10 @@ T* sNewTagged(const char* file, int line, Args&&... args)
 }
 #define sNEW(T, ...) sNewTagged<T>(__FILE__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
 
-// Destroys and frees an object made with sNEW; null is ignored.
+// Destroys and frees an object made with sNEW; null is ignored. This form
+// takes a pointer that is no variable (`this`).
 template <class T>
-void sDelete(T* object)
+void sDelete(T*&& object)
 {
   if (!object)
     return;
@@ -61,4 +62,12 @@ void sDelete(T* object)
     block = const_cast<std::remove_cv_t<T>*>(object);
   object->~T();
   sFreeMem(block);
+}
+
+// The same for a variable, which is then nulled, as sRelease does.
+template <class T>
+void sDelete(T*& object)
+{
+  sDelete(static_cast<T*>(object));
+  object = nullptr;
 }

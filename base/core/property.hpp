@@ -18,8 +18,8 @@ struct sPropertyDesc {
   int offset;       // byte offset of the value in the record the form fills
   const char* label;
   int size;         // bytes of a text; number of values of a value group
-  int word6;        // 0 in every built-in entry
-  int word7;        // 1 in every built-in entry that has a type
+  int word6;        // 0 in every built-in entry; nothing reads it
+  int word7;        // 1 in every built-in entry that has a type; nothing reads it
   float scale;
   union {
     uint32_t value;    // a word or a packed group of bytes

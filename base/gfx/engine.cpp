@@ -58,7 +58,8 @@ int DepthBitsOf(Format format)
   return format == FMT_D32 ? 32 : format == FMT_D16 ? 16 : 24;
 }
 
-// Steps 4 to 7 of an opening: the presentation parameters and the formats.
+// The presentation parameters of the window or the full screen, and the
+// formats of the back buffer, the depth buffer and the alpha render target.
 PresentParams ChooseFormats()
 {
   sPlatformState& p = sPlatform;
@@ -118,8 +119,8 @@ PresentParams ChooseFormats()
   return pp;
 }
 
-// Step 8 of a first creation: hardware, then software vertex processing;
-// a full-screen device that fails both comes up at 800x600.
+// Creates the device: hardware, then software vertex processing; a
+// full-screen device that fails both comes up at 800x600.
 void CreateDevice(PresentParams& pp)
 {
   sPlatformState& p = sPlatform;
@@ -149,8 +150,9 @@ void ReleaseRenderTargets()
       ReleaseObject(target->device);
 }
 
-// Reset steps 1 to 4: everything of the default pool goes, the device is
-// reset at the requested size, then the last good size, then 800x600.
+// Resets a lost or resized device: everything of the default pool goes, the
+// device is reset at the requested size, then the last good size, then
+// 800x600.
 void ResetDevice(PresentParams& pp, int width, int height)
 {
   sPlatformState& p = sPlatform;
@@ -227,7 +229,10 @@ void CreateNormalCube()
   }
 }
 
-// Steps 9 to 21 of an opening, after creation or reset.
+// What a new or reset device needs before the first frame: its
+// capabilities and texture support, the shared depth surface, the render
+// targets, the read-back surfaces, the back buffer's size, the index
+// buffers and the normal cube; then the application is told.
 void PrepareDevice()
 {
   sPlatformState& p = sPlatform;

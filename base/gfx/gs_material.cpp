@@ -24,8 +24,6 @@ sGSMtrl* sGSMtrl::Copy() const
 {
   sGSMtrl* copy = sNEW(sGSMtrl);
   copy->Init();
-  copy->word7 = word7;
-  copy->word8 = word8;
   for (int c = 0; c < 2; c++) {
     copy->flags[c] = flags[c];
     copy->blend[c] = blend[c];
@@ -44,8 +42,8 @@ void sGSMtrl::Mark()
 }
 
 // Versions 0 and 1 have one context and one spare word; version 2 has both
-// contexts and three spare words. A version above 2 fails the read: the
-// record comes from a file.
+// contexts and three spare words. Spare words are skipped and written as 0.
+// A version above 2 fails the read: the record comes from a file.
 bool sGSMtrl::Read(sWordReader& in)
 {
   uint32_t version = in.Word();
@@ -67,7 +65,6 @@ bool sGSMtrl::Read(sWordReader& in)
     alphaTestValue[c] = stored ? uint8_t(in.Word()) : 0;
   }
   in.Skip(version == 2 ? 12 : 4);
-  word7 = word8 = 0;
   return in.Ok();
 }
 
@@ -92,5 +89,4 @@ void sDeleteGSMtrl(sGSMtrl*& record)
     return;
   record->Free();
   sDelete(record);
-  record = nullptr;
 }

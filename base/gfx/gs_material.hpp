@@ -18,9 +18,7 @@ struct sGSMtrl {
   static constexpr int kPacketBytes = 384;
 
   sMtrlTextures tex;
-  uint32_t unused = 0;
   uint8_t* packet = nullptr;  // owned
-  uint32_t word6 = 0, word7 = 0, word8 = 0;
   uint32_t flags[2] = {};
   uint32_t blend[2] = {};
   uint32_t gsFlags[2] = {};

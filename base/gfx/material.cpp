@@ -43,7 +43,6 @@ void FreeLayer(Layer*& layer)
     return;
   layer->Release();
   sDelete(layer);
-  layer = nullptr;
 }
 
 template <class Layer>
@@ -360,7 +359,6 @@ void sMaterial::BuildGSMtrl(bool force)
   else
     g |= 0x1000;
   gs.gsFlags[0] = g;
-  gs.word7 = 0;
 }
 
 void sMaterial::PrepareSwizzle()

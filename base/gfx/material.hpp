@@ -79,11 +79,11 @@ public:
   // compiled again when next applied.
   void ReleaseDeviceState();
 
-  // Words A and B are carried through the record and copied; no device
-  // state depends on them.
-  uint32_t wordA = 0;
+  // Words A and B keep their places in the record; no device state depends
+  // on them.
+  uint32_t wordA = 0;    // the background sets 0x304; else carried through record and copies unread
   int drawPriority = 0;  // added to the job's layer when jobs are sorted
-  uint32_t wordB = 0;
+  uint32_t wordB = 0;    // carried through record and copies unread
 
   // Optional owned layers.
   sMtrlStageLayer* stageLayer = nullptr;

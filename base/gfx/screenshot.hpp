@@ -2,8 +2,8 @@
 // Screenshots: the window's picture written as a 24-bit BMP into the user's
 // data folder, numbered screenshots/sq00000.bmp, sq00001.bmp, ...
 
-// The path of screenshot `number` ($XDG_DATA_HOME/kandrell2006/screenshots/
-// sqNNNNN.bmp, else ~/.local/share/...); creates the folder. False when no
+// The path of screenshot `number`, screenshots/sqNNNNN.bmp in the user's
+// data folder (platform::UserDataPath); creates the folder. False when no
 // data folder can be made or the path does not fit.
 bool sScreenshotPath(int number, char* dest, int size);
 // Takes a screenshot of the window and saves it as number `number`.

@@ -1,10 +1,10 @@
 #include "base/sys/application.hpp"
 
-#include "base/sys/system.hpp"
+#include "base/core/debug.hpp"
 
 sApplication* sApp = nullptr;
 
 void sApplication::DebugPrint(const char* text)
 {
-  sSystem::ConsoleWrite(text, true);
+  sConsoleWrite(text, true);
 }

@@ -35,7 +35,6 @@ void FreePart(unsigned parts, unsigned part, T*& object)
   if (!(parts & part))
     return;
   sDelete(object);
-  object = nullptr;
 }
 
 }  // namespace
@@ -53,8 +52,9 @@ sEngineScope::sEngineScope(const sEngineOptions& options) : options_(options)
   if (parts & EP_BROKER)
     StartEngine();
   sInitMathTables();
-  // The floating-point rounding mode is never changed: the rounding helpers
-  // round toward negative infinity where it matters.
+  // The floating-point rounding mode stays at round-to-nearest: the game's
+  // float-to-integer conversions from here on round toward negative
+  // infinity through sFloorToInt (base/core/rounding.hpp).
   if (options.installFolder)
     SetDirFromRegistry();
   if (parts & EP_SYSTEM)

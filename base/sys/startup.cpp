@@ -18,6 +18,8 @@
 
 void StartEngine()
 {
+  sSetDebugOutput(sSystem::DebugOut);
+  sSetFatalExit(sFatalExit);
   sBrokerInstance = sNewTagged<sBroker>("_start", __LINE__);
   for (int i = 0; i < kEngineClassCount; i++)
     if (sSimpleObject* prototype = kEngineClasses[i].make())

@@ -10,7 +10,9 @@ int sWinMain(const char* commandLine);
 // Joins argv[1..] into one command line, quoting words with blanks.
 void sJoinCommandLine(int argc, char** argv, char* dest, int size);
 
-// Creates the broker and registers the engine's class prototypes.
+// Routes the debug output to the application and the fatal exit to
+// sFatalExit, creates the broker and registers the engine's class
+// prototypes.
 void StartEngine();
 
 // Creates the one main window; the create message opens the device, the
@@ -24,7 +26,7 @@ int EngineWndProc(const platform::WindowMessage& message);
 // millisecond and one OnTick per due 10 ms step (at most 50 per frame).
 void RunFrameTicks();
 
-// The end of every fatal error: debug print, window teardown (so the
-// application's Exit still runs), the "Critical Error" box where a window
-// system is there, exit code 1.
+// The engine's fatal exit (StartEngine installs it): debug print, window
+// teardown (so the application's Exit still runs), the "Critical Error" box
+// where a window system is there, exit code 1.
 [[noreturn]] void sFatalExit(const char* message);

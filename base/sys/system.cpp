@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <unistd.h>
 
 sSystem* sSys = nullptr;
 
@@ -149,16 +148,10 @@ bool sSystem::AskYesNo(const char* text)
   return platform::AskYesNo("Question", text);
 }
 
-namespace {
-
-// The memory-card file in the user's data folder (the install folder may be
-// read-only, and tests must never find a player's card).
-bool MemcardPath(char* path, int size)
+bool sSystem::MemcardPath(char* path, int size)
 {
   return platform::UserDataPath("memcard.raw", path, size);
 }
-
-}  // namespace
 
 int sSystem::MemcardSave(const void* buffer, int length, int, int, const char*)
 {
@@ -200,19 +193,7 @@ void sSystem::DebugOut(const char* text)
   if (sApp)
     sApp->DebugPrint(text);
   else
-    ConsoleWrite(text, true);
-}
-
-void sSystem::ConsoleWrite(const char* text, bool error)
-{
-  size_t left = std::strlen(text);
-  while (left > 0) {
-    ssize_t n = write(error ? 2 : 1, text, left);
-    if (n <= 0)
-      break;
-    text += n;
-    left -= size_t(n);
-  }
+    sConsoleWrite(text, true);
 }
 
 int GetLanguageFromLocale(const char* locale)

@@ -58,14 +58,17 @@ public:
   bool AskYesNo(const char* text);
 
   // Debug line to the application's debug print (standard error before an
-  // application exists); console text to standard error or standard output.
+  // application exists); the engine's start makes it the debug output.
   static void DebugOut(const char* text);
-  static void ConsoleWrite(const char* text, bool error);
 
-  // The memory-card file "memcard.raw" in the user's data folder. Save
-  // writes the whole file atomically: 0 on success, -1 on failure. Load
-  // reads up to `length` bytes: 0 on success with the count in `bytesRead`,
-  // -1 when the file cannot be read whole (a missing file or a short read).
+  // The memory-card file "memcard.raw" in the user's data folder (the
+  // install folder may be read-only, and tests must never find a player's
+  // card); false when no data folder can be made or the path does not fit.
+  static bool MemcardPath(char* path, int size);
+  // Save writes the whole file atomically: 0 on success, -1 on failure.
+  // Load reads up to `length` bytes: 0 on success with the count in
+  // `bytesRead`, -1 when the file cannot be read whole (a missing file or a
+  // short read).
   int MemcardSave(const void* buffer, int length, int slot, int slot2, const char* name);
   int MemcardSaveAlt(const void* buffer, int length, int slot, int slot2, const char* name);
   int MemcardLoad(void* buffer, int length, int* bytesRead = nullptr);

@@ -85,21 +85,22 @@ struct CupStats {
 
 constexpr int kCalendarPositions = 40;
 
-// A player's profile. The career fields k1 to k7, ch1 to ch4 and b1 to b12
-// are read and written by the career screens; their widths, defaults and
-// stream positions are fixed here.
+// A player's profile: a driver record and its career part. The numbered
+// career fields keep their names because their widths, defaults and
+// positions in the save game are fixed; no screen of the game reads them
+// yet.
 struct DriverProfile : DriverRecord {
-  int32_t k1, k2, k3;
-  int32_t ch1, ch2, ch3, ch4;  // -1 when none
-  int32_t k4;
-  int32_t block[20];
-  int32_t k5, k6, k7;
+  int32_t k1, k2, k3;          // carried through unused
+  int32_t ch1, ch2, ch3, ch4;  // -1 when none; carried through unused
+  int32_t k4;                  // carried through unused
+  int32_t block[20];           // carried through unused
+  int32_t k5, k6, k7;          // carried through unused (k6 is 72 after UnlockAll)
   // One per calendar position; the 41st byte is cleared with them and
   // never saved.
   uint8_t unlock[kCalendarPositions + 1];
   PlacingStats placing[3];
   CupStats cups[3];
-  uint8_t b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12;
+  uint8_t b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12;  // carried through unused
 
   void Reset();
   // Reset, a player's driver with the names of texts 355 and 356, block

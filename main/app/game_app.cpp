@@ -28,6 +28,7 @@
 #include "main/app/texture_puzzler.hpp"
 #include "main/app/time_table.hpp"
 #include "main/menu/menu.hpp"
+#include "main/race/camera.hpp"
 #include "main/race/game.hpp"
 #include "main/race/landscape_material.hpp"
 #include "main/show/course_dressing.hpp"
@@ -35,7 +36,6 @@
 #include "platform/clock.hpp"
 
 GameApp* sGameApp = nullptr;
-sViewport sRaceView;
 
 namespace {
 
@@ -181,42 +181,30 @@ void GameApp::Exit()
   if (intro_)
     intro_->Free();
   sDelete(intro_);
-  intro_ = nullptr;
   sDelete(menu_);  // saves the game data
-  menu_ = sMenu = nullptr;
+  sMenu = nullptr;
   if (timeTable_) {
     sDelete(timeTable_);
     sDPrintF("... deleting timetable successful\n");
   }
-  timeTable_ = sTimeTab = nullptr;
+  sTimeTab = nullptr;
   sDelete(game_);
-  game_ = nullptr;
   sDelete(session_);
   sDelete(host_);
   sDelete(client_);
-  session_ = nullptr;
-  host_ = nullptr;
-  client_ = nullptr;
   sDelete(sprites_);
-  sprites_ = nullptr;
   for (mFont*& font : fonts_) {
     if (font)
       font->Release();
     font = nullptr;
   }
   sDelete(printQueue_);
-  printQueue_ = nullptr;
   sDelete(puzzler_);
-  puzzler_ = nullptr;
   sDelete(debugPanel_);
-  debugPanel_ = nullptr;
   sDelete(sPerf);
-  sPerf = nullptr;
   FreeLanguageTables();
   sDelete(table_);
-  table_ = nullptr;
   sDelete(fontHandler_);
-  fontHandler_ = nullptr;
 }
 
 void GameApp::ReadScreenSize()

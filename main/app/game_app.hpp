@@ -130,5 +130,3 @@ private:
 };
 
 extern GameApp* sGameApp;
-// The race's one camera, shared by the race and its painters.
-extern sViewport sRaceView;

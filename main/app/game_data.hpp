@@ -48,7 +48,7 @@ struct GameData {
   GameOptions options;
   uint8_t hints[16];
   KeyBindings keys[2];  // set 0 the race keys, set 1 the menu keys
-  int32_t value;
+  int32_t value;  // -1 after SetDefaults; carried through the save game unused
   char names[2][16];  // 8-bit texts
   char address[32];   // the network address, 8-bit
 

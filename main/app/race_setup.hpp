@@ -49,14 +49,14 @@ struct RaceSetup {
   int32_t mode;
   int32_t venue;
   int32_t discipline;
-  int32_t value4;
+  int32_t value4;  // the race copies it into PhysicsSetup word 3, which nothing reads yet
   int32_t starters;
   int32_t eventIndex;
   int32_t setup[4];  // Init values 1, 0, 1, 1; the last is the driver class
   int32_t language;
   int32_t autopilot;  // the physics steers to the next gate when set
   DriverRecord* startOrder[kStarters];
-  int32_t value11;
+  int32_t value11;  // cleared by Init; nothing reads it yet
   VenueList venueLists[4];
   DetailWord detail[kDetailWords];
   VolumeBlock volume;
@@ -64,7 +64,7 @@ struct RaceSetup {
   int32_t cupKind;
   EventSeries* cup;
   RaceConditions conditions;
-  int32_t value17a;
+  int32_t value17a;  // 0 and -1 after Init; nothing reads them yet
   int32_t value17b;
   KeyBindings raceKeys;
 

@@ -155,7 +155,7 @@ SaveFault ReadSaveImage(GameData& data, const uint8_t* bytes, int size)
 bool KeepSaveAside(SaveFault fault)
 {
   char path[4096], aside[4200];
-  if (!platform::UserDataPath("memcard.raw", path, sizeof path) || !platform::PathExists(path))
+  if (!sSystem::MemcardPath(path, sizeof path) || !platform::PathExists(path))
     return false;
   // A file kept aside earlier for the same reason is never replaced: the
   // next free number follows the suffix.

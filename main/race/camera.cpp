@@ -3,13 +3,14 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
-#include "main/app/game_app.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/physics_setup.hpp"
 #include "main/race/skier_physics.hpp"
 
 #include <algorithm>
 #include <cmath>
+
+sViewport sRaceView;
 
 namespace {
 

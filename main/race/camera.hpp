@@ -5,11 +5,12 @@
 // the chase view of the run, two finish shots, roadside spots in the
 // replay, the turning view over the results and the swaying side view of
 // computer starters. Every tick it writes its position, rotation and zoom
-// into the race's global view (sRaceView).
+// into the race's global view (sRaceView, at the end).
 
 #include "base/core/matrix.hpp"
 #include "base/core/sort.hpp"
 #include "base/core/vector.hpp"
+#include "base/gfx/viewport.hpp"
 
 #include <cstdint>
 
@@ -119,3 +120,7 @@ private:
   void LookAt(const sFVector& target);
   void WriteView();
 };
+
+// The race's one view: the camera moves it, the race and its painters draw
+// through it.
+extern sViewport sRaceView;

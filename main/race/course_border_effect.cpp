@@ -7,7 +7,7 @@
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/gs_material.hpp"
 #include "base/gfx/material.hpp"
-#include "main/app/game_app.hpp"
+#include "main/race/camera.hpp"
 #include "main/race/level_data.hpp"
 
 #include <algorithm>

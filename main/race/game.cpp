@@ -70,6 +70,10 @@ void RequestPhaseOf(Game* game, int32_t phase)
 }
 constexpr uint32_t kEscape = 27;
 
+// The parts are tagged "game" with fixed line numbers, one per part (1303
+// to 1308), rather than with this file's lines: the leak report ("game(1305)
+// : N bytes") then names a leaked part by a number that no edit of this file
+// moves.
 template <class T>
 T* NewPart(int line)
 {
@@ -77,16 +81,6 @@ T* NewPart(int line)
   if (!block)
     sFatal("game: out of memory\n");
   return new (block) T();
-}
-
-template <class T>
-void DeletePart(T*& part)
-{
-  if (!part)
-    return;
-  part->~T();
-  sFreeMem(part);
-  part = nullptr;
 }
 
 }  // namespace
@@ -105,12 +99,12 @@ Game::~Game()
 {
   if (initialised)
     Exit();
-  DeletePart(physics);
-  DeletePart(camera);
-  DeletePart(cockpit);
-  DeletePart(effect);
-  DeletePart(gameEffect);
-  DeletePart(dressing);
+  sDelete(physics);
+  sDelete(camera);
+  sDelete(cockpit);
+  sDelete(effect);
+  sDelete(gameEffect);
+  sDelete(dressing);
 }
 
 bool Game::IsHuman() const
@@ -250,7 +244,6 @@ void Game::Init()
     if (compositor->IsDisabled()) {
       compositor->Release();
       sDelete(compositor);
-      compositor = nullptr;
     }
   }
   sDPrintF("... done\n");
@@ -403,15 +396,12 @@ void Game::Exit()
   if (compositor) {
     compositor->Release();
     sDelete(compositor);
-    compositor = nullptr;
   }
   if (level)
     level->Release();
   sDelete(level);
-  level = nullptr;
   course = nullptr;
   sDelete(landscape);
-  landscape = nullptr;
   initialised = 0;
 }
 

@@ -4,7 +4,7 @@
 // one; the course dressing fills the run-time fields (from the detail
 // parameters on) before Landscape::ApplyMaterial takes it.
 //
-// Record (32-bit words), version 7 as written: version; the no-references
+// Record (32-bit words), written as version 7: version; the no-references
 // flag; when the flag is 0 eight references as stream indexes (-1 none:
 // textures 0 to 3, lightmaps 0 and 1, the two further bitmaps); thirteen
 // words (height scale, cell size, the five parameters, a word, the shading

@@ -109,7 +109,6 @@ void Game::ExitFx()
     return;
   fx->Clear();
   sDelete(fx);
-  fx = nullptr;
   audience = nullptr;
   trees = nullptr;
   pathAnim = nullptr;

@@ -2,7 +2,7 @@
 // direction: the skier's light follows the brightness at the skier.
 #include "base/core/color.hpp"
 #include "base/gfx/engine.hpp"
-#include "main/app/game_app.hpp"
+#include "main/race/camera.hpp"
 #include "main/race/game.hpp"
 #include "main/race/game_effect.hpp"
 #include "main/race/level_data.hpp"

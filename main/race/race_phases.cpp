@@ -6,7 +6,6 @@
 #include "base/core/random.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/event_series.hpp"
-#include "main/app/game_app.hpp"
 #include "main/app/game_input.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/net_game_session.hpp"

@@ -110,7 +110,6 @@ void Game::ExitSound()
   if (sound)
     sound->StopMusic();
   sDelete(sound);
-  sound = nullptr;
 }
 
 void Game::PlayRaceSample(int sample, int offset)

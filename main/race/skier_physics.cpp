@@ -1,6 +1,6 @@
 // The skier physics.
 //
-// How the skier moves (the parts the step's constants leave open):
+// How the skier moves:
 // - The body rides 0.7 m above its skis. Every running tick each ski is
 //   re-seated beside the body (0.13 m to each side, 0.4 x stance + 0.3
 //   below), moved by its own velocity, and the body is put back above the

@@ -72,7 +72,6 @@ void Cockpit::Exit()
   sRelease(sprites);
   sDelete(question);
   sDelete(pauseBox);
-  question = pauseBox = nullptr;
 }
 
 void Cockpit::PlaceSplitMarkers()

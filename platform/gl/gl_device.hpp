@@ -241,7 +241,6 @@ private:
   void ApplyRaster();
   bool PrepareDraw();
   void SetAttributes(uint64_t base, uint32_t stride, const VertexLayout& layout);
-  void MarkRender(RenderState state);
   void UploadMemorySurface(GlSurface* surface);
 
   void Close();

@@ -18,3 +18,19 @@ std::string TestTempDir(const std::string& name)
   std::filesystem::create_directories(dir);
   return dir.string();
 }
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name)
+{
+  const char* previous = std::getenv(name);
+  had_ = previous != nullptr;
+  previous_ = had_ ? previous : "";
+  setenv(name, value, 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+  if (had_)
+    setenv(name_.c_str(), previous_.c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}

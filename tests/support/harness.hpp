@@ -17,6 +17,21 @@ void InstallThrowingFatalHandler();
 // A folder of this test's own below the test's user data folder, emptied.
 std::string TestTempDir(const std::string& name);
 
+// Sets an environment variable while it lives and puts the previous value,
+// or its absence, back when it goes.
+class ScopedEnvironment {
+public:
+  ScopedEnvironment(const char* name, const char* value);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+  std::string name_;
+  std::string previous_;
+  bool had_;
+};
+
 // Runs `statement` and expects a fatal error whose text contains `part`.
 #define EXPECT_FATAL(statement, part) \
   do { \

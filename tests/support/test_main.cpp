@@ -1,6 +1,8 @@
 // main of every test program.
 #include "tests/support/harness.hpp"
 
+#include "base/core/debug.hpp"
+#include "base/sys/system.hpp"
 #include "platform/net.hpp"
 
 #include <cstdlib>
@@ -33,6 +35,9 @@ int main(int argc, char** argv)
   if (const char* home = std::getenv("XDG_DATA_HOME"))
     std::filesystem::create_directories(home);
   InstallThrowingFatalHandler();
+  // Debug lines reach the test's application, as the engine's start routes
+  // them.
+  sSetDebugOutput(sSystem::DebugOut);
   // Tests send packets to the loopback range only.
   platform::NetConfig().loopbackOnly = true;
   return RUN_ALL_TESTS();

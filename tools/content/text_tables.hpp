@@ -29,8 +29,8 @@ struct TextSourceEntry {
 bool ParseTextSource(const std::string& source, std::vector<TextSourceEntry>& entries, std::string& error);
 
 // The argument-taking conversions of a text read as a format of the
-// engine's formatter, each as written ("%d%.1f" for "%d runs in %.1f s");
-// conversions that take no argument ("%%") are left out.
+// engine's formatter, each as it stands in the text ("%d%.1f" for "%d runs
+// in %.1f s"); conversions that take no argument ("%%") are left out.
 std::string FormatConversions(const std::u16string& text);
 
 enum class TextLanguage { English, German };

@@ -91,6 +91,28 @@ TEST(ConsolePrint, WritesToStandardOutput)
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "console ff\nwide w\n");
 }
 
+// Without the engine's start, debug lines go to standard error.
+TEST(DebugOutput, DefaultIsStandardError)
+{
+  sTextOutput routed = sSetDebugOutput(nullptr);
+  testing::internal::CaptureStderr();
+  sDPrintF("to the console %d\n", 5);
+  std::string printed = testing::internal::GetCapturedStderr();
+  sSetDebugOutput(routed);
+  EXPECT_EQ(printed, "to the console 5\n");
+}
+
+// Without a handler the fatal exit that is set ends the error.
+TEST(Fatal, WithoutAHandlerTheFatalExitEnds)
+{
+  sFatalHandler handler = sSetFatalHandler(nullptr);
+  sSetFatalExit([](const char* message) { throw FatalError(std::string("exit: ") + message); });
+  std::string text = FatalText([] { sFatal("no handler %d", 1); });
+  sSetFatalExit(nullptr);
+  sSetFatalHandler(handler);
+  EXPECT_EQ(text, "exit: no handler 1");
+}
+
 TEST(Fatal, FormattedMessageReachesTheHandler)
 {
   EXPECT_EQ(FatalText([] { sFatal("could not read %s (%d)", "packfile", 2); }), "could not read packfile (2)");

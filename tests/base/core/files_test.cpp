@@ -274,17 +274,9 @@ TEST_F(Files, UserDataPathMakesItsFolders)
   EXPECT_FALSE(fs::exists(path));
   EXPECT_FALSE(platform::UserDataPath("memcard.raw", path, 10)) << "does not fit";
 
-  setenv("XDG_DATA_HOME", "relative/folder", 1);
-  const char* oldHome = std::getenv("HOME");
-  std::string home = oldHome ? oldHome : "";
-  setenv("HOME", dir_.c_str(), 1);
-  bool ok = platform::UserDataPath("memcard.raw", path, sizeof path);
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
-  if (oldHome)
-    setenv("HOME", home.c_str(), 1);
-  else
-    unsetenv("HOME");
-  ASSERT_TRUE(ok);
+  ScopedEnvironment relative("XDG_DATA_HOME", "relative/folder");
+  ScopedEnvironment home("HOME", dir_.c_str());
+  ASSERT_TRUE(platform::UserDataPath("memcard.raw", path, sizeof path));
   EXPECT_EQ(std::string(path), dir_ + "/.local/share/kandrell2006/memcard.raw") << "a relative folder is ignored";
 }
 

@@ -25,7 +25,7 @@ const double kNaN = std::nan("");
 // Every conversion, the flags and the size rule; each row holds in both
 // the 8-bit and the UTF-16 variant.
 const std::vector<Case> kCases = {
-    // The reference examples.
+    // Rounding, widths and zero padding.
     {"%f", {2.5}, "2.5000"},
     {"%.1f", {0.25}, "0.3"},
     {"%.0f", {2.5}, "3"},
@@ -229,9 +229,9 @@ TEST(Format, StringsOfEitherWidthInEitherVariant)
   EXPECT_EQ(std::u16string(wide), u"\u00e9|\u0141|\u0141");  // widening is unsigned; 'c' keeps 16 bits
 }
 
-// What the reference text leaves open (a huge precision, a value beyond the
-// 32-bit range, an infinity, a huge width) still stays inside the 32-unit
-// scratch area and the destination; the sanitizer build checks the memory.
+// Extreme requests (a huge precision, a value beyond the 32-bit range, an
+// infinity, a huge width) still stay inside the 32-unit scratch area and
+// the destination; the sanitizer build checks the memory.
 TEST(Format, HugeNumbersStayInBounds)
 {
   // The precision is limited to what fits: "0." and 30 digits.

@@ -57,7 +57,7 @@ TEST(Memory, ImpossibleSizeGivesNullAndCountsNothing)
 }
 
 // An object deleted through its second base still frees the block it was
-// allocated in.
+// allocated in, and the variable that held it is nulled.
 struct First {
   virtual ~First() = default;
   int a = 1;
@@ -80,6 +80,7 @@ TEST(Memory, DeleteThroughASecondBaseFreesTheBlock)
   Second* second = both;
   ASSERT_NE(static_cast<void*>(second), static_cast<void*>(both));
   sDelete(second);
+  EXPECT_EQ(second, nullptr) << "the variable is nulled";
   EXPECT_EQ(sGetMemoryStats().bytesInUse, before.bytesInUse);
   EXPECT_EQ(sGetMemoryStats().liveBlocks, before.liveBlocks);
 }

@@ -14,7 +14,9 @@
 #include "base/gfx/texture.hpp"
 #include "base/sys/cpu_detect.hpp"
 #include "base/sys/platform_state.hpp"
+#include "base/sys/system.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
+#include "tests/support/harness.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -117,6 +119,20 @@ TEST_F(FrameServices, AScreenshotFileReadsBackAsTheFrame)
     }
   EXPECT_EQ(Pixel(10, 10), 0xC03010u);
   EXPECT_EQ(Pixel(50, 10), 0x2080F0u);
+}
+
+// Screenshots and the save game share one data folder whatever the
+// environment says: a relative XDG_DATA_HOME counts for neither.
+TEST(Screenshots, LandInTheSaveGamesDataFolder)
+{
+  std::string home = TestTempDir("screenshot_home");
+  ScopedEnvironment relative("XDG_DATA_HOME", "relative/folder");
+  ScopedEnvironment homeFolder("HOME", home.c_str());
+  char shot[4096], card[4096];
+  ASSERT_TRUE(sScreenshotPath(7, shot, sizeof shot));
+  ASSERT_TRUE(sSystem::MemcardPath(card, sizeof card));
+  EXPECT_EQ(std::string(shot), home + "/.local/share/kandrell2006/screenshots/sq00007.bmp");
+  EXPECT_EQ(std::string(card), home + "/.local/share/kandrell2006/memcard.raw");
 }
 
 TEST_F(FrameServices, AScreenshotOfAWindowPartlyOffTheDesktopIsClipped)

@@ -68,7 +68,6 @@ void GfxTest::TearDown()
   Close();
   UseRecordingAdapter(nullptr);
   sDelete(sBrokerInstance);
-  sBrokerInstance = nullptr;
   sApp = savedApp_;
   sEng = savedEngine_;
 }

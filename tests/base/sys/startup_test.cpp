@@ -137,7 +137,6 @@ TEST(Startup, EngineClassesRegisterInTableOrder)
   ASSERT_GE(sBrokerInstance->ClassCount(), 1);
   EXPECT_EQ(sBrokerInstance->ClassAt(0)->GetClass(), sClassCode::Null);
   sDelete(sBrokerInstance);
-  sBrokerInstance = nullptr;
 }
 
 struct NoWindowApp : sApplication {

@@ -9,7 +9,7 @@
 #include "base/draw/static_painter.hpp"
 #include "base/gfx/viewport.hpp"
 #include "base/sys/platform_state.hpp"
-#include "main/app/game_app.hpp"
+#include "main/race/camera.hpp"
 #include "main/race/course_border_effect.hpp"
 #include "main/race/game_effect.hpp"
 #include "main/race/landscape.hpp"

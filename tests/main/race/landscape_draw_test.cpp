@@ -432,7 +432,7 @@ TEST_F(LandscapeLevel, MaterialFlagsReachTheDrawing)
   EXPECT_FLOAT_EQ(v[0].y, land.TileHeightAt(v[0].x, v[0].z));
 }
 
-// The record as written, read back; older versions without the flag word,
+// A written record reads back whole; older versions without the flag word,
 // the word after the parameters and the colours.
 TEST_F(LandscapeLevel, MaterialRecordVersions)
 {

@@ -13,7 +13,7 @@
 //   application on a window (what the player sees).
 
 #include "base/core/random.hpp"
-#include "main/app/game_app.hpp"
+#include "main/race/camera.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/skier_physics.hpp"

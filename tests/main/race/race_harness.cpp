@@ -291,8 +291,6 @@ void FreeRaceLevel()
 {
   sDelete(gWorld.level);
   sDelete(gWorld.landscape);
-  gWorld.level = nullptr;
-  gWorld.landscape = nullptr;
   ClosePackFiles();
   // The level's files are some 30 MB: gone with the process's level.
   if (!gWorld.folder.empty())
@@ -302,6 +300,5 @@ void FreeRaceLevel()
     gWorld.broker->FreeObjects();
     sDelete(gWorld.broker);
     sBrokerInstance = nullptr;
-    gWorld.broker = nullptr;
   }
 }
