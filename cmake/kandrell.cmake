@@ -14,14 +14,17 @@ function(kandrell_glob_sources out)
 endfunction()
 
 # kandrell_add_test(NAME name SOURCES a.cpp ... [LIBS kmain ...] [TIMEOUT s]
-#                   [NEEDS_CONTENT] [RESOURCE_LOCK name] [ENVIRONMENT VAR=value ...])
+#                   [NEEDS_CONTENT] [THREADS] [RESOURCE_LOCK name]
+#                   [ENVIRONMENT VAR=value ...])
 # Builds one GoogleTest program and registers each of its tests with CTest.
 # Every test runs headless, with its own user data folder (no test touches a
 # player's data), pinned fonts and keyboard layout, and a timeout. Tests that
 # share a RESOURCE_LOCK (the network tests share "network") never run at the
-# same time.
+# same time. THREADS marks the programs that run under ThreadSanitizer too
+# (those that start threads, and the network layer's): their tests carry the
+# label "threads", and the target thread_tests builds every such program.
 function(kandrell_add_test)
-  cmake_parse_arguments(T "NEEDS_CONTENT" "NAME;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "NEEDS_CONTENT;THREADS" "NAME;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -36,6 +39,7 @@ function(kandrell_add_test)
     FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/support/fonts.conf
     XKB_DEFAULT_LAYOUT=us
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp
+    TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp
     KANDRELL_TEST_TMP=${data_home}/tmp
     ${T_ENVIRONMENT})
   if(T_NEEDS_CONTENT)
@@ -51,6 +55,16 @@ function(kandrell_add_test)
   endif()
   if(T_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
+  if(T_THREADS)
+    list(APPEND props LABELS threads)
+    if(NOT TARGET thread_tests)
+      add_custom_target(thread_tests)
+    endif()
+    add_dependencies(thread_tests ${T_NAME})
+    if(T_NEEDS_CONTENT AND TARGET mkcontent)
+      add_dependencies(thread_tests mkcontent)
+    endif()
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST

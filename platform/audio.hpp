@@ -66,7 +66,8 @@ void Play(Buffer* buffer, bool loop);
 void Stop(Buffer* buffer);
 // Sets the play position in bytes (cut to a whole frame).
 void SetPosition(Buffer* buffer, int byte);
-// The play position in bytes.
+// The play position in bytes; always inside a looping buffer, whose end is
+// its start.
 int GetPlayPosition(Buffer* buffer);
 
 // Each setter refuses a value outside its range and keeps the old one.

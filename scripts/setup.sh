@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  clang libclang-rt-14-dev            # fuzz build
+  clang libclang-rt-14-dev            # fuzz and ThreadSanitizer builds
   libsdl2-dev                         # window, GL context, input, audio, timer
   libgl1-mesa-dev libgl1-mesa-dri libegl-dev  # OpenGL through Mesa (llvmpipe)
   libfreetype-dev libfontconfig-dev fonts-dejavu-core  # glyphs

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds both builds and runs the whole test suite in each, then
-# every fuzz target briefly. Exits non-zero on any failure.
+# Sets up, builds both builds and runs the whole test suite in each, the
+# thread tests under ThreadSanitizer, then every fuzz target briefly. Exits
+# non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -12,6 +13,17 @@ for kind in build build-asan; do
   bash scripts/build.sh "$kind" -j "$jobs"
   (cd "$kind" && ctest --output-on-failure -j "$jobs" --timeout 300)
 done
+
+echo "== build-tsan (the tests labelled threads)"
+bash scripts/build.sh build-tsan -j "$jobs" thread_tests
+# The content is the same in every build: the thread tests read the normal
+# build's instead of making it again under ThreadSanitizer, which takes
+# minutes. So does a whole race drawn frame by frame, which starts no thread
+# of ours.
+rm -rf build-tsan/content
+ln -s ../build/content build-tsan/content
+(cd build-tsan && ctest -L threads -FS content -E '^Flow\.RaceRunsToItsFinalResultsAndBackToTheMenu$' \
+   --output-on-failure -j "$jobs" --timeout 300)
 
 echo "== build-fuzz"
 bash scripts/build.sh build-fuzz -j "$jobs"

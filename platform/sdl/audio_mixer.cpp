@@ -304,10 +304,16 @@ void SetPosition(Buffer* buffer, int byte)
   buffer->position = uint64_t(frame) << 32;
 }
 
+// A looping buffer that has played up to its end is at its start: the mix
+// wraps its position only when it reads the next frame, and a reader of a
+// streaming buffer must not take the end for a whole lap not yet refilled.
 int GetPlayPosition(Buffer* buffer)
 {
   std::lock_guard<std::mutex> hold(gMutex);
-  return int(buffer->position >> 32) * FrameBytes(buffer);
+  uint64_t frame = buffer->position >> 32;
+  if (buffer->loop)
+    frame %= uint64_t(buffer->data->frames);
+  return int(frame) * FrameBytes(buffer);
 }
 
 bool SetFrequency(Buffer* buffer, int hz)

@@ -153,6 +153,24 @@ TEST_F(MusicStream, ALoopingStreamGoesOnAtItsStart)
         << "round " << round;
 }
 
+TEST_F(MusicStream, AnotherPassBeforeTheBufferPlaysOnFillsNothing)
+{
+  // The sound thread may wake again before the device has played more, at
+  // any point of the buffer; then nothing was played since the last pass.
+  // Just after a pass at the buffer's end is where a lap is wrapped.
+  std::vector<uint8_t> track = MakeMusicTrack(1.0f, 7);
+  std::vector<int16_t> reference = Decode(track);
+  engine->OpenStreamChannel(0, true, false, 44100);
+  ASSERT_TRUE(engine->OpenStream(0, track.data(), int(track.size())));
+  std::vector<int16_t> out;
+  for (int frames : {kBufferFrames - 3000, 3000, kBufferFrames}) {
+    std::vector<int16_t> part = Listen(frames);
+    out.insert(out.end(), part.begin(), part.end());
+    engine->ServiceStream();
+  }
+  EXPECT_EQ(Slice(out, kBufferFrames, kBufferFrames), Slice(reference, 0, kBufferFrames));
+}
+
 TEST_F(MusicStream, AStreamWithoutSoundOrDamagedDataEnds)
 {
   // None of these may hang the fill or end the program: each stops its

@@ -148,6 +148,31 @@ TEST_F(SoundEngineMix, LoopingSampleWrapsUntilStopped)
   EXPECT_EQ(Pull(10), std::vector<int16_t>(20, 0));
 }
 
+TEST_F(SoundEngineMix, APlayPositionStaysInsideALoopingBuffer)
+{
+  // The stream service reads the play position of its looping buffer: a
+  // position at the end would read as a whole lap played.
+  struct Case {
+    int rate;
+    bool loop;
+    int pulled;  // output frames
+    int frame;   // where the buffer of 256 stereo frames plays next
+  };
+  const Case cases[] = {
+      {44100, true, 256, 0}, {44100, true, 300, 44}, {44100, true, 512, 0},
+      {22050, true, 512, 0}, {44100, false, 256, 256}, {44100, false, 400, 256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << (c.loop ? "looping" : "once") << ", " << c.pulled << " frames");
+    platform::audio::Buffer* buffer = platform::audio::CreateBuffer(2, c.rate, 256 * 4, true);
+    ASSERT_NE(buffer, nullptr);
+    platform::audio::Play(buffer, c.loop);
+    Pull(c.pulled);
+    EXPECT_EQ(platform::audio::GetPlayPosition(buffer), c.frame * 4);
+    platform::audio::ReleaseBuffer(buffer);
+  }
+}
+
 using SoundEngineVoices = SoundTest;
 
 TEST_F(SoundEngineVoices, AOneVoiceSlotRestartsItsVoice)
