@@ -6,6 +6,7 @@
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
+#include "base/draw/animation_script.hpp"
 #include "base/sys/engine_classes.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const AnimationTimes::Sequence kCrash[] = {{SkierAnimation::CrashLeft, 0, 3000}};
 
 // The level, and a downhill run of AutoSteer past its start push.
 struct Race {
@@ -28,10 +28,11 @@ struct Race {
   LevelData level;
   PhysicsRace race;
   SkierPhysics physics;
-  AnimationTimes animations{kCrash, 1};
+  sAnimationScript animations;
 
   Race()
   {
+    sAddTimedSequence(animations, SkierAnimation::CrashLeft, 0, 3000);
     sBrokerInstance = sNEW(sBroker);
     for (int i = 0; i < kEngineClassCount; i++)
       if (sSimpleObject* prototype = kEngineClasses[i].make())

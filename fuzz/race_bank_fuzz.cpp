@@ -38,7 +38,7 @@ void Ask(sSimpleObject* root)
     int bone = painter->FindBone(0xF431);
     if (bone >= painter->BoneCount())
       __builtin_trap();
-    painter->HasMesh(0x1301);
+    painter->HasSubMesh(0x1301);
     break;
   }
   case sClassCode::FxPlacements: {

@@ -336,6 +336,18 @@ void sAnimationScript::SetProgress(sAnimationPlayer& player, float fraction) con
   player.SetTime(time);
 }
 
+void sAddTimedSequence(sAnimationScript& script, int32_t nameId, int32_t startMs, int32_t durationMs)
+{
+  constexpr int32_t kFrameMs = 20;
+  sVERIFY(startMs % kFrameMs == 0 && durationMs % kFrameMs == 0);
+  sAnimationSequence s;
+  s.nameId = nameId;
+  s.msPerFrame = kFrameMs;
+  s.startFrame = startMs / kFrameMs;
+  s.stopFrame = (startMs + durationMs) / kFrameMs;
+  script.AddSequence(s);
+}
+
 // ---- the player
 
 void sAnimationPlayer::Start(int32_t nameId)

@@ -117,6 +117,10 @@ private:
   int capacity_ = 0;
 };
 
+// Appends a sequence of 20 ms frames whose start time and duration are the
+// given milliseconds (multiples of 20): a script by its times.
+void sAddTimedSequence(sAnimationScript& script, int32_t nameId, int32_t startMs, int32_t durationMs);
+
 class sAnimationPlayer {
 public:
   sAnimationPlayer() = default;

@@ -205,7 +205,7 @@ int FxMan::GetMesh(uint32_t id)
     if (meshes_[i].id == id)
       return i;
   for (int bank = 0; bank < boneCount_; bank++)
-    if (boneBanks_[bank] && boneBanks_[bank]->HasMesh(id)) {
+    if (boneBanks_[bank] && boneBanks_[bank]->HasSubMesh(id)) {
       meshes_[meshCount_] = {nullptr, boneBanks_[bank], id, bank, -1, nullptr};
       return meshCount_++;
     }

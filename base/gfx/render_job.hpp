@@ -53,6 +53,11 @@ struct sRenderJob {
   };
   uint32_t extra;
   int clearFlags;      // view begin: 1 target, 2 depth
+  // A paint callback's own data: the painter (sprite handler or font), its
+  // quad or print-node list and a count.
+  void* userObject;
+  void* userList;
+  int userCount;
 };
 
 // Numbers the first textures of the jobs' materials 1, 2, 3... in order of

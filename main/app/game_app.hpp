@@ -72,6 +72,7 @@ public:
   int ScreenSizeIndex() const { return screenSize_; }
   Menu* GetMenu() const { return menu_; }
   NetGameSession* Session() const { return session_; }
+  TexturePuzzler* Puzzler() const { return puzzler_; }
   Game* GetGame() const { return game_; }
   IntroSequence* GetIntro() const { return intro_; }
   uint8_t Transition() const { return transition_; }

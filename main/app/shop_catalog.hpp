@@ -5,11 +5,16 @@
 
 #include <cstdint>
 
+class sBitmap;
+
 struct ShopItem {
   int32_t value;
   char16_t name[80];
   // Article values; the first is the quality that the equipment score uses.
   int32_t values[11];
+  // The article's pictures (counted references, null for none), which the
+  // texture puzzler pastes onto the skier.
+  sBitmap* pictures[4];
 };
 
 class ShopCatalog {

@@ -2,6 +2,8 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
+#include "base/draw/animation_script.hpp"
+#include "base/draw/bone_painter.hpp"
 #include "base/draw/render_target_compositor.hpp"
 #include "base/draw/static_painter.hpp"
 #include "base/fx/fx_man.hpp"
@@ -11,18 +13,19 @@
 #include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
 #include "base/core/types.hpp"
+#include "base/gfx/material.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/game_app.hpp"
 #include "main/app/net_game_session.hpp"
 #include "main/app/race_setup.hpp"
+#include "main/app/texture_puzzler.hpp"
 #include "main/menu/menu.hpp"
 #include "main/race/game_effect.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/physics_setup.hpp"
-#include "main/race/race_skier_animations.hpp"
 #include "main/show/cockpit.hpp"
 #include "main/show/course_dressing.hpp"
 #include "main/show/course_landscape.hpp"
@@ -48,6 +51,7 @@ constexpr const char* kAnimatedObjects = "gfx/game/gameobjectsanim_pch.fin";
 constexpr const char* kGameObjects = "gfx/game/gameobjects_pch.fin";
 constexpr const char* kSkierModel = "gfx/skier/alpine_character_pch.fin";
 constexpr const char* kExtraObjects = "gfx/game/gameobjectsvalto_pch.fin";
+constexpr const char* kSkierScript = "gfx/skier/animations.txt";
 constexpr uint32_t kExtraPartKeys[4] = {4337, 4338, 4341, 4346};
 
 sSimpleObject* LoadBank(const char* name)
@@ -123,6 +127,15 @@ void Game::Loading(int steps)
     app->LoadingProgress(steps);
 }
 
+void Game::DressSkier()
+{
+  if (!puzzler || !IsHuman())
+    return;
+  puzzler->ApplyProfile(*driver, discipline);
+  puzzler->SetVenueDesign(venue, false);
+  puzzler->SetNumber(starterCount - starterIndex - 1, venue);
+}
+
 void Game::RequestMenu()
 {
   menuRequested = 1;
@@ -151,6 +164,7 @@ void Game::Init()
   }
   std::snprintf(levelName, sizeof levelName, "%s", name);
   input = app ? &app->input : nullptr;
+  puzzler = app ? app->Puzzler() : nullptr;
   session = app && setup->mode == RM_NETWORK ? app->Session() : nullptr;
   menuRequested = 0;
 
@@ -186,7 +200,10 @@ void Game::Init()
   physicsRace.autopilot = setup->autopilot;
   physicsRace.humanDriver = IsHuman();
   physicsRace.networkRace = setup->mode == RM_NETWORK;
-  physics->Init(&physicsRace, level, course, &RaceSkierAnimations());
+  physicsRace.driver = driver;
+  skierScript = sNEW(sAnimationScript);
+  skierScript->Load(kSkierScript);
+  physics->Init(&physicsRace, level, course, skierScript);
   physics->optionFlag = skierOption;
   Loading(1);
   UpdateRaceView();
@@ -215,7 +232,10 @@ void Game::Init()
   sRandom(2);
   sRandom(2);
   sDPrintF("initializing animations ...");
-  physics->BakePoses();
+  DressSkier();
+  Loading(1);
+  skierPainter->animationSpeed = 35;
+  physics->BakePoses(skierPainter);
   sDPrintF("... done\n");
 
   sRaceView.clearFlags = 3;
@@ -274,6 +294,14 @@ void Game::LoadBanks()
   gameObjects = LoadStaticBank(kGameObjects);
   Loading(1);
   skierModel = LoadBank(kSkierModel);
+  sVERIFYMSG(skierModel->GetClass() == sClassCode::BonePainter, kSkierModel);
+  skierPainter = static_cast<sBonePainter*>(skierModel);
+  if (puzzler) {
+    puzzler->ReleaseTexture();
+    const sBoneSubMesh* first = skierPainter->SubMeshCount() ? &skierPainter->SubMesh(0) : nullptr;
+    puzzler->Update(first && first->material ? first->material->textures[0] : nullptr);
+  }
+  skierPainter->SetMaterialFlags(0x400000, 0xFFFFFFFFu);
   Loading(1);
 }
 
@@ -336,6 +364,7 @@ void Game::InitStartList()
   if (driver->human)
     humanId = driver->id;
   ApplyDifficulty(*driver);
+  DressSkier();
   minTalent = 250.0f;
   maxTalent = 0.0f;
   for (int i = 0; i < starterCount; i++) {
@@ -390,7 +419,11 @@ void Game::Exit()
   sRelease(extraObjects);
   sRelease(animatedObjects);
   sRelease(borderSprites);
+  if (puzzler)
+    puzzler->ReleaseTexture();
   sRelease(skierModel);
+  skierPainter = nullptr;
+  sDelete(skierScript);
   for (sStaticPart*& part : extraParts)
     part = nullptr;
   if (compositor) {
@@ -462,6 +495,7 @@ void Game::Calc(uint32_t elapsed, int tick)
     analog = input->PadAxisX();
   }
   physicsRace.humanDriver = IsHuman();
+  physicsRace.driver = driver;
   physicsRace.place = bestTimePlace;
   const FxWindState& wind = fx->Wind();
   physicsRace.wind = {wind.wind[0], wind.wind[1], wind.wind[2]};
@@ -509,7 +543,7 @@ void Game::Paint()
   UpdatePhases();
   burst->enabled = !(phase == RP_RUNNING && physics->nextGate > physics->gateCount / 2);
   SetLights();
-  physics->UpdateAnimation();
+  physics->UpdatePose(&sRaceView);
   camera->Paint();
   effect->Paint();
   gameEffect->Paint(&sRaceView);

@@ -43,7 +43,10 @@ class Landscape;
 class LevelData;
 class NetGameSession;
 class RenderTargetCompositor;
+class sAnimationScript;
+class sBonePainter;
 class sSimpleObject;
+class TexturePuzzler;
 class sStaticPainter;
 struct sStaticPart;
 struct Course;
@@ -202,6 +205,10 @@ public:
   sSimpleObject* animatedObjects = nullptr;
   sStaticPainter* gameObjects = nullptr;
   sSimpleObject* skierModel = nullptr;
+  sBonePainter* skierPainter = nullptr;  // the skier model as the painter it is
+  sAnimationScript* skierScript = nullptr;  // "gfx/skier/animations.txt", owned
+  // The application's texture puzzler, which paints the skier's texture.
+  TexturePuzzler* puzzler = nullptr;
   sStaticPainter* extraObjects = nullptr;
   sStaticPart* extraParts[4] = {};
 
@@ -289,5 +296,8 @@ private:
   void HandlePause();
   void RequestMenu();
   void Loading(int steps);
+  // A human starter's articles, the venue's design and the start number
+  // onto the skier's texture.
+  void DressSkier();
   RaceEvent* CurrentRaceEvent() const;
 };

@@ -492,6 +492,8 @@ void Game::NextStarter()
   if (driver->human)
     humanId = driver->id;
   ApplyDifficulty(*driver);
+  physicsRace.driver = driver;
+  DressSkier();
   if (newRun) {
     ResetRun();
     if (driver->human)

@@ -93,13 +93,15 @@ SkierPhysics::~SkierPhysics() { Free(); }
 void SkierPhysics::Free()
 {
   replay.Free();
+  model = nullptr;
   if (gates)
     sFreeMem(gates);
   gates = nullptr;
   gateCount = 0;
 }
 
-void SkierPhysics::Init(PhysicsRace* newRace, LevelData* newLevel, Course* newCourse, const AnimationTimes* animations)
+void SkierPhysics::Init(PhysicsRace* newRace, LevelData* newLevel, Course* newCourse,
+                        const sAnimationScript* animations)
 {
   Free();
   race = newRace;
@@ -182,8 +184,6 @@ void SkierPhysics::BuildGates()
     node.colourFlag = counter % 2 ? 0 : 1;
   }
 }
-
-void SkierPhysics::BakePoses() { pose.CountFamilies(pose.animations); }
 
 void SkierPhysics::PlaceAtStart()
 {

@@ -18,7 +18,11 @@
 #include <cstdint>
 
 class LevelData;
+class sAnimationScript;
+class sBonePainter;
 struct Course;
+struct DriverRecord;
+struct sViewport;
 class SkierPhysics;
 
 // The race object's side of the physics: what the physics reads of the
@@ -34,6 +38,7 @@ struct PhysicsRace {
   bool networkRace = false;
   int32_t place = -1;           // the run's place among the five best, -1 none
   uint8_t poleHit = 0;          // the course tracker saw a pole hit; the physics clears it
+  const DriverRecord* driver = nullptr;  // the current starter, whose equipment the skier wears
 };
 
 // One gate of the bound course.
@@ -98,7 +103,7 @@ public:
   // Binds the race, the level and its course, builds the gates, puts the
   // poles and the start onto the terrain, takes the skier's animation
   // script and places the skier at the start.
-  void Init(PhysicsRace* race, LevelData* level, Course* course, const AnimationTimes* animations);
+  void Init(PhysicsRace* race, LevelData* level, Course* course, const sAnimationScript* animations);
   // The per-run reset: gates, steering, crash, finish, pose and replay.
   void PlaceAtStart();
   // The body at a position and orientation, its feet on the snow.
@@ -111,9 +116,21 @@ public:
   void Step(int elapsed, int tick, uint32_t inputBits, float analog);
   // The animation choice of a frame.
   void UpdateAnimation();
-  // Counts the animation script's crash and finish families; the baking of
-  // the bone poses joins it with the skier model.
-  void BakePoses();
+  // Takes the skier model (or none), bakes the pose tables from it and
+  // counts the animation script's crash and finish families.
+  void BakePoses(sBonePainter* skierModel);
+  // Once a frame: the animation choice, then the model posed and painted
+  // in the view (skier_posing.cpp).
+  void UpdatePose(sViewport* view);
+  // A pose of the script at the body frame and position.
+  void AnimatedPose(sViewport* view, const sMatrix33& frame, const sFVector& at);
+  // The skiing pose from the skis and the baked tables.
+  void ProceduralPose(sViewport* view);
+  // Poses the model at the time (bone overrides for the pose bones, or
+  // null), finds the tracked points and paints the model's parts.
+  void ApplyPose(sViewport* view, int32_t time, const sFMatrix* overrides);
+  // The midpoint of the skis, or of their rest positions.
+  sFVector SkiMidpoint(bool rest) const;
   // Frees the replay buffer and the gates.
   void Free();
 
@@ -186,6 +203,21 @@ public:
   uint8_t startFlag = 0;
   int32_t startVariant = 0;
   SkierPose pose;
+
+  // The model and its pose: the bones of the pose tables and their
+  // overrides, the body frame and position of the last pose, and four
+  // tracked bone points in the world (the snow follows them).
+  static constexpr int kPoseBones = 20;
+  static constexpr int kTrackedPoints = 4;
+  static constexpr uint32_t kTrackedIds[kTrackedPoints] = {0xF431, 0xF531, 0xF430, 0xF530};
+  sBonePainter* model = nullptr;
+  int poseBones[kPoseBones] = {};
+  sFMatrix poseMatrices[kPoseBones] = {};
+  int trackedBones[kTrackedPoints] = {-1, -1, -1, -1};
+  sFVector trackedPoints[kTrackedPoints] = {};
+  uint8_t trackedValid = 0;
+  sMatrix33 bodyFrame = {};
+  sFVector bodyPosition = {};
 
   SkierReplay replay;
 

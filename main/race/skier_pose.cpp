@@ -2,13 +2,14 @@
 
 #include "base/core/debug.hpp"
 #include "base/core/random.hpp"
+#include "base/draw/animation_script.hpp"
 
 namespace {
 
 constexpr int32_t kFamilyBase[SkierPose::kCrashFamilies] = {SkierAnimation::CrashLeft, SkierAnimation::CrashRight,
                                                             SkierAnimation::Fall};
 
-int FamilySize(const AnimationTimes* animations, int32_t first, int most)
+int FamilySize(const sAnimationScript* animations, int32_t first, int most)
 {
   int size = 0;
   while (size < most && animations && animations->GetDuration(first + size) != 0)
@@ -18,23 +19,7 @@ int FamilySize(const AnimationTimes* animations, int32_t first, int most)
 
 }  // namespace
 
-int AnimationTimes::GetDuration(int32_t id) const
-{
-  for (int i = 0; i < count; i++)
-    if (sequences[i].id == id)
-      return sequences[i].durationMs;
-  return 0;
-}
-
-int AnimationTimes::GetStartTime(int32_t id) const
-{
-  for (int i = 0; i < count; i++)
-    if (sequences[i].id == id)
-      return sequences[i].startMs;
-  return -1;
-}
-
-void SkierPose::CountFamilies(const AnimationTimes* newAnimations)
+void SkierPose::CountFamilies(const sAnimationScript* newAnimations)
 {
   animations = newAnimations;
   for (int f = 0; f < kCrashFamilies; f++) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class sAnimationScript;
+
 // Name ids of the sequences of the skier's animation script.
 namespace SkierAnimation {
 constexpr int32_t Standing = 0x100;
@@ -18,24 +20,6 @@ constexpr int32_t CrashLeft = 0x1200;       // + n, into the left border
 constexpr int32_t CrashRight = 0x1210;      // + n, into the right border
 constexpr int32_t Fall = 0x1220;            // + n, a fall
 }  // namespace SkierAnimation
-
-// The lookups of the skier's animation script, over its sequences in
-// script order (the first sequence of a name id counts). Whoever reads the
-// script "gfx/skier/animations.txt" fills the table.
-struct AnimationTimes {
-  struct Sequence {
-    int32_t id;
-    int32_t startMs;     // start frame x ms per frame
-    int32_t durationMs;  // (stop - start frame) x ms per frame
-  };
-  const Sequence* sequences = nullptr;
-  int count = 0;
-
-  // 0 when no sequence has the id.
-  int GetDuration(int32_t id) const;
-  // -1 when no sequence has the id.
-  int GetStartTime(int32_t id) const;
-};
 
 class SkierPose {
 public:
@@ -50,7 +34,7 @@ public:
   // The script's families: their sizes (consecutive ids from the first
   // whose duration is not 0) and a member of each crash family to start
   // with, drawn at random.
-  void CountFamilies(const AnimationTimes* animations);
+  void CountFamilies(const sAnimationScript* animations);
   // No animation: the next choice picks one.
   void Clear();
   // Plays a sequence from its start.
@@ -70,7 +54,7 @@ public:
   // The time handed to the painter: end - remaining, never below 0.
   int AnimationTime() const;
 
-  const AnimationTimes* animations = nullptr;
+  const sAnimationScript* animations = nullptr;  // "gfx/skier/animations.txt"
   int32_t current = 0;  // the playing id, 0 for none
   int startTime = 0;
   int remaining = -1;

@@ -4,6 +4,7 @@
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
 #include "base/core/types.hpp"
+#include "base/draw/animation_script.hpp"
 #include "base/sys/music_stream.hpp"
 #include "base/sys/sound_bank.hpp"
 #include "base/sys/sound_engine.hpp"
@@ -11,6 +12,7 @@
 #include "main/app/driver_record.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/race_setup.hpp"
+#include "main/app/texture_puzzler.hpp"
 #include "main/app/text_table.hpp"
 #include "main/app/text_tokenizer.hpp"
 #include "main/app/time_table.hpp"
@@ -183,6 +185,19 @@ int CheckLevelTable()
   return failures;
 }
 
+bool CheckAnimationScript(const uint8_t* data, size_t size)
+{
+  std::string text(reinterpret_cast<const char*>(data), size);
+  sAnimationScript script;
+  return script.ParseText(text.c_str()) && script.Count() > 0;
+}
+
+bool CheckTextureRegions(const uint8_t* data, size_t size)
+{
+  TexturePuzzler puzzler;
+  return puzzler.ParseRegions(data, size, "gamedata/shop/texturkoordinaten_u.txt");
+}
+
 struct Reader {
   const char* suffix;
   bool (*check)(const uint8_t* data, size_t size);
@@ -196,6 +211,9 @@ const Reader kReaders[] = {
     {"gamedata/demo_ingame_englisch.txt", CheckTextTable},
     {"gamedata/timetable_u.txt", CheckTimeTable},
     {"gamedata/alpin_cups_u.txt", CheckCupTable},
+    {"gamedata/shop/texturkoordinaten_u.txt", CheckTextureRegions},
+    {"gfx/skier/animations.txt", CheckAnimationScript},
+    {"gfx/skier/animations_menu.txt", CheckAnimationScript},
     {".txt", CheckDataTable},
 };
 

@@ -5,6 +5,7 @@
 #include "tools/content/level_content.hpp"
 #include "tools/content/picture_content.hpp"
 #include "tools/content/race_banks.hpp"
+#include "tools/content/skeleton_content.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/text_tables.hpp"
 
@@ -54,6 +55,14 @@ void MakeRaceBankFiles(ContentOutput& out)
     out.Add(ContentArchive::Packfile, bank.name, bank.bytes);
 }
 
+void MakeSkierTexts(ContentOutput& out)
+{
+  auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  out.Add(ContentArchive::Packfile, "gfx/skier/animations.txt", text(MakeSkierScript()));
+  out.Add(ContentArchive::Packfile, "gfx/skier/animations_menu.txt", text(MakeMenuSkierScript()));
+  out.Add(ContentArchive::Packfile, "gamedata/shop/texturkoordinaten_u.txt", MakeTextureRegions());
+}
+
 }  // namespace
 
 const ContentGenerator kContentGenerators[] = {
@@ -63,6 +72,7 @@ const ContentGenerator kContentGenerators[] = {
     {"loading and intro pictures", MakePictures},
     {"time table and cups", MakeLeagueTables},
     {"race model and sprite banks", MakeRaceBankFiles},
+    {"skier scripts and texture regions", MakeSkierTexts},
     {"race levels", MakeRaceLevels},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);

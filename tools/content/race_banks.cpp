@@ -10,6 +10,7 @@
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/skeleton_content.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -25,6 +26,7 @@ const RaceBank kRaceBanks[] = {
     {"gfx/fx_man/fx_sprite_pch.fin", sClassCode::SpriteHandler},
     {"gfx/fx_man/fx_spriteRTT_pch.fin", sClassCode::SpriteHandler},
     {"gfx/game/cockpitsprite_pch.fin", sClassCode::SpriteHandler},
+    {"gfx/game/startcrew_pch.fin", sClassCode::BonePainter},
 };
 const int kRaceBankCount = sCountOf(kRaceBanks);
 
@@ -48,6 +50,14 @@ std::vector<uint32_t> Keys(std::initializer_list<std::pair<uint32_t, int>> runs)
   return keys;
 }
 
+std::vector<uint32_t> SkierKeys()
+{
+  std::vector<uint32_t> keys;
+  for (int i = 0; i < kSkierPartCount; i++)
+    keys.push_back(0xA100 + uint32_t(kSkierParts[i]));
+  return keys;
+}
+
 // The contents, in the order of kRaceBanks.
 BankContent ContentOf(int bank)
 {
@@ -55,11 +65,11 @@ BankContent ContentOf(int bank)
   case 0:  // course border and landscape detail pictures (entries 0 to 12)
     return {{}, {}, 13};
   case 1:  // the animated gate pole: kind bits (slalom x 2 + type) | 0x1B00
-    return {Keys({{0x1B00, 4}}), Keys({{1, 4}}), 0};
+    return {Keys({{0x1B00, 4}}), Keys({{0xF001, 4}}), 0};
   case 2:  // gate poles (near, mid, far in two kinds; slalom set) and markers
     return {Keys({{0x1100, 6}, {0x1110, 6}, {0x1200, 6}}), {}, 0, true};
   case 3:  // the skier: parts 0xA100 + number, the bones the snow follows
-    return {Keys({{0xA100, 16}, {0xA180, 6}}), {0xF430, 0xF431, 0xF530, 0xF531}, 0};
+    return {SkierKeys(), {0xF430, 0xF431, 0xF530, 0xF531}, 0};
   case 4:  // the extra course objects and markers
     return {{4337, 4338, 4341, 4346}, {}, 0};
   case 5:  // the spectators
@@ -70,8 +80,10 @@ BankContent ContentOf(int bank)
     return {{}, {}, 31};
   case 8:  // the render-to-texture sprites
     return {{}, {}, 4};
-  default:  // the HUD sprites
+  case 9:  // the HUD sprites
     return {{}, {}, 37};
+  default:  // the start crew: the skier's skeleton and body
+    return {SkierKeys(), {0xF430, 0xF431, 0xF530, 0xF531}, 0};
   }
 }
 
@@ -166,14 +178,14 @@ sSimpleObject* Build(int bank)
     painter->SetParts(content.keys.data(), int(content.keys.size()));
     if (content.meshes)
       AddGameObjectMeshes(painter);
+    painter->BuildBounds();
     return painter;
   }
-  case sClassCode::BonePainter: {
-    sBonePainter* painter = sNEW(sBonePainter);
-    painter->SetMeshes(content.keys.data(), int(content.keys.size()));
-    painter->SetBones(content.bones.data(), int(content.bones.size()));
-    return painter;
-  }
+  case sClassCode::BonePainter:
+    return bank == 1 ? MakeAnimatedPole()
+           : bank == 3 ? MakeSkierModel()
+           : bank == 5 ? MakeFigureModel(content.keys.data(), int(content.keys.size()))
+                       : MakeStartCrewModel();
   default: {
     sSpriteHandler* sprites = sNEW(sSpriteHandler);
     sprites->SetSpriteCount(content.sprites);
@@ -199,7 +211,7 @@ bool Holds(const sSimpleObject* object, const BankContent& content)
   case sClassCode::BonePainter: {
     const sBonePainter* painter = static_cast<const sBonePainter*>(object);
     for (uint32_t key : content.keys)
-      if (!painter->HasMesh(key))
+      if (!painter->HasSubMesh(key))
         return false;
     for (uint32_t bone : content.bones)
       if (painter->FindBone(bone) < 0)
@@ -219,7 +231,7 @@ std::vector<NamedBank> MakeRaceBanks()
   std::vector<NamedBank> banks;
   for (int i = 0; i < kRaceBankCount; i++) {
     sSimpleObject* root = Build(i);
-    std::vector<uint8_t> bytes(0x10000);
+    std::vector<uint8_t> bytes(0x200000);
     sWordWriter out(bytes.data(), bytes.size());
     sVERIFY(sBrokerInstance->WriteStream(out, root));
     bytes.resize(out.Written());

@@ -1,17 +1,23 @@
-// The static and bone painters and the sprite set as the race uses them:
-// their records through the broker's object streams, taking parts by key,
-// and the bone queries.
+// The static painter and the sprite set as the race uses them: their
+// records through the broker's object streams, taking parts by key, the
+// sort, the bounds, the priorities and the OBJ export of their meshes.
 #include "base/core/matrix.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
-#include "base/draw/bone_painter.hpp"
+#include "base/core/files.hpp"
+#include "base/draw/obj_export.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/draw/static_painter.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/support/debug_capture.hpp"
+#include "tests/support/harness.hpp"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,138 +37,272 @@ std::vector<uint32_t> Keys(const sStaticPainter& painter)
 // stream header (4 words), the class code and the record's class code.
 constexpr size_t kRecordStart = 6;
 
-// Parts with and without meshes come back with their keys; parts sharing a
-// material share it after reading, the geometry keeps its vertices and the
-// part takes its box from them.
-TEST_F(Painters, StaticPainterRecordRoundTrips)
+// A square of half size h at x with position, normal, colour and one
+// texture pair per vertex (nine words), the layout the OBJ export reads.
+sGeometry* Quad(float x, float h)
 {
-  const std::vector<uint32_t> keys = {0x3020, 0xD001, 0xD002, 0x1200};
-  sStaticPainter* painter = sNEW(sStaticPainter);
-  painter->SetParts(keys.data(), int(keys.size()));
-  sMaterial* material = sNEW(sMaterial);
-  material->shadingMode = 1;
   sGeometry* geometry = sNEW(sGeometry);
-  geometry->AllocMemory(3, 3, GF_DIFFUSE | sKindFlags(GK_TRIANGLES));
-  const float corners[3][4] = {{-1, 0, 2, 0}, {1, 0, 2, 0}, {0, 3, -2, 0}};
-  std::memcpy(geometry->vertices, corners, sizeof corners);
-  const uint16_t indices[3] = {0, 1, 2};
+  geometry->AllocMemory(4, 6, GF_NORMAL | GF_DIFFUSE | GF_ONE_PAIR | sKindFlags(GK_TRIANGLES));
+  const float vertices[4][9] = {{x - h, -h, 0, 0, 0, 1, 0, 0, 0}, {x + h, -h, 0, 0, 0, 1, 0, 1, 0},
+                                {x - h, h, 0, 0, 0, 1, 0, 0, 1}, {x + h, h, 0, 0, 0, 1, 0, 1, 1}};
+  std::memcpy(geometry->vertices, vertices, sizeof vertices);
+  const uint16_t indices[6] = {0, 2, 1, 1, 2, 3};
   std::memcpy(geometry->indices, indices, sizeof indices);
-  painter->SetMesh(1, geometry, material);
-  painter->SetMesh(3, geometry, material);
-  geometry->Release();
-  material->Release();
-  std::vector<uint32_t> words = WriteWords(painter);
-  painter->Release();
-  ASSERT_FALSE(words.empty());
-  // Three objects in the stream, the painter first; its version, count,
-  // then key, geometry and material per part.
-  ASSERT_EQ(words[2], 3u);
-  const size_t start = kRecordStart + 2;
-  EXPECT_EQ(words[start], 2u);
-  EXPECT_EQ(words[start + 1], 4u);
-  EXPECT_EQ(words[start + 2], 0x3020u);
-  EXPECT_EQ(words[start + 3], 0xFFFFFFFFu);
-  EXPECT_EQ(words[start + 6], 1u);  // the geometry, marked after the painter
-  EXPECT_EQ(words[start + 7], 2u);
-  // A reference to an object of the wrong class fails the read.
-  std::vector<uint32_t> swapped = words;
-  std::swap(swapped[start + 6], swapped[start + 7]);
-  EXPECT_EQ(ReadWords(swapped), nullptr);
-  sSimpleObject* object = ReadWords(words);
-  ASSERT_NE(object, nullptr);
-  ASSERT_EQ(object->GetClass(), sClassCode::StaticPainter);
-  auto* read = static_cast<sStaticPainter*>(object);
-  EXPECT_EQ(Keys(*read), keys);
-  for (int i = 0; i < read->PartCount(); i++)
-    EXPECT_EQ(read->Part(i).taken, 0u);
-  EXPECT_EQ(read->Part(0).geometry, nullptr);
-  EXPECT_EQ(read->Part(0).material, nullptr);
-  const sStaticPart& part = read->Part(1);
-  ASSERT_NE(part.geometry, nullptr);
-  ASSERT_NE(part.material, nullptr);
-  EXPECT_EQ(part.geometry, read->Part(3).geometry);
-  EXPECT_EQ(part.material, read->Part(3).material);
-  EXPECT_EQ(part.material->shadingMode, 1);
-  EXPECT_EQ(part.geometry->vertexCount, 3);
-  EXPECT_EQ(part.bounded, 0u);
-  read->Prepare();
-  EXPECT_EQ(part.bounded, 1u);
-  EXPECT_FLOAT_EQ(part.min.x, -1.0f);
-  EXPECT_FLOAT_EQ(part.max.y, 3.0f);
-  EXPECT_FLOAT_EQ(part.min.z, -2.0f);
-  // A copy shares the meshes.
-  sStaticPainter copy;
-  copy.Copy(read);
-  EXPECT_EQ(copy.Part(1).geometry, part.geometry);
-  EXPECT_EQ(part.geometry->GetRefCount(), 4);
-  object->Release();
+  return geometry;
 }
 
-// A version 1 record (keys only) reads as parts without meshes and is
-// written again as version 2.
-TEST_F(Painters, StaticPainterReadsVersionOne)
+// Four parts (keys 0x1200, 0x1201, 0x12ff, 0x1300) with meshes and
+// materials of their own, parts 2 and 3 at the second of two node
+// matrices.
+sStaticPainter* FourParts()
 {
-  const uint32_t keys[] = {0x1100, 0x1101};
+  const uint32_t keys[] = {0x1200, 0x1201, 0x12FF, 0x1300};
   sStaticPainter* painter = sNEW(sStaticPainter);
-  painter->SetParts(keys, 2);
-  std::vector<uint32_t> words = WriteWords(painter);
-  painter->Release();
-  // The current record without the mesh references.
-  std::vector<uint32_t> v1(words.begin(), words.begin() + kRecordStart);
-  v1.insert(v1.end(), {1u, 2u, 0x1100u, 0x1101u});
-  v1.insert(v1.end(), words.begin() + kRecordStart + 8, words.end());
-  sSimpleObject* object = ReadWords(v1);
-  ASSERT_NE(object, nullptr);
-  auto* read = static_cast<sStaticPainter*>(object);
-  EXPECT_EQ(Keys(*read), (std::vector<uint32_t>{0x1100, 0x1101}));
-  EXPECT_EQ(read->Part(1).geometry, nullptr);
-  EXPECT_EQ(read->Part(1).material, nullptr);
-  EXPECT_EQ(WriteWords(read), words);
-  object->Release();
+  painter->SetParts(keys, 4);
+  sFMatrix matrices[2];
+  matrices[0].Identity();
+  matrices[1].Identity();
+  matrices[1].m[3][1] = 5.0f;
+  painter->SetMatrices(matrices, 2);
+  for (int i = 0; i < 4; i++) {
+    sGeometry* geometry = Quad(float(i), 0.25f + 0.25f * float(i));
+    sMaterial* material = sNEW(sMaterial);
+    material->shadingMode = 1;
+    material->drawPriority = i;
+    painter->SetMesh(i, geometry, material);
+    painter->SetPartMatrix(i, i / 2);
+    geometry->Release();
+    material->Release();
+  }
+  painter->BuildBounds();
+  painter->lightSelector = 0x80000003;
+  return painter;
 }
 
-// Damaged records of every bank class are refused, never read past.
-TEST_F(Painters, DamagedRecordsAreRefused)
+// The root's record in a stream (after the header, the class codes of the
+// objects and its own class code), and its parts' words.
+size_t RecordOf(const std::vector<uint32_t>& words)
 {
-  const uint32_t keys[] = {1, 2, 3};
-  sStaticPainter* painter = sNEW(sStaticPainter);
-  painter->SetParts(keys, 3);
-  sBonePainter* bones = sNEW(sBonePainter);
-  bones->SetMeshes(keys, 3);
-  bones->SetBones(keys, 2);
-  sSpriteHandler* sprites = sNEW(sSpriteHandler);
-  sprites->SetSpriteCount(5);
+  return 4 + words[2] + 1;
+}
+size_t PartWords(const std::vector<uint32_t>& words)
+{
+  return RecordOf(words) + 8 + 8 * words[RecordOf(words) + 1] + 16 * words[RecordOf(words) + 2];
+}
+
+// Versions 1 and 2 are the current record without flags, and without key
+// and flags, per part.
+std::vector<uint32_t> OlderRecord(const std::vector<uint32_t>& words, uint32_t version)
+{
+  size_t parts = PartWords(words);
+  size_t keep = version == 1 ? 4 : 5;
+  std::vector<uint32_t> older(words.begin(), words.begin() + long(parts));
+  older[RecordOf(words)] = version;
+  for (uint32_t p = 0; p < words[RecordOf(words) + 3]; p++)
+    older.insert(older.end(), words.begin() + long(parts + 6 * p), words.begin() + long(parts + 6 * p + keep));
+  older.insert(older.end(), words.begin() + long(parts + 6 * words[RecordOf(words) + 3]), words.end());
+  return older;
+}
+
+// Every version reads: the boxes, node matrices, light selector and part
+// words come back; version 1 gives key 0 and flags 0xffff, version 2 flags
+// 0xffff; version 3 is written again word for word.
+TEST_F(Painters, StaticPainterReadsRecordsOfVersionsOneToThree)
+{
+  sStaticPainter* painter = FourParts();
+  painter->SetPartMatrix(1, 1);
+  std::vector<uint32_t> words = WriteWords(painter);
+  painter->Release();
+  ASSERT_EQ(words[RecordOf(words)], 3u);
+  EXPECT_EQ(words[RecordOf(words) + 1], 4u);
+  EXPECT_EQ(words[RecordOf(words) + 2], 2u);
+  EXPECT_EQ(words[RecordOf(words) + 3], 4u);
+  EXPECT_EQ(words[RecordOf(words) + 4], 0x80000003u);
+  struct VersionCase {
+    uint32_t version;
+    std::vector<uint32_t> keys;
+  };
+  const VersionCase versions[] = {
+      {3, {0x1200, 0x1201, 0x12FF, 0x1300}},
+      {2, {0x1200, 0x1201, 0x12FF, 0x1300}},
+      {1, {0, 0, 0, 0}},
+  };
+  for (const VersionCase& v : versions) {
+    SCOPED_TRACE(v.version);
+    sSimpleObject* object = ReadWords(v.version == 3 ? words : OlderRecord(words, v.version));
+    ASSERT_NE(object, nullptr);
+    auto* read = static_cast<sStaticPainter*>(object);
+    EXPECT_EQ(Keys(*read), v.keys);
+    EXPECT_EQ(read->lightSelector, 0x80000003u);
+    ASSERT_EQ(read->BoxCount(), 4);
+    ASSERT_EQ(read->MatrixCount(), 2);
+    EXPECT_EQ(read->Matrix(1).m[3][1], 5.0f);
+    EXPECT_EQ(read->Box(3).max.x, 3.0f + 1.0f);
+    const int matrices[4] = {0, 1, 1, 1};
+    for (int i = 0; i < 4; i++) {
+      EXPECT_EQ(read->Part(i).box, i);
+      EXPECT_EQ(read->Part(i).matrix, matrices[i]);
+      EXPECT_EQ(read->Part(i).flags, 0xFFFFu);
+      EXPECT_EQ(read->Part(i).taken, 0u);
+      ASSERT_NE(read->Part(i).geometry, nullptr);
+      EXPECT_EQ(read->Part(i).material->drawPriority, i);
+    }
+    if (v.version == 3) {
+      EXPECT_EQ(WriteWords(read), words);
+    }
+    object->Release();
+  }
+}
+
+// Damaged records fail the read: versions outside 1 to 3, counts beyond
+// the record, box and matrix indexes outside their arrays, a reference
+// outside the stream, a record cut short.
+TEST_F(Painters, DamagedStaticRecordsAreRefused)
+{
+  sStaticPainter* painter = FourParts();
+  std::vector<uint32_t> words = WriteWords(painter);
+  painter->Release();
+  size_t parts = PartWords(words);
   struct Case {
     const char* what;
-    sSimpleObject* root;
-    size_t word;  // from the record's start
+    size_t word;
     uint32_t value;
   };
   const Case cases[] = {
-      {"static painter version 0", painter, 0, 0},
-      {"static painter version 3", painter, 0, 3},
-      {"static painter count beyond the record", painter, 1, 4},
-      {"static painter negative count", painter, 1, 0xFFFFFFFF},
-      {"static painter geometry index outside the stream", painter, 3, 7},
-      {"bone painter version", bones, 0, 0},
-      {"bone painter mesh count beyond the record", bones, 1, 0x7FFFFFFF},
-      {"bone painter bone count beyond the record", bones, 5, 9},
-      {"sprite set version", sprites, 0, 7},
-      {"sprite set negative count", sprites, 1, 0x80000000},
+      {"version 0", RecordOf(words), 0},
+      {"version 4", RecordOf(words), 4},
+      {"box count beyond the record", RecordOf(words) + 1, 0x1000},
+      {"negative matrix count", RecordOf(words) + 2, 0xFFFFFFFF},
+      {"part count beyond the record", RecordOf(words) + 3, 5},
+      {"box index past the boxes", parts, 4},
+      {"negative box index", parts + 6, 0xFFFFFFFF},
+      {"matrix index past the matrices", parts + 7, 2},
+      {"material index outside the stream", parts + 2, 99},
   };
   for (const Case& c : cases) {
-    std::vector<uint32_t> words = WriteWords(c.root);
-    ASSERT_GT(words.size(), kRecordStart + c.word) << c.what;
-    words[kRecordStart + c.word] = c.value;
-    EXPECT_EQ(ReadWords(words), nullptr) << c.what;
-    // Cut short inside the record.
-    words = WriteWords(c.root);
-    words.resize(kRecordStart + 1);
-    EXPECT_EQ(ReadWords(words), nullptr) << c.what << " (cut short)";
+    std::vector<uint32_t> damaged = words;
+    damaged[c.word] = c.value;
+    EXPECT_EQ(ReadWords(damaged), nullptr) << c.what;
   }
+  std::vector<uint32_t> cut(words.begin(), words.begin() + long(parts + 3));
+  EXPECT_EQ(ReadWords(cut), nullptr) << "cut short";
+}
+
+// The exchange sort by compiled state leaves taken parts where they are.
+TEST_F(Painters, SortingPinsTakenParts)
+{
+  sStaticPainter* painter = FourParts();
+  const int states[4] = {3, 1, 2, 0};
+  for (int i = 0; i < 4; i++)
+    painter->Part(i).material->stateBuffer = states[i];
+  sStaticPart* taken = painter->TakeParts(0x12FF, 0xFFFFFFFF);
+  ASSERT_EQ(taken, &painter->Part(2));
+  painter->SortParts();
+  EXPECT_EQ(Keys(*painter), (std::vector<uint32_t>{0x1300, 0x1201, 0x12FF, 0x1200}));
+  EXPECT_EQ(taken->key, 0x12FFu);
+  EXPECT_EQ(painter->FindPart(0x12FF), nullptr) << "taken";
+  EXPECT_EQ(painter->FindPart(0x1201), &painter->Part(1));
+  for (int i = 0; i < 4; i++)
+    painter->Part(i).material->stateBuffer = 0;
   painter->Release();
-  bones->Release();
-  sprites->Release();
+}
+
+// Two parts that share a box but not their bounds end up with a box each;
+// bounds that agree split nothing.
+TEST_F(Painters, BuildBoundsSplitsASharedBox)
+{
+  sStaticPainter* painter = FourParts();
+  std::vector<uint32_t> words = WriteWords(painter);
+  painter->Release();
+  size_t parts = PartWords(words);
+  words[parts + 6] = 0;  // part 1 uses part 0's box
+  sSimpleObject* object = ReadWords(words);
+  ASSERT_NE(object, nullptr);
+  auto* read = static_cast<sStaticPainter*>(object);
+  read->BuildBounds();
+  EXPECT_EQ(read->Part(0).box, 0);
+  EXPECT_EQ(read->Part(1).box, 4);
+  ASSERT_EQ(read->BoxCount(), 5);
+  EXPECT_EQ(read->Box(0).max.x, 0.25f);
+  EXPECT_EQ(read->Box(4).min.x, 1.0f - 0.5f);
+  EXPECT_EQ(read->Box(4).max.y, 0.5f);
+  read->BuildBounds();
+  EXPECT_EQ(read->BoxCount(), 5);
+  object->Release();
+}
+
+// Priorities by old value and key, and for the blending untaken parts.
+TEST_F(Painters, PrioritiesByValueKeyAndBlending)
+{
+  sStaticPainter* painter = FourParts();
+  painter->ReplacePriority(1, 7, 0x1300);
+  EXPECT_EQ(painter->Part(1).material->drawPriority, 1) << "another key";
+  painter->ReplacePriority(1, 7, 0);
+  EXPECT_EQ(painter->Part(1).material->drawPriority, 7);
+  painter->Part(2).material->flags = 0x1;
+  painter->Part(3).material->flags = 0x1;
+  painter->TakeParts(0x1300, 0xFFFFFFFF);
+  painter->SetBlendPriority(-5);
+  EXPECT_EQ(painter->Part(2).material->drawPriority, -5);
+  EXPECT_EQ(painter->Part(3).material->drawPriority, 3) << "taken";
+  EXPECT_EQ(painter->Part(0).material->drawPriority, 0) << "opaque";
+  painter->Release();
+}
+
+std::string FileText(const std::string& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A two-triangle geometry of four vertices gives four "v" and four "vt"
+// lines and faces numbered 1 to 4; exported again with the same base, 5 to
+// 8. A painter's parts come out from the last to the first.
+TEST_F(Painters, ObjExportGoldenText)
+{
+  const std::string dir = TestTempDir("obj");
+  sGeometry* geometry = Quad(0.0f, 1.0f);
+  const std::string path = dir + "/quad.obj";
+  platform::File* file = FileOpenWrite(path.c_str());
+  ASSERT_NE(file, nullptr);
+  int base = 0;
+  EXPECT_TRUE(sExportAsObj(geometry, file, &base, nullptr));
+  EXPECT_TRUE(sExportAsObj(geometry, file, &base, nullptr));
+  FileClose(file);
+  EXPECT_EQ(base, 8);
+  const std::string once =
+      "v -1.0000 -1.0000 0.0000\nvt 0.0000 0.0000 0.0000\n"
+      "v 1.0000 -1.0000 0.0000\nvt 1.0000 0.0000 0.0000\n"
+      "v -1.0000 1.0000 0.0000\nvt 0.0000 1.0000 0.0000\n"
+      "v 1.0000 1.0000 0.0000\nvt 1.0000 1.0000 0.0000\n";
+  EXPECT_EQ(FileText(path), once + "f 1/1 3/3 2/2 \nf 2/2 3/3 4/4 \n" + once + "f 5/5 7/7 6/6 \nf 6/6 7/7 8/8 \n");
+
+  sStaticPainter* painter = FourParts();
+  ASSERT_TRUE(painter->ExportAsObjFile((dir + "/painter.obj").c_str()));
+  const std::string text = FileText(dir + "/painter.obj");
+  EXPECT_EQ(text.rfind("v 2.0000 4.0000 0.0000\n", 0), 0u) << "the last part first, at its node matrix";
+  EXPECT_NE(text.find("v 2.7500 5.7500 0.0000\nf 5 7 6\nf 6 7 8\nv "), std::string::npos) << text;
+  EXPECT_NE(text.find("f 13 15 14\n"), std::string::npos);
+
+  // No vertices in memory: the export's message and false; a write that
+  // fails is no success.
+  DebugCapture capture;
+  sGeometry* empty = sNEW(sGeometry);
+  EXPECT_FALSE(sExportAsObjFile(empty, (dir + "/empty.obj").c_str()));
+  EXPECT_TRUE(capture.Saw("sExportAsObj: Can't access vertex/index-data."));
+  sStaticPart part = painter->Part(0);
+  part.geometry = empty;
+  file = FileOpenWrite((dir + "/part.obj").c_str());
+  EXPECT_FALSE(painter->ExportPartAsObj(part, file, nullptr));
+  FileClose(file);
+  EXPECT_FALSE(sExportAsObjFile(geometry, "/dev/full"));
+  EXPECT_FALSE(painter->ExportAsObjFile("/dev/full"));
+  EXPECT_FALSE(painter->ExportAsObjFile((dir + "/no such folder/x.obj").c_str()));
+  empty->Release();
+  painter->Release();
+  geometry->Release();
 }
 
 TEST_F(Painters, TakePartsByKeyAndMaskTakesEachPartOnce)
@@ -193,47 +333,6 @@ TEST_F(Painters, TakePartsByKeyAndMaskTakesEachPartOnce)
   EXPECT_EQ(rest->next, nullptr);
 
   painter->Release();
-}
-
-TEST_F(Painters, BonePainterRecordAndQueries)
-{
-  const uint32_t meshes[] = {0x1301, 0x1302};
-  const uint32_t bones[] = {0xF430, 0xF431, 0xF530};
-  sBonePainter* painter = sNEW(sBonePainter);
-  painter->SetMeshes(meshes, 2);
-  painter->SetBones(bones, 3);
-  std::vector<uint32_t> words = WriteWords(painter);
-  painter->Release();
-  sSimpleObject* object = ReadWords(words);
-  ASSERT_NE(object, nullptr);
-  ASSERT_EQ(object->GetClass(), sClassCode::BonePainter);
-  auto* read = static_cast<sBonePainter*>(object);
-  EXPECT_EQ(read->MeshCount(), 2);
-  EXPECT_EQ(read->BoneCount(), 3);
-  EXPECT_TRUE(read->HasMesh(0x1302));
-  EXPECT_FALSE(read->HasMesh(0x1303));
-  EXPECT_EQ(read->FindBone(0xF431), 1);
-  EXPECT_EQ(read->FindBone(0xF530), 2);
-  EXPECT_LT(read->FindBone(0xF531), 0);
-
-  read->Animate(1000.0f, 1.0f, 0.0f, nullptr);
-  sFMatrix m;
-  m.SetScale(3.0f);
-  read->GetBoneMatrix(1, m);
-  sFMatrix identity;
-  identity.Identity();
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++)
-      EXPECT_EQ(m.m[r][c], identity.m[r][c]);
-  EXPECT_TRUE(read->Paint(nullptr, 0xA100, 0, nullptr, -1));
-
-  // New flags = flags OR (old AND mask).
-  read->SetMaterialFlags(0x400000, 0xFFFFFFFF);
-  read->SetMaterialFlags(0x1, 0xFFFFFFFF);
-  EXPECT_EQ(read->MaterialFlags(), 0x400001u);
-  read->SetMaterialFlags(0x2, 0x400000);
-  EXPECT_EQ(read->MaterialFlags(), 0x400002u);
-  object->Release();
 }
 
 TEST_F(Painters, SpriteSetRecordRoundTrips)

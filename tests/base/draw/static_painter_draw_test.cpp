@@ -47,6 +47,7 @@ protected:
       geometry->Release();
     }
     material->Release();
+    painter_->BuildBounds();
     view_ = View();
     view_.clearColour = 0xFF000000 | kClear;
     transform_.Init();

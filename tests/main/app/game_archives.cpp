@@ -5,6 +5,7 @@
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/race_banks.hpp"
+#include "tools/content/skeleton_content.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/text_content.hpp"
 
@@ -56,7 +57,10 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
       {"gamedata/demo_ingame_deutsch.txt", TextTable("DE")},
       {"gamedata/timetable_u.txt", MakeTimeTable()},
       {"sound/demo_gamesound_pch.snd", MakeGameSoundBank()},
+      {"gamedata/shop/texturkoordinaten_u.txt", MakeTextureRegions()},
   };
+  const std::string script = MakeSkierScript();
+  files.push_back({"gfx/skier/animations.txt", std::vector<uint8_t>(script.begin(), script.end())});
   const char* const pictures[] = {
       "gfx/main/zub_intro_pch.raw",     "gfx/main/vx_intro_pch.raw",       "gfx/main/demo_intro_pch.raw",
       "gfx/main/demo_extro_pch.raw",    "gfx/main/demo_extro2_pch.raw",    "gfx/main/demo_intro_en_pch.raw",

@@ -42,7 +42,9 @@ void RaceParts::Start(int discipline)
   HeadlessRace::SetUp(discipline);
   race_ = PhysicsRace();
   course_ = &level_.courses[discipline];
-  physics_.Init(&race_, &level_, course_, &HarnessAnimations());
+  if (animations_.Count() == 0)
+    MakeHarnessAnimations(animations_);
+  physics_.Init(&race_, &level_, course_, &animations_);
 }
 
 void RaceParts::Free()

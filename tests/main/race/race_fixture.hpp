@@ -55,6 +55,7 @@ protected:
   LevelData level_;
   SkierPhysics physics_;
   PhysicsRace race_;
+  sAnimationScript animations_;  // the headless race's
   Course* course_ = nullptr;
 };
 

@@ -34,7 +34,10 @@ constexpr int kMostReplayTicks = 20000;
 // A mid-table driver's tuning.
 constexpr float kTuning[5] = {0.4f, 0.3f, 0.4f, 0.4f, 0.4f};
 
-const AnimationTimes::Sequence kSequences[] = {
+struct Timed {
+  int32_t id, startMs, durationMs;
+};
+const Timed kSequences[] = {
     {SkierAnimation::Standing, 0, 2000},       {0x101, 2000, 1600},     {0x102, 3600, 1600},
     {0x103, 5200, 1600},                       {0x104, 6800, 1600},     {0x105, 8400, 1600},
     {0x106, 10000, 1600},                      {0x107, 11600, 1600},    {0x108, 13200, 1600},
@@ -61,10 +64,10 @@ int PhysicsPhaseOf(int racePhase)
 
 const int32_t HeadlessRace::kRaceKeys[7] = {0x10029, 0x10028, 0x10026, 'a', 's', ' ', 'd'};
 
-const AnimationTimes& HarnessAnimations()
+void MakeHarnessAnimations(sAnimationScript& script)
 {
-  static const AnimationTimes times{kSequences, int(sizeof kSequences / sizeof kSequences[0])};
-  return times;
+  for (const Timed& t : kSequences)
+    sAddTimedSequence(script, t.id, t.startMs, t.durationMs);
 }
 
 void HeadlessRace::SetUp(int discipline)
@@ -156,8 +159,8 @@ RaceRun HeadlessRace::Run(int discipline, RaceDriver driver, const std::vector<K
   race.autopilot = driver == RaceDriver::AutoSteer ? 1 : 0;
   for (bool& held : held_)
     held = false;
-  physics.Init(&race, &level_, &level_.courses[discipline], &HarnessAnimations());
-  physics.BakePoses();
+  physics.Init(&race, &level_, &level_.courses[discipline], &animations_);
+  physics.BakePoses(nullptr);
   run.trace = Format("discipline %.0f seed %.0f gates %.0f\n", discipline, seed, physics.gateCount);
 
   size_t nextKey = 0;

@@ -7,6 +7,7 @@
 // missed, split and finish times, the replay. For whole runs of the physics;
 // race_fixture.hpp lists the other race fixtures.
 
+#include "base/draw/animation_script.hpp"
 #include "main/race/physics_setup.hpp"
 #include "main/race/skier_physics.hpp"
 
@@ -45,7 +46,7 @@ struct RaceRun {
 
 // The skier's animation script of the headless race: every family the
 // pose state looks for, in the lengths of a real script.
-const AnimationTimes& HarnessAnimations();
+void MakeHarnessAnimations(sAnimationScript& script);
 
 class HeadlessRace {
 public:
@@ -53,7 +54,7 @@ public:
   // copies them: positive steer, negative steer, actions A to E.
   static const int32_t kRaceKeys[7];
 
-  explicit HeadlessRace(LevelData& level) : level_(level) {}
+  explicit HeadlessRace(LevelData& level) : level_(level) { MakeHarnessAnimations(animations_); }
 
   // Fills the physics setup as the race object does for a run.
   static void SetUp(int discipline);
@@ -63,6 +64,9 @@ public:
   // The physics after the last run, for the tests that look inside.
   SkierPhysics physics;
   PhysicsRace race;
+
+protected:
+  sAnimationScript animations_;
 
 private:
   void Phase(int racePhase);

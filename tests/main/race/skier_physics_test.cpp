@@ -19,7 +19,7 @@ protected:
   void Start(int discipline)
   {
     RacePartsTest::Start(discipline);
-    physics_.BakePoses();
+    physics_.BakePoses(nullptr);
   }
   void Phase(int racePhase)
   {

@@ -4,21 +4,23 @@
 #include "main/race/skier_pose.hpp"
 
 #include "base/core/random.hpp"
+#include "base/draw/animation_script.hpp"
 #include "tests/support/harness.hpp"
 
 #include <vector>
 
 namespace {
 
-using Sequence = AnimationTimes::Sequence;
+struct Sequence {
+  int32_t id, startMs, durationMs;
+};
 
 struct Script {
-  std::vector<Sequence> sequences;
-  AnimationTimes times;
-  explicit Script(std::vector<Sequence> list) : sequences(std::move(list))
+  sAnimationScript times;
+  explicit Script(const std::vector<Sequence>& list)
   {
-    times.sequences = sequences.data();
-    times.count = int(sequences.size());
+    for (const Sequence& s : list)
+      sAddTimedSequence(times, s.id, s.startMs, s.durationMs);
   }
 };
 
@@ -45,7 +47,7 @@ TEST(SkierPose, LookupsTakeTheFirstSequenceOfAnId)
   EXPECT_EQ(script.times.GetStartTime(7), 100);
   EXPECT_EQ(script.times.GetDuration(8), 0);
   EXPECT_EQ(script.times.GetStartTime(8), -1);
-  AnimationTimes empty;
+  sAnimationScript empty;
   EXPECT_EQ(empty.GetStartTime(7), -1);
 }
 
