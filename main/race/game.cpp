@@ -14,6 +14,7 @@
 #include "base/core/rounding.hpp"
 #include "base/core/types.hpp"
 #include "base/gfx/material.hpp"
+#include "base/gfx/render_job.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "main/app/driver_record.hpp"
@@ -227,6 +228,9 @@ void Game::Init()
   }
   Loading(1);
   gameEffect->LoadMeshes(gameObjects);
+  sVERIFYMSG(animatedObjects->GetClass() == sClassCode::BonePainter, kAnimatedObjects);
+  gameEffect->animatedPole = static_cast<sBonePainter*>(animatedObjects);
+  gameEffect->animatedPole->lightSelector = kLightSetSelector + 4;
   // Two draws the presentation makes here; the race's random sequence
   // keeps them.
   sRandom(2);
@@ -235,6 +239,8 @@ void Game::Init()
   DressSkier();
   Loading(1);
   skierPainter->animationSpeed = 35;
+  // The skier in the light at the skier, the animated pole in the poles'.
+  skierPainter->lightSelector = kLightSetSelector + 1;
   physics->BakePoses(skierPainter);
   sDPrintF("... done\n");
 

@@ -3,6 +3,7 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/rounding.hpp"
+#include "base/draw/bone_painter.hpp"
 #include "base/draw/static_painter.hpp"
 #include "base/gfx/engine.hpp"
 #include "main/race/level_data.hpp"
@@ -85,6 +86,7 @@ void GameEffect::Reset()
 
 void GameEffect::Exit()
 {
+  animatedPole = nullptr;
   if (points)
     sFreeMem(points);
   if (states)
@@ -246,31 +248,54 @@ void GameEffect::Paint(sViewport* newView)
     PaintMarkers(transform);
 }
 
-void GameEffect::PaintPole(sTransformSet& transform, const PoleChoice& pole)
+void GameEffect::PlacePole(sTransformSet& transform, int point)
 {
   // The pole stands in its gate's frame; a point of no gate upright.
   sMatrix33 frame;
   frame.Identity();
   for (int g = 0; g < physics->gateCount; g++) {
     const CourseNode& node = course->nodes[physics->gates[g].index];
-    if (node.poleA == pole.point || node.poleB == pole.point) {
+    if (node.poleA == point || node.poleB == point) {
       frame = physics->gates[g].frame;
       break;
     }
   }
-  transform.SetObject(frame, course->points[pole.point].position);
+  transform.SetObject(frame, course->points[point].position);
   transform.UpdateModelView();
+}
+
+void GameEffect::PaintPole(sTransformSet& transform, const PoleChoice& pole)
+{
+  PlacePole(transform, pole.point);
   bank_->PaintParts(&transform, poleParts_[pole.mesh], kPoleFlags);
 }
 
-// The nearest point is the animated pole's; the bone painter draws no mesh
-// yet, so it shows the near pole of its kind, unbent.
+// A touched pole plays its contact animation from its start (the side, a
+// hit, a weak pole) and then stands still; an untouched one stands at time
+// 0.
+void GameEffect::PaintAnimatedPole(sTransformSet& transform, int point)
+{
+  const TrackerPointState& state = states[point];
+  int32_t into = std::clamp(state.animationTime, 0, kContactMs - 40);
+  int32_t time = state.touched ? state.animationStart + into : 0;
+  animatedPole->Animate(time, 0, time, nullptr);
+  PlacePole(transform, point);
+  int kindB = course->points[point].poleKind == 2 ? 1 : 0;
+  animatedPole->Paint(&transform, kAnimatedPoleKeys + uint32_t((sPhysicsSetup.slalom ? 2 : 0) + kindB), 1,
+                      nullptr, -1);
+}
+
+// The nearest point is the animated pole's, or its near mesh without one.
 void GameEffect::PaintPoles(sTransformSet& transform)
 {
   if (pointCount > 0) {
     const sDistanceRecord& nearest = points[0];
-    if (Visible(transform, sFVector{nearest.x, nearest.y, nearest.z}))
-      PaintPole(transform, {int32_t(nearest.user), ChoosePoleMesh(0.0f, course->points[nearest.user].poleKind)});
+    if (Visible(transform, sFVector{nearest.x, nearest.y, nearest.z})) {
+      if (animatedPole)
+        PaintAnimatedPole(transform, int(nearest.user));
+      else
+        PaintPole(transform, {int32_t(nearest.user), ChoosePoleMesh(0.0f, course->points[nearest.user].poleKind)});
+    }
   }
   for (int i = 0; i < poleCount; i++)
     PaintPole(transform, poles[i]);

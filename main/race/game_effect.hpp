@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class LevelData;
+class sBonePainter;
 class SkierPhysics;
 class sStaticPainter;
 struct Course;
@@ -43,6 +44,10 @@ public:
   static constexpr uint32_t kSlalomPoleKeys = 0x1110;
   static constexpr uint32_t kMarkerKeys = 0x1200;
   static constexpr int kMaxPoles = 256;
+  // The animated pole's sub-meshes: 0x1B00 + slalom x 2 + kind B; each
+  // contact animation lasts 2000 ms.
+  static constexpr uint32_t kAnimatedPoleKeys = 0x1B00;
+  static constexpr int32_t kContactMs = 2000;
 
   GameEffect() {}
   ~GameEffect() { Exit(); }
@@ -53,6 +58,8 @@ public:
   // Takes the pole and marker part lists out of the game-object bank; a
   // missing one is fatal.
   void LoadMeshes(sStaticPainter* bank);
+  // The animated pole that the nearest point shows (null: its near mesh).
+  sBonePainter* animatedPole = nullptr;
   // Per run (and for the replay): every point untouched, sorted again.
   void Reset();
   void Calc(int elapsed, int tick);
@@ -108,6 +115,9 @@ private:
   void ChoosePoles(const sTransformSet& transform);
   void PaintPoles(sTransformSet& transform);
   void PaintPole(sTransformSet& transform, const PoleChoice& pole);
+  // Places the transform at a point, in its gate's frame.
+  void PlacePole(sTransformSet& transform, int point);
+  void PaintAnimatedPole(sTransformSet& transform, int point);
   void PaintMarkers(sTransformSet& transform);
   void Mark(sTransformSet& transform, int point, Marker marker);
 

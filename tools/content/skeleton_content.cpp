@@ -30,6 +30,9 @@ const int kSkierPartCount = sCountOf(kSkierParts);
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// The human is built at a standing height of 1.96 and scaled to the race's
+// skier, whose chase view looks from 1.9 behind the body.
+constexpr float kHumanScale = 0.8f;
 
 // ---- skeletons
 
@@ -70,7 +73,7 @@ enum HumanBone { Root, Pelvis, Spine, Chest, Head, LThigh, LShin, LFoot, LFront,
 
 // Every bone but the root turns (rotation channel = bone - 1); the pelvis
 // also moves up and down (float channel 0).
-std::vector<sBone> Skeleton(const BoneSpec* specs, int count, bool pelvisHeight, sFVector* rest)
+std::vector<sBone> Skeleton(const BoneSpec* specs, int count, bool pelvisHeight, float scale, sFVector* rest)
 {
   std::vector<sBone> bones(static_cast<size_t>(count));
   for (int b = 0; b < count; b++) {
@@ -79,11 +82,12 @@ std::vector<sBone> Skeleton(const BoneSpec* specs, int count, bool pelvisHeight,
     bone.nameId = s.id;
     bone.parent = s.parent;
     bone.rotationChannel = b > 0 ? b - 1 : -1;
-    bone.translation[0] = s.x;
-    bone.translation[1] = s.y;
-    bone.translation[2] = s.z;
-    rest[b] = s.parent >= 0 ? sFVector{rest[s.parent].x + s.x, rest[s.parent].y + s.y, rest[s.parent].z + s.z}
-                            : sFVector{s.x, s.y, s.z};
+    const float x = s.x * scale, y = s.y * scale, z = s.z * scale;
+    bone.translation[0] = x;
+    bone.translation[1] = y;
+    bone.translation[2] = z;
+    rest[b] = s.parent >= 0 ? sFVector{rest[s.parent].x + x, rest[s.parent].y + y, rest[s.parent].z + z}
+                            : sFVector{x, y, z};
     bone.bind.Identity();
     bone.bind.m[3][0] = -rest[b].x;
     bone.bind.m[3][1] = -rest[b].y;
@@ -238,7 +242,7 @@ void AddKey(const Pose& p, int bones, std::vector<int16_t>& rotations, std::vect
     q.GetPacked(packed);
     rotations.insert(rotations.end(), packed, packed + 4);
   }
-  floats.push_back(p.height);
+  floats.push_back(p.height * kHumanScale);
 }
 
 // Keys for the sequences in order: the frames of each from its start to
@@ -304,9 +308,9 @@ void AddBox(const Box& box, const sFVector* rest, std::vector<sBoneVertex>& vert
     for (int k = 0; k < 4; k++) {
       const int* c = kFaces[f][k];
       sBoneVertex v = {};
-      v.position[0] = at.x + (c[0] ? box.max[0] : box.min[0]);
-      v.position[1] = at.y + (c[1] ? box.max[1] : box.min[1]);
-      v.position[2] = at.z + (c[2] ? box.max[2] : box.min[2]);
+      v.position[0] = at.x + (c[0] ? box.max[0] : box.min[0]) * kHumanScale;
+      v.position[1] = at.y + (c[1] ? box.max[1] : box.min[1]) * kHumanScale;
+      v.position[2] = at.z + (c[2] ? box.max[2] : box.min[2]) * kHumanScale;
       for (int n = 0; n < 3; n++)
         v.normal[n] = kNormals[f][n];
       v.weight = 1.0f;
@@ -372,7 +376,7 @@ enum Region { SuitFront, SuitBack, Helmet, Goggles, Gloves, Boots, Poles, Backpa
 sBonePainter* NewHuman(sFVector* rest)
 {
   sBonePainter* painter = sNEW(sBonePainter);
-  std::vector<sBone> bones = Skeleton(kHuman, kHumanBones, true, rest);
+  std::vector<sBone> bones = Skeleton(kHuman, kHumanBones, true, kHumanScale, rest);
   painter->SetSkeleton(bones.data(), int(bones.size()));
   painter->SetBox(sFVector{-1.2f, -0.3f, -1.2f}, sFVector{1.2f, 2.2f, 1.2f});
   return painter;
@@ -493,7 +497,7 @@ sBonePainter* MakeAnimatedPole()
       {0xF000, -1, 0, 0, 0}, {0xF001, 0, 0, 0, 0}, {0xF002, 1, 0, kSegment, 0}, {0xF003, 2, 0, kSegment, 0},
       {0xF004, 3, 0, kSegment, 0}};
   sFVector rest[kSegments + 1];
-  std::vector<sBone> bones = Skeleton(chain, kSegments + 1, false, rest);
+  std::vector<sBone> bones = Skeleton(chain, kSegments + 1, false, 1.0f, rest);
   sBonePainter* painter = sNEW(sBonePainter);
   painter->SetSkeleton(bones.data(), int(bones.size()));
   painter->SetBox(sFVector{-1.0f, -0.1f, -1.0f}, sFVector{1.0f, 2.0f, 1.0f});
