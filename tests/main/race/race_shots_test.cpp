@@ -52,6 +52,7 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
 struct Shot {
   const char* name;
   sViewport view;  // the race view the frame was drawn with
+  sFVector skier;  // the skier's position then
   sBitmap* picture = nullptr;
 };
 
@@ -84,6 +85,7 @@ protected:
     Shot& shot = shots_[number];
     shot.name = name;
     shot.view.Copy(frameView_);
+    shot.skier = sGameApp->GetGame()->physics->bodyPosition;
     shot.picture = sEng->Screenshot();
     char path[1024];
     ASSERT_TRUE(sScreenshotPath(number, path, sizeof path));
@@ -157,6 +159,11 @@ TEST_F(RaceShots, StartMiddleAndFinishShowTheMountainAndTheGates)
     identity.Identity();
     transform.SetObject(identity, sFVector{0, 0, 0});
     transform.UpdateModelView();
+    // The skier stands in front of the poles behind it: those within its
+    // outline on the picture are not looked for.
+    sFVector body = shot.skier, onScreen;
+    body.y += 0.7f;
+    bool skierInView = transform.Project(body, onScreen);
     int candidates = 0, shown = 0;
     for (int gate = 0; gate < physics.gateCount; gate++) {
       const CourseNode& node = course.nodes[physics.gates[gate].index];
@@ -171,6 +178,8 @@ TEST_F(RaceShots, StartMiddleAndFinishShowTheMountainAndTheGates)
           continue;
         int x = int(std::floor(screen.x)), y = int(std::floor(screen.y));
         if (x < 4 || y < 4 || x >= kWidth - 4 || y >= kHeight - 4)
+          continue;
+        if (skierInView && std::fabs(screen.x - onScreen.x) < 120.0f && std::fabs(screen.y - onScreen.y) < 200.0f)
           continue;
         candidates++;
         uint32_t colour = course.points[point].poleKind == 2 ? kPoleBlue : kPoleRed;
