@@ -327,7 +327,8 @@ bool sBonePainter::ReadSubMeshes(sWordReader& in)
     mesh.vertices = AllocArray<sBoneVertex>(size_t(mesh.vertexCount));
     mesh.indices = AllocArray<uint16_t>(size_t(mesh.indexCount));
     in.Bytes(mesh.vertices, sizeof(sBoneVertex) * size_t(mesh.vertexCount));
-    in.Bytes(mesh.indices, size_t(mesh.indexCount) * 2);
+    if (mesh.indexCount)
+      in.Bytes(mesh.indices, size_t(mesh.indexCount) * 2);
     in.Skip(indexBytes - size_t(mesh.indexCount) * 2);
     for (int v = 0; v < mesh.vertexCount; v++) {
       uint32_t bones = mesh.vertices[v].bones;
@@ -380,8 +381,10 @@ bool sBonePainter::ReadKeys(sWordReader& in)
     return false;
   quatKeys_ = AllocArray<int16_t>(rotations);
   floatKeys_ = AllocArray<float>(floats);
-  in.Bytes(quatKeys_, rotations * 2);
-  in.Bytes(floatKeys_, floats * 4);
+  if (rotations)
+    in.Bytes(quatKeys_, rotations * 2);
+  if (floats)
+    in.Bytes(floatKeys_, floats * 4);
   return in.Ok();
 }
 

@@ -211,8 +211,10 @@ bool sStaticPainter::Read(sWordReader& in)
       !Alloc(boxes, matrices, parts))
     return false;
   lightSelector = lights;
-  in.Bytes(boxes_, sizeof(sStaticBox) * size_t(boxes));
-  in.Bytes(matrices_, sizeof(sFMatrix) * size_t(matrices));
+  if (boxes)
+    in.Bytes(boxes_, sizeof(sStaticBox) * size_t(boxes));
+  if (matrices)
+    in.Bytes(matrices_, sizeof(sFMatrix) * size_t(matrices));
   for (int i = 0; i < parts && in.Ok(); i++) {
     sStaticPart& part = parts_[i];
     part.box = in.Int();

@@ -3,6 +3,7 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/quaternion.hpp"
+#include "base/core/scalar_math.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/bone_painter.hpp"
 #include "base/gfx/bitmap.hpp"
@@ -30,6 +31,8 @@ const int kSkierPartCount = sCountOf(kSkierParts);
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Angles go through the engine's own sine and cosine, so that every build
+// makes the same bytes.
 // The human is built at a standing height of 1.96 and scaled to the race's
 // skier, whose chase view looks from 1.9 behind the body.
 constexpr float kHumanScale = 0.8f;
@@ -120,7 +123,7 @@ struct Pose {
       Turn(thigh + 1, 2.0f * k, 0, 0);
       Turn(thigh + 2, -k, 0, 0);
     }
-    height -= 0.84f * (1.0f - std::cos(k));
+    height -= 0.84f * (1.0f - sFCos(k));
   }
 };
 
@@ -143,7 +146,7 @@ void Arms(Pose& p, float forward, float spread)
 
 void Stand(Pose& p, float t)
 {
-  p.Crouch(0.2f + 0.03f * std::sin(t * 2.0f * kPi));
+  p.Crouch(0.2f + 0.03f * sFSin(t * 2.0f * kPi));
   Arms(p, 0.3f, 0.25f);
 }
 
@@ -154,7 +157,7 @@ std::vector<Sequence> SkierSequences()
   for (int v = 0; v < 9; v++)
     s.push_back({0x101 + v, 20, [v](Pose& p, float t) {
                    Stand(p, t);
-                   float wave = std::sin(t * kPi);
+                   float wave = sFSin(t * kPi);
                    p.Turn(Head, 0, 0.5f * wave * (v % 2 ? 1.0f : -1.0f), 0);
                    p.Turn(v % 3 == 0 ? LUpper : RUpper, -1.2f * wave, 0, 0);
                    p.Turn(Spine, 0.1f * wave * float(v % 4), 0, 0);
@@ -167,12 +170,12 @@ std::vector<Sequence> SkierSequences()
   s.push_back({0x300, 20, [](Pose& p, float t) {
                  p.Crouch(0.5f - 0.2f * t);
                  p.Turn(Spine, 0.5f, 0, 0);
-                 Arms(p, 1.2f - 2.2f * std::sin(t * kPi), 0.3f);
+                 Arms(p, 1.2f - 2.2f * sFSin(t * kPi), 0.3f);
                }});
   for (int n = 0; n < 3; n++)
     s.push_back({0x500 + n, 40, [n](Pose& p, float t) {
                    Stand(p, t);
-                   float up = std::sin(std::min(t * 2.0f, 1.0f) * 0.5f * kPi);
+                   float up = sFSin(std::min(t * 2.0f, 1.0f) * 0.5f * kPi);
                    p.Turn(LUpper, -2.6f * up, 0, 0.3f * float(n));
                    p.Turn(RUpper, -2.6f * up * (n == 1 ? 0.2f : 1.0f), 0, -0.3f * float(n));
                  }});
@@ -224,7 +227,7 @@ std::vector<Sequence> SkierSequences()
                    Arms(p, 0.5f, 0.35f);
                  }});
   s.push_back({0x2030, 100, [](Pose& p, float t) {
-                 p.Crouch(0.3f + 0.2f * std::sin(t * 3.0f * kPi) * 0.5f);
+                 p.Crouch(0.3f + 0.2f * sFSin(t * 3.0f * kPi) * 0.5f);
                  p.Turn(Spine, 0.35f, 0, 0);
                  Arms(p, 1.0f, 0.3f);
                }});
@@ -481,7 +484,7 @@ sBonePainter* MakeStartCrewModel()
       {0x100, 38, Stand},
       {0x101, 38, [](Pose& p, float t) {
          Stand(p, t);
-         p.Turn(RUpper, -2.4f, 0, -0.4f * std::sin(t * 4.0f * kPi));
+         p.Turn(RUpper, -2.4f, 0, -0.4f * sFSin(t * 4.0f * kPi));
        }},
   };
   Animate(painter, crew);
@@ -516,11 +519,11 @@ sBonePainter* MakeAnimatedPole()
         for (int k = 0; k < kSides; k++) {
           float a = 2.0f * kPi * float(k) / float(kSides);
           sBoneVertex v = {};
-          v.position[0] = r * std::cos(a);
+          v.position[0] = r * sFCos(a);
           v.position[1] = kSegment * float(ring);
-          v.position[2] = r * std::sin(a);
-          v.normal[0] = std::cos(a);
-          v.normal[2] = std::sin(a);
+          v.position[2] = r * sFSin(a);
+          v.normal[0] = sFCos(a);
+          v.normal[2] = sFSin(a);
           int below = std::max(ring, 1), above = std::min(ring + 1, kSegments);
           v.weight = ring == 0 || ring == kSegments ? 1.0f : 0.5f;
           v.bones = uint32_t(below) | uint32_t(ring == kSegments ? below : above) << 8;
@@ -548,7 +551,7 @@ sBonePainter* MakeAnimatedPole()
     float side = kind == 1 ? -1.0f : 1.0f;
     for (int f = 0; f < kFrames; f++) {
       float t = float(f) / float(kFrames);
-      float bend = side * strength * std::exp(-4.0f * t) * std::cos(t * 5.0f * kPi);
+      float bend = side * strength * sFExp(-4.0f * t) * sFCos(t * 5.0f * kPi);
       for (int b = 1; b <= kSegments; b++) {
         sFQuat q;
         q.SetEuler(b == 1 ? 0.0f : bend, 0.0f, 0.0f);
