@@ -20,7 +20,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <spawn.h>
 #include <string>
@@ -43,8 +42,11 @@ const char* const kArchives[] = {"packfile.pak", "balance.pak", "levels.pak", "s
 
 Bytes ReadBytes(const fs::path& path)
 {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  Bytes bytes(in ? size_t(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bytes;
 }
 
 void WriteBytes(const fs::path& path, const Bytes& bytes)
@@ -136,9 +138,7 @@ void RemoveFile(const Folders& f, const char* file)
 void CutFileToHalf(const Folders& f, const char* file)
 {
   fs::path path = OwnCopy(f, file);
-  Bytes bytes = ReadBytes(path);
-  bytes.resize(bytes.size() / 2);
-  WriteBytes(path, bytes);
+  fs::resize_file(path, fs::file_size(path) / 2);
 }
 
 // The directory's entries and names; of an archive without entries, whose

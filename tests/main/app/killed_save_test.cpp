@@ -25,7 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -45,8 +45,11 @@ constexpr uint32_t kSeed = 2006;
 
 Bytes ReadBytes(const fs::path& path)
 {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  Bytes bytes(in ? size_t(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bytes;
 }
 
 // One writer under test.
@@ -59,16 +62,34 @@ struct SaveTarget {
   // (with the failure added) when it holds neither or anything else is
   // wrong.
   std::function<int()> check;
-  // True when a save's temporary file is left in the folder.
-  std::function<bool()> tempLeft;
+  // The folder the saves write into.
+  fs::path folder;
 };
 
-// What the kills hit.
-struct KillFigures {
-  double saveMs = 0;
-  int tempLeft = 0;
-  int seen[2] = {0, 0};
-};
+// The temporary files of saves in a folder, by name, with their size and
+// the time of their last change.
+using TempFiles = std::map<std::string, std::pair<uintmax_t, fs::file_time_type>>;
+
+TempFiles TempsIn(const fs::path& folder)
+{
+  TempFiles temps;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".tmp")
+      temps[entry.path().filename().string()] = {entry.file_size(), entry.last_write_time()};
+  return temps;
+}
+
+// True when `after` holds a temporary file that `before` did not hold as it
+// is: the killed save had begun writing.
+bool NewTemp(const TempFiles& before, const TempFiles& after)
+{
+  for (const auto& [name, state] : after) {
+    auto old = before.find(name);
+    if (old == before.end() || old->second != state)
+      return true;
+  }
+  return false;
+}
 
 // The mean time of one save, over a few of them.
 Clock::duration TimeOfOneSave(const SaveTarget& target)
@@ -111,14 +132,16 @@ pid_t StartSaving(const SaveTarget& target, int first)
 
 // Kills a saving child kKills times, each at a random moment within the
 // time of two saves from its start, and checks the folder after each kill.
-void KillWhileSaving(const SaveTarget& target, KillFigures& figures)
+void KillWhileSaving(const SaveTarget& target)
 {
   ASSERT_TRUE(target.save(0, 0)) << target.what;
   Clock::duration one = TimeOfOneSave(target);
-  figures.saveMs = std::chrono::duration<double, std::milli>(one).count();
   std::mt19937 random(kSeed);
   std::uniform_int_distribution<int64_t> delay(0, 2 * std::chrono::nanoseconds(one).count());
+  int tempLeft = 0;
+  int seen[2] = {0, 0};
   for (int kill = 0; kill < kKills; kill++) {
+    TempFiles before = TempsIn(target.folder);
     pid_t pid = StartSaving(target, kill);
     ASSERT_GT(pid, 0) << "no saving child";
     Clock::time_point until = Clock::now() + std::chrono::nanoseconds(delay(random));
@@ -129,18 +152,19 @@ void KillWhileSaving(const SaveTarget& target, KillFigures& figures)
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << target.what << ": the saving child ended by itself, status " << status;
-    figures.tempLeft += target.tempLeft() ? 1 : 0;
+    tempLeft += NewTemp(before, TempsIn(target.folder)) ? 1 : 0;
     int content = target.check();
     ASSERT_TRUE(content == 0 || content == 1) << target.what << " after kill " << kill;
-    figures.seen[content]++;
+    seen[content]++;
   }
   std::printf("%s: %d kills within two saves of %.2f ms (seed %u); %d left a temporary file; "
               "content 0 read %d times, content 1 %d times\n",
-              target.what, kKills, figures.saveMs, kSeed, figures.tempLeft, figures.seen[0], figures.seen[1]);
+              target.what, kKills, std::chrono::duration<double, std::milli>(one).count(), kSeed, tempLeft, seen[0],
+              seen[1]);
   // The kills landed inside the saves, and between them.
-  EXPECT_GT(figures.tempLeft, 0) << target.what;
-  EXPECT_GT(figures.seen[0], 0) << target.what;
-  EXPECT_GT(figures.seen[1], 0) << target.what;
+  EXPECT_GT(tempLeft, 0) << target.what;
+  EXPECT_GT(seen[0], 0) << target.what;
+  EXPECT_GT(seen[1], 0) << target.what;
 }
 
 class KilledSave : public BrokerTest {
@@ -218,13 +242,12 @@ TEST_F(KilledSave, TheSaveGameLoadsAsOneOfItsContents)
         Bytes image = Image(loaded);
         return image == images[0] ? 0 : image == images[1] ? 1 : -1;
       },
-      [&]() { return fs::exists(data_ / "memcard.raw.tmp"); },
+      data_,
   };
-  KillFigures figures;
-  KillWhileSaving(target, figures);
+  KillWhileSaving(target);
 
   ASSERT_EQ(states[1].Save(0, 0, 0), 0) << "a save after the kills";
-  EXPECT_FALSE(target.tempLeft());
+  EXPECT_TRUE(TempsIn(data_).empty());
   EXPECT_EQ(target.check(), 1);
 }
 
@@ -240,22 +263,23 @@ TEST_F(KilledSave, TheScreenSizeReadsAsOneOfItsValues)
           return -1;
         return index - 2;
       },
-      [&]() { return fs::exists(data_ / "res.sav.tmp"); },
+      data_,
   };
-  KillFigures figures;
-  KillWhileSaving(target, figures);
+  KillWhileSaving(target);
 
   ASSERT_TRUE(SaveScreenSizeIndex(3));
-  EXPECT_FALSE(target.tempLeft());
+  EXPECT_TRUE(TempsIn(data_).empty());
   EXPECT_EQ(target.check(), 1);
 }
 
-// A screenshot of the first screen size, in one of two pictures.
+// A screenshot of a small window, in one of two pictures: small, so that the
+// kills fall into the file's write rather than into the encoding before it.
 BitmapPtr Shot(int content)
 {
-  BitmapPtr picture = MakeBitmap(BK_ARGB8888, 800, 600);
+  constexpr int kWidth = 320, kHeight = 240;
+  BitmapPtr picture = MakeBitmap(BK_ARGB8888, kWidth, kHeight);
   uint32_t* pixels = Argb(picture);
-  for (int i = 0; i < 800 * 600; i++)
+  for (int i = 0; i < kWidth * kHeight; i++)
     pixels[i] = 0xFF000000u | uint32_t(i * (content ? 7 : 13));
   return picture;
 }
@@ -267,10 +291,10 @@ struct ShotName {
   int number = -1;
 };
 
-ShotName NameOf(const fs::directory_entry& entry)
+ShotName NameOf(const fs::path& path)
 {
   static const std::regex kName(R"(sq(\d{5})\.bmp(\.tmp)?)");
-  std::string name = entry.path().filename().string();
+  std::string name = path.filename().string();
   std::smatch match;
   if (!std::regex_match(name, match, kName))
     return {};
@@ -290,15 +314,6 @@ TEST_F(KilledSave, NoScreenshotIsLeftCutShort)
     return sScreenshotPath(step, path, sizeof path) && sSaveBitmap(pictures[content].get(), path);
   };
   fs::path shots = data_ / "screenshots";
-  auto temps = [&]() {
-    std::vector<int> numbers;
-    for (const fs::directory_entry& entry : fs::directory_iterator(shots)) {
-      ShotName name = NameOf(entry);
-      if (name.temp)
-        numbers.push_back(name.number);
-    }
-    return numbers;
-  };
   SaveTarget target{
       "screenshots",
       save,
@@ -307,7 +322,7 @@ TEST_F(KilledSave, NoScreenshotIsLeftCutShort)
         // The content is that of picture 0, which every process replaces.
         int content = -1;
         for (const fs::directory_entry& entry : fs::directory_iterator(shots)) {
-          ShotName name = NameOf(entry);
+          ShotName name = NameOf(entry.path());
           if (name.temp)
             continue;
           Bytes bytes = ReadBytes(entry.path());
@@ -321,15 +336,14 @@ TEST_F(KilledSave, NoScreenshotIsLeftCutShort)
         }
         return content;
       },
-      [&]() { return !temps().empty(); },
+      shots,
   };
-  KillFigures figures;
-  KillWhileSaving(target, figures);
+  KillWhileSaving(target);
 
   // Screenshots of the numbers a kill cut short are taken again.
-  for (int number : temps())
-    ASSERT_TRUE(save(number, 0));
-  EXPECT_FALSE(target.tempLeft());
+  for (const auto& [name, state] : TempsIn(shots))
+    ASSERT_TRUE(save(NameOf(shots / name).number, 0));
+  EXPECT_TRUE(TempsIn(shots).empty());
   EXPECT_GE(target.check(), 0);
 }
 
