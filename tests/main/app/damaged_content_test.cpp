@@ -40,15 +40,6 @@ constexpr auto kRunLimit = std::chrono::seconds(20);
 constexpr char kMenuReached[] = "...switching to menu...";
 const char* const kArchives[] = {"packfile.pak", "balance.pak", "levels.pak", "speech.pak"};
 
-Bytes ReadBytes(const fs::path& path)
-{
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  Bytes bytes(in ? size_t(in.tellg()) : 0);
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  return bytes;
-}
-
 void WriteBytes(const fs::path& path, const Bytes& bytes)
 {
   fs::remove(path);
@@ -102,10 +93,10 @@ Found FindEntry(const Folders& f, const char* entry)
   int size = 0;
   if (FindPackEntry(entry, &slot, &found.index) && GetPackEntryInfo(slot, found.index, found.info)) {
     found.archive = kArchives[slot];
-    void* file = LoadPackFile(entry, &size);
-    if (file)
-      found.file.assign(static_cast<uint8_t*>(file), static_cast<uint8_t*>(file) + size);
-    sFreeMem(file);
+    if (auto* file = static_cast<uint8_t*>(LoadPackFile(entry, &size))) {
+      found.file.assign(file, file + size);
+      sFreeMem(file);
+    }
   }
   ClosePackFiles();
   return found;
@@ -117,7 +108,7 @@ void Repoint(const Folders& f, const Found& found, const Bytes& stored, uint32_t
 {
   using namespace sPackFormat;
   fs::path path = OwnCopy(f, found.archive);
-  Bytes archive = ReadBytes(path);
+  Bytes archive = ReadFileBytes(path);
   size_t at = kHeaderSize + kEntrySize * size_t(found.index);
   SetWord(archive, at, uint32_t(stored.size()));
   SetWord(archive, at + 4, unpacked);
@@ -146,7 +137,7 @@ void CutFileToHalf(const Folders& f, const char* file)
 void OverwriteDirectory(const Folders& f, const char* archive)
 {
   fs::path path = OwnCopy(f, archive);
-  Bytes bytes = ReadBytes(path);
+  Bytes bytes = ReadFileBytes(path);
   size_t end = Word(bytes, 12);
   size_t start = end > sPackFormat::kHeaderSize ? sPackFormat::kHeaderSize : 0;
   std::memset(bytes.data() + start, 0xA5, end - start);
@@ -158,7 +149,7 @@ void MakeEntryUnreadable(const Folders& f, const char* entry)
 {
   Found found = FindEntry(f, entry);
   ASSERT_TRUE(found.archive) << entry;
-  Bytes stored = ReadBytes(f.content / found.archive);
+  Bytes stored = ReadFileBytes(f.content / found.archive);
   Bytes half(stored.begin() + found.info.dataOffset, stored.begin() + found.info.dataOffset + found.info.storedSize / 2);
   Repoint(f, found, half, found.info.unpackedSize, uint8_t(found.info.type));
 }
@@ -174,14 +165,14 @@ void CutEntryToHalf(const Folders& f, const char* entry)
 
 void CutSaveToHalf(const Folders& f, const char*)
 {
-  Bytes save = ReadBytes(f.save);
+  Bytes save = ReadFileBytes(f.save);
   save.resize(save.size() / 2);
   WriteBytes(f.save, save);
 }
 
 void FlipSaveBit(const Folders& f, const char*)
 {
-  Bytes save = ReadBytes(f.save);
+  Bytes save = ReadFileBytes(f.save);
   save[save.size() / 2] ^= 0x10;
   WriteBytes(f.save, save);
 }
@@ -323,7 +314,7 @@ GameRun RunGame(const Folders& f)
       break;
     }
     if (!run.closed) {
-      Bytes text = ReadBytes(output);
+      Bytes text = ReadFileBytes(output);
       if (std::string(text.begin(), text.end()).find(kMenuReached) != std::string::npos) {
         kill(pid, SIGTERM);
         run.closed = true;
@@ -331,7 +322,7 @@ GameRun RunGame(const Folders& f)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  Bytes text = ReadBytes(output);
+  Bytes text = ReadFileBytes(output);
   run.output.assign(text.begin(), text.end());
   return run;
 }
@@ -381,7 +372,7 @@ TEST_P(DamagedContent, EndsWithAMessageOrGoesOn)
   c.damage(f_, c.file);
   if (HasFatalFailure())
     return;
-  Bytes save = ReadBytes(f_.save);
+  Bytes save = ReadFileBytes(f_.save);
   GameRun run = RunGame(f_);
   ASSERT_FALSE(run.hung) << "no end within 20 s:\n" << run.output;
   ASSERT_FALSE(WIFSIGNALED(run.status)) << "ended by signal " << WTERMSIG(run.status) << ":\n" << run.output;
@@ -399,7 +390,7 @@ TEST_P(DamagedContent, EndsWithAMessageOrGoesOn)
   fs::path aside = f_.save;
   if (c.keptAside)
     aside += std::string(".") + c.keptAside;
-  EXPECT_EQ(ReadBytes(aside), save) << aside;
+  EXPECT_EQ(ReadFileBytes(aside), save) << aside;
   for (const fs::directory_entry& entry : fs::directory_iterator(f_.save.parent_path())) {
     std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "memcard.raw" || entry.path() == aside) << "left behind: " << name;

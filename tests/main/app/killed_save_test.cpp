@@ -43,15 +43,6 @@ namespace fs = std::filesystem;
 constexpr int kKills = 200;
 constexpr uint32_t kSeed = 2006;
 
-Bytes ReadBytes(const fs::path& path)
-{
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  Bytes bytes(in ? size_t(in.tellg()) : 0);
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  return bytes;
-}
-
 // One writer under test.
 struct SaveTarget {
   const char* what;
@@ -325,7 +316,7 @@ TEST_F(KilledSave, NoScreenshotIsLeftCutShort)
           ShotName name = NameOf(entry.path());
           if (name.temp)
             continue;
-          Bytes bytes = ReadBytes(entry.path());
+          Bytes bytes = ReadFileBytes(entry.path());
           int found = bytes == files[0] ? 0 : bytes == files[1] ? 1 : -1;
           if (!name.shot || found < 0) {
             ADD_FAILURE() << entry.path() << ": not a whole screenshot (" << bytes.size() << " bytes)";
