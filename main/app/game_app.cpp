@@ -23,6 +23,7 @@
 #include "main/app/intro_sequence.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/net_game_session.hpp"
+#include "main/app/screen_size_file.hpp"
 #include "main/app/table_widget.hpp"
 #include "main/app/text_table.hpp"
 #include "main/app/texture_puzzler.hpp"
@@ -50,7 +51,7 @@ const char* const kArchives[] = {"packfile.pak", "balance.pak", "levels.pak", "s
 struct ScreenSize {
   int width, height;
 };
-constexpr ScreenSize kScreenSizes[4] = {{800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+constexpr ScreenSize kScreenSizes[kScreenSizeCount] = {{800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
 
 // Loading pictures, German and English.
 struct Picture {
@@ -209,12 +210,9 @@ void GameApp::Exit()
 
 void GameApp::ReadScreenSize()
 {
-  // "res.sav" holds one word, 0 to 3; anything else means 800x600.
-  char path[4096];
-  int32_t index = 0;
-  int size = 0;
-  bool read = platform::UserDataPath("res.sav", path, sizeof path) && LoadSaveFile(path, &size, &index, sizeof index);
-  screenSize_ = read && size == int(sizeof index) && index >= 0 && index < 4 ? index : 0;
+  // A missing or unreadable "res.sav" means 800x600.
+  int index = 0;
+  screenSize_ = LoadScreenSizeIndex(index) ? index : 0;
 }
 
 void GameApp::CreateFonts()
