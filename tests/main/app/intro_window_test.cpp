@@ -153,14 +153,12 @@ struct IntroWindow : testing::Test {
   WindowImage shown;
   double best = 0;  // the best match of the last watch
 
+  std::string folder = TestTempDir("intro_window");
+
   void TearDown() override
   {
-    if (HasFailure() && game) {
-      std::string path = TestTempDir("intro_window") + "/last.ppm";
-      if (shown.SavePpm(path))
-        std::printf("the window's last picture: %s\n", path.c_str());
+    if (HasFailure() && game)
       std::printf("--- the game's log\n%s\n", game->Log().c_str());
-    }
     game.reset();
     ClosePackFiles();
   }
@@ -169,8 +167,17 @@ struct IntroWindow : testing::Test {
   // within the tolerance at least `share`); false at the deadline. With
   // `stepped` the game runs only in short slices between the reads, so
   // that a picture shown for a few frames is not missed however the two
-  // processes are scheduled.
-  bool Watch(const Picture& picture, int tolerance, double share, Clock::time_point deadline, bool stepped)
+  // processes are scheduled. The last read is kept as `name`.ppm.
+  bool Watch(const char* name, const Picture& picture, int tolerance, double share, Clock::time_point deadline,
+             bool stepped)
+  {
+    bool seen = Look(picture, tolerance, share, deadline, stepped);
+    std::string path = folder + "/" + name + ".ppm";
+    if (shown.SavePpm(path))
+      std::printf("the window as read last: %s\n", path.c_str());
+    return seen;
+  }
+  bool Look(const Picture& picture, int tolerance, double share, Clock::time_point deadline, bool stepped)
   {
     best = 0;
     while (Clock::now() < deadline) {
@@ -213,7 +220,7 @@ TEST_F(IntroWindow, TheServerShowsTheFirstIntroPictureAndTheLoadingScreen)
 
   // The first picture holds for 2.5 s after its fade-in from black. The
   // background is filtered, so its sharp edges differ by up to a pixel.
-  ASSERT_TRUE(Watch(first, 8, 0.95, Clock::now() + 15s, false))
+  ASSERT_TRUE(Watch("first", first, 8, 0.95, Clock::now() + 15s, false))
       << "the window never showed the first intro picture; best match " << best;
 
   // When the menu is entered its loading screen shows the intro's picture
@@ -224,7 +231,7 @@ TEST_F(IntroWindow, TheServerShowsTheFirstIntroPictureAndTheLoadingScreen)
   ASSERT_TRUE(game->WaitFor("...switching to menu...", deadline)) << "the intro did not end in the menu";
   game->Pause();
   std::this_thread::sleep_for(100ms);
-  EXPECT_TRUE(Watch(loading, 1, 0.9, Clock::now() + 60s, true))
+  EXPECT_TRUE(Watch("loading", loading, 1, 0.9, Clock::now() + 60s, true))
       << "the window never showed the loading screen's picture; best match " << best;
 }
 
