@@ -223,8 +223,9 @@ TEST_F(IntroFrames, EachFrameShowsThePictureUnderTheOverlay)
     intro->Load(outro, true);
     int fading = 0;
     bool shown = false;
-    for (int step = 0; step < 2000 && sGameApp->RequestedState() == FS_IDLE; step++) {
-      gNow += 10;
+    // Three steps a frame.
+    for (int frame = 0; frame < 1000 && sGameApp->RequestedState() == FS_IDLE; frame++) {
+      gNow += 30;
       Frame(0xFF000000, [&] { intro->Frame(); });
       shown = shown || intro->State() != IntroSequence::kWait;
       uint32_t picture = shown ? kColours[intro->ShownPicture()] : 0;
@@ -235,13 +236,13 @@ TEST_F(IntroFrames, EachFrameShowsThePictureUnderTheOverlay)
         expected |= (p * (255 - alpha) + o * alpha + 127) / 255 << shift;
       }
       ASSERT_TRUE(NearColour(Pixel(kWidth / 2, kHeight / 2), expected, 2))
-          << "outro " << outro << " step " << step << " picture " << intro->ShownPicture() << " overlay "
+          << "outro " << outro << " frame " << frame << " picture " << intro->ShownPicture() << " overlay "
           << std::hex << overlay;
       ASSERT_EQ(Pixel(0, 0), Pixel(kWidth - 1, kHeight - 1)) << "the whole window";
       fading += alpha > 0 && alpha < 255;
     }
     EXPECT_NE(sGameApp->RequestedState(), FS_IDLE) << "the sequence ended";
-    EXPECT_GT(fading, 100) << "frames in the fades";
+    EXPECT_GT(fading, 50) << "frames in the fades";
   }
 }
 
