@@ -14,7 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
   zlib1g-dev                          # the reference of the archive decoders' benchmark
   libsquish-dev                       # the reference of the DXT encoder's benchmark
-  xvfb xauth                          # the X11 smoke test
+  xvfb xauth                          # the tests on X11: the smoke test, the game's window
+  libx11-dev                          # reading the game's window back from the X server
 )
 
 missing=()

@@ -391,12 +391,13 @@ void GameApp::EndLoading()
 
 void GameApp::DrawLoading()
 {
-  // The background is the frame's first job; the progress bar (0xFFEC7321,
-  // from 0.17578125 to 0.8203125 of the width, done / total of it), texts
-  // 191 and 192 and, before a race, the course lines are drawn once fonts
-  // and geometry exist.
-  if (sEng->BeginView(view_))
+  // The background picture; the progress bar (0xFFEC7321, from 0.17578125
+  // to 0.8203125 of the width, done / total of it), texts 191 and 192 and,
+  // before a race, the course lines join it with the 2D layer.
+  if (sEng->BeginView(view_)) {
+    sEng->DrawBackground();
     sEng->EndView();
+  }
   sEng->EndFrame();
   sSys->Invalidate();
   lastLoadingDraw_ = platform::NowMs();

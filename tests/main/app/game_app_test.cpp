@@ -5,6 +5,8 @@
 // after a start that never finished.
 #include "base/core/pack_archive.hpp"
 #include "base/sys/engine_scope.hpp"
+#include "base/gfx/bitmap.hpp"
+#include "base/gfx/engine.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/startup.hpp"
 #include "main/app/game_app.hpp"
@@ -206,6 +208,26 @@ TEST_F(Flow, LoadingScreenRedrawsAtMostEvery500ms)
   sGameApp->LoadingProgress(1000);
   sGameApp->EndLoading();
   EXPECT_EQ(sGameApp->LoadingDraws() - begun, 1 + 4);
+}
+
+// The loading screen's frames show its picture over the whole window: the
+// archives' pictures are 640x512 ARGB1555 of 0x4040 (red 16, green 2, blue
+// 0 of 31).
+TEST_F(Flow, LoadingScreenShowsItsPicture)
+{
+  StartGameApp();
+  sGameApp->BeginLoading(25, "gfx/main/demo_intro_pch.raw");
+  sBitmap* shot = sEng->Screenshot();
+  ASSERT_EQ(shot->width, 800);
+  const int red = 16 * 255 / 31, green = 2 * 255 / 31;
+  for (int point : {0, 300 * 800 + 400, 800 * 600 - 1}) {
+    const uint8_t* bgr = shot->pixels + size_t(point) * 4;
+    EXPECT_NEAR(bgr[2], red, 3) << point;
+    EXPECT_NEAR(bgr[1], green, 3) << point;
+    EXPECT_NEAR(bgr[0], 0, 3) << point;
+  }
+  shot->Release();
+  sGameApp->EndLoading();
 }
 
 TEST_F(Flow, CupRaceGoesOnWithoutTheMenu)
