@@ -17,10 +17,12 @@
 #include "main/show/cockpit.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
+#include "platform/window.hpp"
 #include "tests/main/app/game_archives.hpp"
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -48,10 +50,26 @@ double ProcessSeconds()
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// One frame of the application: a tick, then a paint; the paint's time is
-// added to `painting`.
+// The process's resident memory in megabytes (VmRSS), 0 when unknown.
+double ResidentMb()
+{
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status)
+    return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1)
+      break;
+  std::fclose(status);
+  return double(kb) / 1024.0;
+}
+
+// One frame of the application as its loop runs it: the window's events,
+// a tick, then a paint; the paint's time is added to `painting`.
 void Frame(double& painting)
 {
+  platform::PumpMessages();
   gNow += 10;
   sGameApp->OnTick(gNow, 10);
   double start = Seconds();
@@ -59,9 +77,11 @@ void Frame(double& painting)
   painting += Seconds() - start;
 }
 
-RaceReplayResult Race(const char* folder, int sizeIndex, int frames)
+RaceReplayResult Race(const char* folder, int sizeIndex, int frames, bool offscreen)
 {
   RaceReplayResult result;
+  if (offscreen)
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WriteGameArchives(folder);
   setenv("XDG_DATA_HOME", folder, 1);
   if (chdir(folder) != 0)
@@ -79,6 +99,8 @@ RaceReplayResult Race(const char* folder, int sizeIndex, int frames)
   if (!platform::UserDataPath("res.sav", path, sizeof path) || !SaveFile(path, &size, sizeof size))
     return result;
   sGameApp->Init();
+  platform::ShowMainWindow();
+  result.mapped = platform::HasWindowSystem();
   sPlatform.runState = RS_RUNNING;
   sPlatform.active = true;
   sGameApp->RequestFlowState(FS_MENU);
@@ -128,12 +150,13 @@ RaceReplayResult Race(const char* folder, int sizeIndex, int frames)
   result.frameMs = result.ok ? total * 1000.0 / result.frames : 0;
   result.cpuMs = result.ok ? cpu * 1000.0 / result.frames : 0;
   result.paintShare = total > 0 ? painting / total : 0;
+  result.residentMb = ResidentMb();
   return result;
 }
 
 }  // namespace
 
-RaceReplayResult RunRaceReplay(int sizeIndex, int frames)
+RaceReplayResult RunRaceReplay(int sizeIndex, int frames, bool offscreen)
 {
   int pipeEnds[2];
   RaceReplayResult result;
@@ -145,7 +168,7 @@ RaceReplayResult RunRaceReplay(int sizeIndex, int frames)
   pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    RaceReplayResult raced = Race(folder, sizeIndex, frames);
+    RaceReplayResult raced = Race(folder, sizeIndex, frames, offscreen);
     ssize_t written = write(pipeEnds[1], &raced, sizeof raced);
     // The application is left as it is: the process ends here.
     _exit(written == ssize_t(sizeof raced) ? 0 : 1);
