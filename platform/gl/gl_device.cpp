@@ -269,6 +269,7 @@ bool GlDevice::MakeBackBuffer(uint32_t width, uint32_t height, Format format, bo
   // The device's own target: counted as managed, so a reset does not wait
   // for it.
   backBuffer_ = new GlTexture(this, width, height, 1, USAGE_RENDERTARGET, *colour, POOL_MANAGED);
+  backInFront_ = false;
   if (depth) {
     Surface* surface = nullptr;
     if (Failed(CreateDepthStencilSurface(width, height, depthFormat, &surface))) {
@@ -799,6 +800,8 @@ bool GlDevice::PrepareDraw()
 {
   if (!inScene_ || !target_ || !stream_)
     return false;
+  if (IsBackBuffer(target_))
+    RestoreBackBuffer();
   BindTarget();
   ApplyRaster();
   for (int s = 0; s < kMaxTextureStages; s++) {
