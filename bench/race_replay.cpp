@@ -82,7 +82,6 @@ RaceReplayResult Race(const char* folder, int sizeIndex, int frames, bool offscr
   RaceReplayResult result;
   if (offscreen)
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WriteGameArchives(folder);
   setenv("XDG_DATA_HOME", folder, 1);
   if (chdir(folder) != 0)
     return result;
@@ -154,15 +153,24 @@ RaceReplayResult Race(const char* folder, int sizeIndex, int frames, bool offscr
   return result;
 }
 
-}  // namespace
-
-RaceReplayResult RunRaceReplay(int sizeIndex, int frames, bool offscreen)
+// Writes the race's files in a process of its own, so that the racing
+// process's memory holds nothing of their making.
+bool WriteArchives(const char* folder)
 {
-  int pipeEnds[2];
+  pid_t writer = fork();
+  if (writer == 0) {
+    WriteGameArchives(folder);
+    _exit(0);
+  }
+  int status = 0;
+  return writer > 0 && waitpid(writer, &status, 0) == writer && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Races in a process of its own and reads its result through a pipe.
+RaceReplayResult RaceInChild(const char* folder, int sizeIndex, int frames, bool offscreen)
+{
   RaceReplayResult result;
-  char folder[] = "/tmp/kandrell_race_replay_XXXXXX";
-  if (!mkdtemp(folder))
-    return result;
+  int pipeEnds[2];
   if (pipe(pipeEnds) != 0)
     return result;
   pid_t child = fork();
@@ -180,6 +188,19 @@ RaceReplayResult RunRaceReplay(int sizeIndex, int frames, bool offscreen)
     waitpid(child, nullptr, 0);
   }
   close(pipeEnds[0]);
+  return result;
+}
+
+}  // namespace
+
+RaceReplayResult RunRaceReplay(int sizeIndex, int frames, bool offscreen)
+{
+  RaceReplayResult result;
+  char folder[] = "/tmp/kandrell_race_replay_XXXXXX";
+  if (!mkdtemp(folder))
+    return result;
+  if (WriteArchives(folder))
+    result = RaceInChild(folder, sizeIndex, frames, offscreen);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return result;

@@ -20,7 +20,8 @@ struct RaceReplayResult {
 // Races at screen size `sizeIndex` of the application's table (0 800x600,
 // 1 1024x768, 2 1280x1024) and times `frames` frames of the run from half a
 // second after its start; the race's files are made in a folder of its own
-// below /tmp, removed afterwards. `offscreen` races on the headless video
+// below /tmp by a process of their own, so that the racing process holds
+// only the game's memory, and removed afterwards. `offscreen` races on the headless video
 // driver; else on the one the environment names. Call before anything opens
 // a window.
 RaceReplayResult RunRaceReplay(int sizeIndex, int frames, bool offscreen);
