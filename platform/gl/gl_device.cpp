@@ -540,9 +540,9 @@ Result GlDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, Form
   GlSurface* s =
       new GlSurface(this, GlSurface::Kind::Depth, SurfaceDesc{format, USAGE_DEPTHSTENCIL, POOL_DEFAULT, width, height},
                     true);
-  glGenRenderbuffers(1, &s->renderbuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, s->renderbuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, internal, GLsizei(width), GLsizei(height));
+  // The storage comes with the first use (GlSurface::DepthBuffer): a depth
+  // surface that no target ever takes costs no memory.
+  s->depthFormat_ = internal;
   s->counted_ = true;
   CountDefault(1);
   *surface = s;

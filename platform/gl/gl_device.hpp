@@ -39,7 +39,10 @@ public:
   GLenum target_ = GL_TEXTURE_2D;
   uint32_t face_ = 0;
   uint32_t level_ = 0;
-  GLuint renderbuffer_ = 0;            // Depth
+  // Depth: the renderbuffer, made with its storage when first used.
+  GLuint DepthBuffer();
+  GLuint renderbuffer_ = 0;
+  GLenum depthFormat_ = 0;
   std::vector<uint8_t> memory_;        // Memory
   bool counted_ = false;               // counts as a live default-pool resource
 

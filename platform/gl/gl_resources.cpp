@@ -69,6 +69,16 @@ void GlSurface::Release()
     delete this;
 }
 
+GLuint GlSurface::DepthBuffer()
+{
+  if (!renderbuffer_) {
+    glGenRenderbuffers(1, &renderbuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat_, GLsizei(desc_.width), GLsizei(desc_.height));
+  }
+  return renderbuffer_;
+}
+
 Result GlSurface::LockRect(LockedRect& locked, const Rect* rect, uint32_t)
 {
   if (kind_ == Kind::Level)

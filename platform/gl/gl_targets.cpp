@@ -110,7 +110,7 @@ void GlDevice::BindTarget()
   }
   if (boundDepth_ != depth_) {
     boundDepth_ = depth_;
-    GLuint rb = depth_ ? depth_->renderbuffer_ : 0;
+    GLuint rb = depth_ ? depth_->DepthBuffer() : 0;
     bool stencil = depth_ && depth_->desc_.format != FMT_D16 && depth_->desc_.format != FMT_D32;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil ? rb : 0);
