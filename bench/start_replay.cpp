@@ -76,12 +76,15 @@ struct Run {
 Run StartOnce(const char* contentFolder)
 {
   Run run;
-  char userFolder[] = "/tmp/kandrell_start_replay_XXXXXX";
-  if (!mkdtemp(userFolder))
-    return run;
   int ends[2];
   if (pipe(ends) != 0)
     return run;
+  char userFolder[] = "/tmp/kandrell_start_replay_XXXXXX";
+  if (!mkdtemp(userFolder)) {
+    close(ends[0]);
+    close(ends[1]);
+    return run;
+  }
   pid_t child = fork();
   if (child == 0) {
     close(ends[0]);
