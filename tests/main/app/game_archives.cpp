@@ -83,7 +83,8 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
 
 GameFolder::GameFolder(const std::string& path, const ArchiveChanges& changes) : folder(path)
 {
-  WriteGameArchives(folder, changes);
+  if (!changes.written)
+    WriteGameArchives(folder, changes);
   setenv("XDG_DATA_HOME", folder.c_str(), 1);
   std::filesystem::current_path(folder);
 }

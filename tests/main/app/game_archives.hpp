@@ -16,6 +16,9 @@
 struct ArchiveChanges {
   std::vector<std::string> missing;
   std::vector<std::string> unshowable;
+  // The archives are in the folder already (written by another process):
+  // a GameFolder writes none.
+  bool written = false;
 };
 
 void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes = {});
