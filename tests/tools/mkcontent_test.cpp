@@ -33,7 +33,13 @@ int RunTool(const std::string& arguments, const fs::path& log)
 // output, so that each test runs the slow tool as few times as it can.
 struct Mkcontent : testing::Test {
   fs::path dir{TestTempDir(testing::UnitTest::GetInstance()->current_test_info()->name())};
-  fs::path made{std::getenv("VARNO2006_PFAD")};
+  fs::path made;
+  void SetUp() override
+  {
+    const char* content = std::getenv("VARNO2006_PFAD");
+    ASSERT_NE(content, nullptr) << "the content the test run made";
+    made = content;
+  }
   // A copy of the made content to damage.
   fs::path CopyOfMade()
   {
