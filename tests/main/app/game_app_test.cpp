@@ -154,8 +154,11 @@ TEST_F(Flow, RaceRunsToItsFinalResultsAndBackToTheMenu)
   Game* game = race.Start(2);
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->phase, RP_INTRO);
+  // Ten ticks a frame while the runs go on, as a slow machine's frame driver
+  // runs them: the software device draws the whole race in a few thousand
+  // frames.
   while (sGameApp->CurrentState() == FS_RACE && race.frames < 60000)
-    race.Play(QuickRace::kNoTrainingRun);
+    race.Play(QuickRace::kNoTrainingRun, 10);
   EXPECT_EQ(sGameApp->CurrentState(), FS_MENU);
   EXPECT_FALSE(game->IsInitialised());
   EXPECT_TRUE(game->menuRequested);
