@@ -4,11 +4,39 @@
 
 namespace {
 
+template <int kBytes>
+inline void CopyChunk(uint8_t* to, const uint8_t* from)
+{
+  uint8_t chunk[kBytes];
+  std::memcpy(chunk, from, kBytes);
+  std::memcpy(to, chunk, kBytes);
+}
+
 // Copies `length` bytes from `distance` bytes back, byte by byte in effect,
-// so that a copy that overlaps its own output repeats the last bytes.
-inline void CopyMatch(uint8_t* out, uint64_t distance, uint64_t length)
+// so that a copy that overlaps its own output repeats the last bytes. Where
+// the output has room, it copies in chunks of 8 or 16 bytes and may write
+// up to 15 bytes past the copy, which later symbols overwrite.
+inline void CopyMatch(uint8_t* out, uint8_t* outEnd, uint64_t distance, uint64_t length)
 {
   const uint8_t* from = out - distance;
+  if (uint64_t(outEnd - out) - length >= 15) {
+    if (distance >= 16) {
+      for (uint64_t i = 0; i < length; i += 16)
+        CopyChunk<16>(out + i, from + i);
+      return;
+    }
+    // A shorter period: 16 bytes of it, stored every whole number of
+    // periods that fits in 16 bytes.
+    uint8_t pattern[16];
+    for (uint64_t j = 0; j < distance; j++)
+      pattern[j] = from[j];
+    for (uint64_t j = distance; j < 16; j++)
+      pattern[j] = pattern[j - distance];
+    uint64_t step = 16 - 16 % distance;
+    for (uint64_t i = 0; i < length; i += step)
+      std::memcpy(out + i, pattern, 16);
+    return;
+  }
   if (distance >= length) {
     std::memcpy(out, from, size_t(length));
   } else if (distance == 1) {
@@ -93,19 +121,26 @@ bool ReadOffsetCode(FlagBits& bits, uint64_t& value)
   }
 }
 
-// Binary range decoder of the 'k' format with its adaptive probabilities.
-struct RangeDecoder {
+using namespace sRangeModel;
+
+// Most input bytes that one symbol after the first can take: a bit takes at
+// most one, and the longest symbol is a match with a new offset (its kind
+// and repeat bits, two number codes and the four-bit tree).
+constexpr std::ptrdiff_t kLongestSymbol = 2 + 4 * kMaxNumberPairs + 4;
+
+// The range coder of the 'k' format. Checked, it stays inside the input:
+// reading past it sets the failed flag, and the bits after that are
+// meaningless. Unchecked, the caller knows that the input holds the bytes
+// (kLongestSymbol before each symbol).
+struct RangeCoder {
   const uint8_t* in;
   const uint8_t* end;
   uint32_t code = 0;
   uint32_t range = 0xFFFFFFFF;
   bool failed = false;
-  uint32_t probability[sRangeModel::kProbabilities];
 
-  RangeDecoder(const uint8_t* source, const uint8_t* sourceEnd) : in(source), end(sourceEnd)
+  RangeCoder(const uint8_t* source, const uint8_t* sourceEnd) : in(source), end(sourceEnd)
   {
-    for (uint32_t& p : probability)
-      p = sRangeModel::kStartProbability;
     if (end - in < 4) {
       failed = true;
       return;
@@ -114,51 +149,74 @@ struct RangeDecoder {
     in += 4;
   }
 
-  // One bit with the probability at `index`. Reading past the input sets
-  // the failed flag; the bits after that are meaningless.
-  inline unsigned Bit(int index, int shift)
+  bool NearEnd() const { return end - in < kLongestSymbol; }
+
+  template <bool kChecked>
+  [[gnu::always_inline]] inline void Normalize()
   {
-    if (range < sRangeModel::kTop) {
-      if (in == end) {
+    if (range < kTop) {
+      if (kChecked && in == end)
         failed = true;
-      } else {
+      else
         code = (code << 8) | *in++;
-      }
       range <<= 8;
     }
-    uint32_t& p = probability[index];
-    uint32_t bound = (range >> 11) * p;
-    if (code < bound) {
-      range = bound;
-      p += (2047 - p) >> shift;
-      return 0;
-    }
-    code -= bound;
-    range -= bound;
-    p -= p >> shift;
-    return 1;
   }
 
-  // A binary tree of `levels` bits, highest first; the node past the tree.
-  inline unsigned Tree(int base, int levels, int shift)
+  // One bit with the probability `p`, kept at `slot` and adapted there.
+  // Computed without a branch: most bits are data and hard to predict.
+  template <bool kChecked>
+  [[gnu::always_inline]] inline unsigned Bit(uint32_t* slot, uint32_t p, int shift)
+  {
+    Normalize<kChecked>();
+    uint32_t bound = (range >> 11) * p;
+    unsigned bit = code >= bound;
+    uint32_t mask = 0u - bit;
+    uint32_t grown = p + ((2047 - p) >> shift);
+    uint32_t shrunk = p - (p >> shift);
+    code -= bound & mask;
+    range = bound + ((range - 2 * bound) & mask);
+    *slot = grown + ((shrunk - grown) & mask);
+    return bit;
+  }
+
+  template <bool kChecked>
+  [[gnu::always_inline]] inline unsigned Bit(uint32_t& p, int shift)
+  {
+    return Bit<kChecked>(&p, p, shift);
+  }
+
+  // A binary tree of kLevels bits, highest first, with node n at probs[n];
+  // the node past the tree. Both children of a node are loaded before its
+  // bit is known, so that the next bit need not wait for the load.
+  template <bool kChecked, int kLevels>
+  [[gnu::always_inline]] inline unsigned Tree(uint32_t* probs, int shift)
   {
     unsigned node = 1;
-    for (int i = 0; i < levels; i++)
-      node = node * 2 + Bit(base + int(node), shift);
+    uint32_t p = probs[1];
+    for (int i = 0; i < kLevels; i++) {
+      unsigned bit = Bit<kChecked>(probs + node, p, shift);
+      p = Pick(probs + 2 * node, bit);
+      node = node * 2 + bit;
+    }
     return node;
   }
 
   // The number code: pairs of a continuation bit and a data bit, in one
   // eight-bit context; the value starts at 1 and wraps in 32 bits, so the
   // end code of 32 zero data bits gives 0. Longer codes are damaged data.
-  uint32_t Number(int base)
+  template <bool kChecked>
+  [[gnu::always_inline]] inline uint32_t Number(uint32_t* probs)
   {
     uint32_t value = 1;
     unsigned context = 1;
-    for (int pairs = 0; pairs < sRangeModel::kMaxNumberPairs; pairs++) {
-      unsigned more = Bit(base + int(context), sRangeModel::kShift);
+    uint32_t p = probs[1];
+    for (int pairs = 0; pairs < kMaxNumberPairs; pairs++) {
+      unsigned more = Bit<kChecked>(probs + context, p, kShift);
+      p = Pick(probs + ((context * 2) & 255), more);
       context = (context * 2 + more) & 255;
-      unsigned data = Bit(base + int(context), sRangeModel::kShift);
+      unsigned data = Bit<kChecked>(probs + context, p, kShift);
+      p = Pick(probs + ((context * 2) & 255), data);
       context = (context * 2 + data) & 255;
       value = value * 2 + data;
       if (!more)
@@ -167,7 +225,85 @@ struct RangeDecoder {
     failed = true;
     return 0;
   }
+
+  // The probability after a bit: pair[bit], with both loaded.
+  [[gnu::always_inline]] static uint32_t Pick(const uint32_t* pair, unsigned bit)
+  {
+    uint32_t zero = pair[0], one = pair[1];
+    return bit ? one : zero;
+  }
 };
+
+// What the 'k' decoder has made so far.
+struct RangeOutput {
+  uint8_t* dest;
+  uint8_t* out;
+  uint8_t* destEnd;
+  bool lastWasMatch = false;
+  uint64_t lastOffset = 0;
+};
+
+// Result of DecodeSymbols besides a byte count.
+constexpr int kDamaged = -1;
+constexpr int kNearInputEnd = -2;
+
+// Decodes the symbols after the first until the end code (the number of
+// bytes written) or damaged data. Unchecked, it stops with kNearInputEnd
+// before a symbol that might read past the input.
+template <bool kChecked>
+int DecodeSymbols(RangeCoder& state, uint32_t* probability, RangeOutput& output)
+{
+  RangeCoder coder = state;  // in locals, apart from the output's bytes
+  RangeOutput o = output;
+  int result = kDamaged;
+  for (;;) {
+    if (!kChecked && coder.NearEnd()) {
+      result = kNearInputEnd;
+      break;
+    }
+    if (kChecked && coder.failed)
+      break;
+    if (!coder.Bit<kChecked>(probability[o.lastWasMatch ? kKindAfterMatch : kKindAfterLiteral], kShift)) {
+      uint8_t literal = uint8_t(coder.Tree<kChecked, 8>(probability + kLiteral, kLiteralShift) - 256);
+      if ((kChecked && coder.failed) || o.out == o.destEnd)
+        break;
+      *o.out++ = literal;
+      o.lastWasMatch = false;
+      continue;
+    }
+    uint64_t offset;
+    uint32_t extra;
+    if (!o.lastWasMatch && coder.Bit<kChecked>(probability[kRepeat], kShift)) {
+      offset = o.lastOffset;
+      extra = 0;
+    } else {
+      // The high part of the offset, coded as high + 2; 0 is the end code.
+      uint32_t number = coder.Number<kChecked>(probability + kHighOffset);
+      if (coder.failed)
+        break;
+      if (number == 0) {
+        result = int(o.out - o.dest);
+        break;
+      }
+      if (number == 1)  // only a wrapped, damaged code gives 1
+        break;
+      uint64_t high = number - 2;
+      uint32_t low = coder.Tree<kChecked, 4>(probability + (high == 0 ? kLowOffsetNear : kLowOffsetFar), kShift) - 16;
+      offset = high * 16 + low + 1;
+      extra = LengthExtra(offset);
+    }
+    o.lastOffset = offset;
+    uint64_t length = uint64_t(coder.Number<kChecked>(probability + kLength)) + extra;
+    if (coder.failed || offset == 0 || offset > uint64_t(o.out - o.dest) || length > uint64_t(o.destEnd - o.out))
+      break;
+    CopyMatch(o.out, o.destEnd, offset, length);
+    o.out += length;
+    o.lastWasMatch = true;
+  }
+  state = coder;
+  output = o;
+  return result;
+}
 
 }  // namespace
 
@@ -192,7 +328,7 @@ int sDepackLZ(const uint8_t* source, const uint8_t* sourceEnd, uint8_t* dest, ui
     uint64_t distance = length + offset;
     if (distance > uint64_t(out - dest) || length > uint64_t(destEnd - out))
       return -1;
-    CopyMatch(out, distance, length);
+    CopyMatch(out, destEnd, distance, length);
     out += length;
   }
   return int(out - dest);
@@ -214,51 +350,18 @@ bool sUnpackLZ(const void* source, void* dest, int storedSize, int unpackedSize)
 
 int sDepackRange(const uint8_t* source, const uint8_t* sourceEnd, uint8_t* dest, uint8_t* destEnd)
 {
-  using namespace sRangeModel;
-  RangeDecoder coder(source, sourceEnd);
-  uint8_t* out = dest;
-  if (coder.failed || out == destEnd)
+  RangeCoder coder(source, sourceEnd);
+  if (coder.failed || dest == destEnd)
     return -1;
-  *out++ = uint8_t(coder.Tree(kLiteral, 8, kLiteralShift) - 256);
-  bool lastWasMatch = false;
-  uint64_t lastOffset = 0;
-  while (!coder.failed) {
-    if (!coder.Bit(lastWasMatch ? kKindAfterMatch : kKindAfterLiteral, kShift)) {
-      uint8_t literal = uint8_t(coder.Tree(kLiteral, 8, kLiteralShift) - 256);
-      if (coder.failed || out == destEnd)
-        return -1;
-      *out++ = literal;
-      lastWasMatch = false;
-      continue;
-    }
-    uint64_t offset;
-    uint32_t extra;
-    if (!lastWasMatch && coder.Bit(kRepeat, kShift)) {
-      offset = lastOffset;
-      extra = 0;
-    } else {
-      // The high part of the offset, coded as high + 2; 0 is the end code.
-      uint32_t number = coder.Number(kHighOffset);
-      if (coder.failed)
-        return -1;
-      if (number == 0)
-        return int(out - dest);
-      if (number == 1)  // only a wrapped, damaged code gives 1
-        return -1;
-      uint64_t high = number - 2;
-      uint32_t low = coder.Tree(high == 0 ? kLowOffsetNear : kLowOffsetFar, 4, kShift) - 16;
-      offset = high * 16 + low + 1;
-      extra = LengthExtra(offset);
-    }
-    lastOffset = offset;
-    uint64_t length = uint64_t(coder.Number(kLength)) + extra;
-    if (coder.failed || offset == 0 || offset > uint64_t(out - dest) || length > uint64_t(destEnd - out))
-      return -1;
-    CopyMatch(out, offset, length);
-    out += length;
-    lastWasMatch = true;
-  }
-  return -1;
+  uint32_t probability[kProbabilities];
+  for (uint32_t& p : probability)
+    p = kStartProbability;
+  RangeOutput output{dest, dest, destEnd};
+  *output.out++ = uint8_t(coder.Tree<true, 8>(probability + kLiteral, kLiteralShift) - 256);
+  int result = DecodeSymbols<false>(coder, probability, output);
+  if (result == kNearInputEnd)
+    result = DecodeSymbols<true>(coder, probability, output);
+  return result;
 }
 
 bool sUnpackRange(const void* source, void* dest, int storedSize, int& unpackedSize)
