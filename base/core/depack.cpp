@@ -163,27 +163,46 @@ struct RangeCoder {
     }
   }
 
-  // One bit with the probability `p`, kept at `slot` and adapted there.
-  // Computed without a branch: most bits are data and hard to predict.
+  // One bit of data with the probability `p`, kept at `slot` and adapted
+  // there. Computed without a branch: such bits are hard to predict, and a
+  // missed guess costs more than the arithmetic.
   template <bool kChecked>
   [[gnu::always_inline]] inline unsigned Bit(uint32_t* slot, uint32_t p, int shift)
   {
     Normalize<kChecked>();
     uint32_t bound = (range >> 11) * p;
-    unsigned bit = code >= bound;
-    uint32_t mask = 0u - bit;
+    uint32_t zero = uint32_t((int64_t(code) - int64_t(bound)) >> 63);  // all ones for a 0
     uint32_t grown = p + ((2047 - p) >> shift);
     uint32_t shrunk = p - (p >> shift);
-    code -= bound & mask;
-    range = bound + ((range - 2 * bound) & mask);
-    *slot = grown + ((shrunk - grown) & mask);
-    return bit;
+    code = code - bound + (bound & zero);
+    range = range - bound + ((2 * bound - range) & zero);
+    *slot = shrunk + ((grown - shrunk) & zero);
+    return 1 + zero;
   }
 
   template <bool kChecked>
   [[gnu::always_inline]] inline unsigned Bit(uint32_t& p, int shift)
   {
     return Bit<kChecked>(&p, p, shift);
+  }
+
+  // One bit that steers the decoder: the kind of a symbol, the repeat
+  // choice, the continuation of a number. It takes a branch, as the decoder
+  // must branch on it anyway and it is mostly predictable.
+  template <bool kChecked>
+  [[gnu::always_inline]] inline unsigned Decision(uint32_t& p)
+  {
+    Normalize<kChecked>();
+    uint32_t bound = (range >> 11) * p;
+    if (code < bound) {
+      range = bound;
+      p += (2047 - p) >> kShift;
+      return 0;
+    }
+    code -= bound;
+    range -= bound;
+    p -= p >> kShift;
+    return 1;
   }
 
   // A binary tree of kLevels bits, highest first, with node n at probs[n];
@@ -196,7 +215,8 @@ struct RangeCoder {
     uint32_t p = probs[1];
     for (int i = 0; i < kLevels; i++) {
       unsigned bit = Bit<kChecked>(probs + node, p, shift);
-      p = Pick(probs + 2 * node, bit);
+      uint32_t zero = probs[2 * node], one = probs[2 * node + 1];
+      p = bit ? one : zero;
       node = node * 2 + bit;
     }
     return node;
@@ -210,13 +230,10 @@ struct RangeCoder {
   {
     uint32_t value = 1;
     unsigned context = 1;
-    uint32_t p = probs[1];
     for (int pairs = 0; pairs < kMaxNumberPairs; pairs++) {
-      unsigned more = Bit<kChecked>(probs + context, p, kShift);
-      p = Pick(probs + ((context * 2) & 255), more);
+      unsigned more = Decision<kChecked>(probs[context]);
       context = (context * 2 + more) & 255;
-      unsigned data = Bit<kChecked>(probs + context, p, kShift);
-      p = Pick(probs + ((context * 2) & 255), data);
+      unsigned data = Bit<kChecked>(probs[context], kShift);
       context = (context * 2 + data) & 255;
       value = value * 2 + data;
       if (!more)
@@ -224,13 +241,6 @@ struct RangeCoder {
     }
     failed = true;
     return 0;
-  }
-
-  // The probability after a bit: pair[bit], with both loaded.
-  [[gnu::always_inline]] static uint32_t Pick(const uint32_t* pair, unsigned bit)
-  {
-    uint32_t zero = pair[0], one = pair[1];
-    return bit ? one : zero;
   }
 };
 
@@ -263,7 +273,7 @@ int DecodeSymbols(RangeCoder& state, uint32_t* probability, RangeOutput& output)
     }
     if (kChecked && coder.failed)
       break;
-    if (!coder.Bit<kChecked>(probability[o.lastWasMatch ? kKindAfterMatch : kKindAfterLiteral], kShift)) {
+    if (!coder.Decision<kChecked>(probability[o.lastWasMatch ? kKindAfterMatch : kKindAfterLiteral])) {
       uint8_t literal = uint8_t(coder.Tree<kChecked, 8>(probability + kLiteral, kLiteralShift) - 256);
       if ((kChecked && coder.failed) || o.out == o.destEnd)
         break;
@@ -273,7 +283,7 @@ int DecodeSymbols(RangeCoder& state, uint32_t* probability, RangeOutput& output)
     }
     uint64_t offset;
     uint32_t extra;
-    if (!o.lastWasMatch && coder.Bit<kChecked>(probability[kRepeat], kShift)) {
+    if (!o.lastWasMatch && coder.Decision<kChecked>(probability[kRepeat])) {
       offset = o.lastOffset;
       extra = 0;
     } else {
