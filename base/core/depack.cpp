@@ -14,8 +14,8 @@ inline void CopyChunk(uint8_t* to, const uint8_t* from)
 
 // Copies `length` bytes from `distance` bytes back, byte by byte in effect,
 // so that a copy that overlaps its own output repeats the last bytes. Where
-// the output has room, it copies in chunks of 8 or 16 bytes and may write
-// up to 15 bytes past the copy, which later symbols overwrite.
+// the output has room, it copies in chunks of 16 bytes and may write up to
+// 15 bytes past the copy, which later symbols overwrite.
 inline void CopyMatch(uint8_t* out, uint8_t* outEnd, uint64_t distance, uint64_t length)
 {
   const uint8_t* from = out - distance;
@@ -25,16 +25,20 @@ inline void CopyMatch(uint8_t* out, uint8_t* outEnd, uint64_t distance, uint64_t
         CopyChunk<16>(out + i, from + i);
       return;
     }
-    // A shorter period: 16 bytes of it, stored every whole number of
-    // periods that fits in 16 bytes.
-    uint8_t pattern[16];
-    for (uint64_t j = 0; j < distance; j++)
-      pattern[j] = from[j];
-    for (uint64_t j = distance; j < 16; j++)
-      pattern[j] = pattern[j - distance];
-    uint64_t step = 16 - 16 % distance;
-    for (uint64_t i = 0; i < length; i += step)
-      std::memcpy(out + i, pattern, 16);
+    // A short period: its first 16 bytes (or fewer) from the bytes before
+    // the match, then that pattern every whole number of periods.
+    uint64_t head = length < 16 ? length : 16;
+    for (uint64_t i = 0, k = 0; i < head; i++) {
+      out[i] = from[k];
+      k = k + 1 == distance ? 0 : k + 1;
+    }
+    if (length > 16) {
+      uint8_t pattern[16];
+      std::memcpy(pattern, out, 16);
+      uint64_t step = 16 - 16 % distance;
+      for (uint64_t i = step; i < length; i += step)
+        std::memcpy(out + i, pattern, 16);
+    }
     return;
   }
   if (distance >= length) {
