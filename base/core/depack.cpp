@@ -194,24 +194,38 @@ struct RangeCoder {
   // choice, the continuation of a number. It takes a branch, as the decoder
   // must branch on it anyway and it is mostly predictable.
   template <bool kChecked>
-  [[gnu::always_inline]] inline unsigned Decision(uint32_t& p)
+  [[gnu::always_inline]] inline unsigned Decision(uint32_t* slot, uint32_t p)
   {
     Normalize<kChecked>();
     uint32_t bound = (range >> 11) * p;
     if (code < bound) {
       range = bound;
-      p += (2047 - p) >> kShift;
+      *slot = p + ((2047 - p) >> kShift);
       return 0;
     }
     code -= bound;
     range -= bound;
-    p -= p >> kShift;
+    *slot = p - (p >> kShift);
     return 1;
   }
 
+  template <bool kChecked>
+  [[gnu::always_inline]] inline unsigned Decision(uint32_t& p)
+  {
+    return Decision<kChecked>(&p, p);
+  }
+
+  // The probability that follows a bit: pair[bit]. Both are loaded, before
+  // the bit is known, so that the next bit need not wait for a load.
+  [[gnu::always_inline]] static uint32_t Pick(const uint32_t* pair, unsigned bit)
+  {
+    uint32_t zero = pair[0], one = pair[1];
+    return bit ? one : zero;
+  }
+
   // A binary tree of kLevels bits, highest first, with node n at probs[n];
-  // the node past the tree. Both children of a node are loaded before its
-  // bit is known, so that the next bit need not wait for the load.
+  // the node past the tree. (The last level picks from the probabilities
+  // after the tree, which all lie inside the model, and drops the pick.)
   template <bool kChecked, int kLevels>
   [[gnu::always_inline]] inline unsigned Tree(uint32_t* probs, int shift)
   {
@@ -219,8 +233,7 @@ struct RangeCoder {
     uint32_t p = probs[1];
     for (int i = 0; i < kLevels; i++) {
       unsigned bit = Bit<kChecked>(probs + node, p, shift);
-      uint32_t zero = probs[2 * node], one = probs[2 * node + 1];
-      p = bit ? one : zero;
+      p = Pick(probs + 2 * node, bit);
       node = node * 2 + bit;
     }
     return node;
@@ -234,10 +247,12 @@ struct RangeCoder {
   {
     uint32_t value = 1;
     unsigned context = 1;
+    uint32_t p = probs[1];
     for (int pairs = 0; pairs < kMaxNumberPairs; pairs++) {
-      unsigned more = Decision<kChecked>(probs[context]);
+      unsigned more = Decision<kChecked>(probs + context, p);
       context = (context * 2 + more) & 255;
       unsigned data = Bit<kChecked>(probs[context], kShift);
+      p = Pick(probs + ((context * 2) & 255), data);
       context = (context * 2 + data) & 255;
       value = value * 2 + data;
       if (!more)
