@@ -127,15 +127,10 @@ bool ReadOffsetCode(FlagBits& bits, uint64_t& value)
 
 using namespace sRangeModel;
 
-// Most input bytes that one symbol after the first can take: a bit takes at
-// most one, and the longest symbol is a match with a new offset (its kind
-// and repeat bits, two number codes and the four-bit tree).
-constexpr std::ptrdiff_t kLongestSymbol = 2 + 4 * kMaxNumberPairs + 4;
-
-// The range coder of the 'k' format. Checked, it stays inside the input:
-// reading past it sets the failed flag, and the bits after that are
-// meaningless. Unchecked, the caller knows that the input holds the bytes
-// (kLongestSymbol before each symbol).
+// The range coder of the 'k' format. It stays inside its input: reading
+// past it sets the failed flag, and the bits after that are meaningless.
+// (The check costs next to nothing: it is taken only for a new byte, and
+// is always predicted.)
 struct RangeCoder {
   const uint8_t* in;
   const uint8_t* end;
@@ -153,13 +148,10 @@ struct RangeCoder {
     in += 4;
   }
 
-  bool NearEnd() const { return end - in < kLongestSymbol; }
-
-  template <bool kChecked>
   [[gnu::always_inline]] inline void Normalize()
   {
     if (range < kTop) {
-      if (kChecked && in == end)
+      if (in == end)
         failed = true;
       else
         code = (code << 8) | *in++;
@@ -170,10 +162,9 @@ struct RangeCoder {
   // One bit of data with the probability `p`, kept at `slot` and adapted
   // there. Computed without a branch: such bits are hard to predict, and a
   // missed guess costs more than the arithmetic.
-  template <bool kChecked>
   [[gnu::always_inline]] inline unsigned Bit(uint32_t* slot, uint32_t p, int shift)
   {
-    Normalize<kChecked>();
+    Normalize();
     uint32_t bound = (range >> 11) * p;
     uint32_t zero = uint32_t((int64_t(code) - int64_t(bound)) >> 63);  // all ones for a 0
     uint32_t grown = p + ((2047 - p) >> shift);
@@ -184,19 +175,17 @@ struct RangeCoder {
     return 1 + zero;
   }
 
-  template <bool kChecked>
   [[gnu::always_inline]] inline unsigned Bit(uint32_t& p, int shift)
   {
-    return Bit<kChecked>(&p, p, shift);
+    return Bit(&p, p, shift);
   }
 
   // One bit that steers the decoder: the kind of a symbol, the repeat
   // choice, the continuation of a number. It takes a branch, as the decoder
   // must branch on it anyway and it is mostly predictable.
-  template <bool kChecked>
   [[gnu::always_inline]] inline unsigned Decision(uint32_t* slot, uint32_t p)
   {
-    Normalize<kChecked>();
+    Normalize();
     uint32_t bound = (range >> 11) * p;
     if (code < bound) {
       range = bound;
@@ -209,10 +198,9 @@ struct RangeCoder {
     return 1;
   }
 
-  template <bool kChecked>
   [[gnu::always_inline]] inline unsigned Decision(uint32_t& p)
   {
-    return Decision<kChecked>(&p, p);
+    return Decision(&p, p);
   }
 
   // The probability that follows a bit: pair[bit]. Both are loaded, before
@@ -226,13 +214,13 @@ struct RangeCoder {
   // A binary tree of kLevels bits, highest first, with node n at probs[n];
   // the node past the tree. (The last level picks from the probabilities
   // after the tree, which all lie inside the model, and drops the pick.)
-  template <bool kChecked, int kLevels>
+  template <int kLevels>
   [[gnu::always_inline]] inline unsigned Tree(uint32_t* probs, int shift)
   {
     unsigned node = 1;
     uint32_t p = probs[1];
     for (int i = 0; i < kLevels; i++) {
-      unsigned bit = Bit<kChecked>(probs + node, p, shift);
+      unsigned bit = Bit(probs + node, p, shift);
       p = Pick(probs + 2 * node, bit);
       node = node * 2 + bit;
     }
@@ -242,16 +230,15 @@ struct RangeCoder {
   // The number code: pairs of a continuation bit and a data bit, in one
   // eight-bit context; the value starts at 1 and wraps in 32 bits, so the
   // end code of 32 zero data bits gives 0. Longer codes are damaged data.
-  template <bool kChecked>
   [[gnu::always_inline]] inline uint32_t Number(uint32_t* probs)
   {
     uint32_t value = 1;
     unsigned context = 1;
     uint32_t p = probs[1];
     for (int pairs = 0; pairs < kMaxNumberPairs; pairs++) {
-      unsigned more = Decision<kChecked>(probs + context, p);
+      unsigned more = Decision(probs + context, p);
       context = (context * 2 + more) & 255;
-      unsigned data = Bit<kChecked>(probs[context], kShift);
+      unsigned data = Bit(probs[context], kShift);
       p = Pick(probs + ((context * 2) & 255), data);
       context = (context * 2 + data) & 255;
       value = value * 2 + data;
@@ -262,77 +249,6 @@ struct RangeCoder {
     return 0;
   }
 };
-
-// What the 'k' decoder has made so far.
-struct RangeOutput {
-  uint8_t* dest;
-  uint8_t* out;
-  uint8_t* destEnd;
-  bool lastWasMatch = false;
-  uint64_t lastOffset = 0;
-};
-
-// Result of DecodeSymbols besides a byte count.
-constexpr int kDamaged = -1;
-constexpr int kNearInputEnd = -2;
-
-// Decodes the symbols after the first until the end code (the number of
-// bytes written) or damaged data. Unchecked, it stops with kNearInputEnd
-// before a symbol that might read past the input.
-template <bool kChecked>
-int DecodeSymbols(RangeCoder& state, uint32_t* probability, RangeOutput& output)
-{
-  RangeCoder coder = state;  // in locals, apart from the output's bytes
-  RangeOutput o = output;
-  int result = kDamaged;
-  for (;;) {
-    if (!kChecked && coder.NearEnd()) {
-      result = kNearInputEnd;
-      break;
-    }
-    if (kChecked && coder.failed)
-      break;
-    if (!coder.Decision<kChecked>(probability[o.lastWasMatch ? kKindAfterMatch : kKindAfterLiteral])) {
-      uint8_t literal = uint8_t(coder.Tree<kChecked, 8>(probability + kLiteral, kLiteralShift) - 256);
-      if ((kChecked && coder.failed) || o.out == o.destEnd)
-        break;
-      *o.out++ = literal;
-      o.lastWasMatch = false;
-      continue;
-    }
-    uint64_t offset;
-    uint32_t extra;
-    if (!o.lastWasMatch && coder.Decision<kChecked>(probability[kRepeat])) {
-      offset = o.lastOffset;
-      extra = 0;
-    } else {
-      // The high part of the offset, coded as high + 2; 0 is the end code.
-      uint32_t number = coder.Number<kChecked>(probability + kHighOffset);
-      if (coder.failed)
-        break;
-      if (number == 0) {
-        result = int(o.out - o.dest);
-        break;
-      }
-      if (number == 1)  // only a wrapped, damaged code gives 1
-        break;
-      uint64_t high = number - 2;
-      uint32_t low = coder.Tree<kChecked, 4>(probability + (high == 0 ? kLowOffsetNear : kLowOffsetFar), kShift) - 16;
-      offset = high * 16 + low + 1;
-      extra = LengthExtra(offset);
-    }
-    o.lastOffset = offset;
-    uint64_t length = uint64_t(coder.Number<kChecked>(probability + kLength)) + extra;
-    if (coder.failed || offset == 0 || offset > uint64_t(o.out - o.dest) || length > uint64_t(o.destEnd - o.out))
-      break;
-    CopyMatch(o.out, o.destEnd, offset, length);
-    o.out += length;
-    o.lastWasMatch = true;
-  }
-  state = coder;
-  output = o;
-  return result;
-}
 
 }  // namespace
 
@@ -380,17 +296,52 @@ bool sUnpackLZ(const void* source, void* dest, int storedSize, int unpackedSize)
 int sDepackRange(const uint8_t* source, const uint8_t* sourceEnd, uint8_t* dest, uint8_t* destEnd)
 {
   RangeCoder coder(source, sourceEnd);
-  if (coder.failed || dest == destEnd)
+  uint8_t* out = dest;
+  if (coder.failed || out == destEnd)
     return -1;
   uint32_t probability[kProbabilities];
   for (uint32_t& p : probability)
     p = kStartProbability;
-  RangeOutput output{dest, dest, destEnd};
-  *output.out++ = uint8_t(coder.Tree<true, 8>(probability + kLiteral, kLiteralShift) - 256);
-  int result = DecodeSymbols<false>(coder, probability, output);
-  if (result == kNearInputEnd)
-    result = DecodeSymbols<true>(coder, probability, output);
-  return result;
+  *out++ = uint8_t(coder.Tree<8>(probability + kLiteral, kLiteralShift) - 256);
+  bool lastWasMatch = false;
+  uint64_t lastOffset = 0;
+  while (!coder.failed) {
+    if (!coder.Decision(probability[lastWasMatch ? kKindAfterMatch : kKindAfterLiteral])) {
+      uint8_t literal = uint8_t(coder.Tree<8>(probability + kLiteral, kLiteralShift) - 256);
+      if (coder.failed || out == destEnd)
+        return -1;
+      *out++ = literal;
+      lastWasMatch = false;
+      continue;
+    }
+    uint64_t offset;
+    uint32_t extra;
+    if (!lastWasMatch && coder.Decision(probability[kRepeat])) {
+      offset = lastOffset;
+      extra = 0;
+    } else {
+      // The high part of the offset, coded as high + 2; 0 is the end code.
+      uint32_t number = coder.Number(probability + kHighOffset);
+      if (coder.failed)
+        return -1;
+      if (number == 0)
+        return int(out - dest);
+      if (number == 1)  // only a wrapped, damaged code gives 1
+        return -1;
+      uint64_t high = number - 2;
+      uint32_t low = coder.Tree<4>(probability + (high == 0 ? kLowOffsetNear : kLowOffsetFar), kShift) - 16;
+      offset = high * 16 + low + 1;
+      extra = LengthExtra(offset);
+    }
+    lastOffset = offset;
+    uint64_t length = uint64_t(coder.Number(probability + kLength)) + extra;
+    if (coder.failed || offset == 0 || offset > uint64_t(out - dest) || length > uint64_t(destEnd - out))
+      return -1;
+    CopyMatch(out, destEnd, offset, length);
+    out += length;
+    lastWasMatch = true;
+  }
+  return -1;
 }
 
 bool sUnpackRange(const void* source, void* dest, int storedSize, int& unpackedSize)
