@@ -15,7 +15,8 @@ inline void CopyChunk(uint8_t* to, const uint8_t* from)
 // Copies `length` bytes from `distance` bytes back, byte by byte in effect,
 // so that a copy that overlaps its own output repeats the last bytes. Where
 // the output has room, it copies in chunks of 16 bytes and may write up to
-// 15 bytes past the copy, which later symbols overwrite.
+// 15 bytes past the copy, which later symbols overwrite. The copy must fit
+// before `outEnd`.
 inline void CopyMatch(uint8_t* out, uint8_t* outEnd, uint64_t distance, uint64_t length)
 {
   const uint8_t* from = out - distance;
