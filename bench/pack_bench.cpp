@@ -21,7 +21,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
