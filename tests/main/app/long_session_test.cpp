@@ -1,12 +1,12 @@
 // A long session: quick races one after another through the application
-// (the menu, a race with the player steered by the autopilot to its final
-// results, back to the menu), on the test's generated content; the
-// question before the player's first run is answered one way in odd races
-// and the other way in even ones. After every race, with the
-// menu standing again, what the process holds: its resident memory, the
-// broker's live objects, the tracked heap blocks and the device's live
-// objects. From the first race on none of them may grow; at the end the
-// leak report lists nothing of the session.
+// (the menu, a race of the player, steered by the autopilot, and two
+// computer starters to its final results, back to the menu), on the test's
+// generated content; the question before the player's first run is
+// answered one way in odd races and the other way in even ones. After every
+// race, with the menu standing again, what the process holds: its resident
+// memory, the broker's live objects, the tracked heap blocks and the
+// device's live objects. From the first race on none of them may grow; at
+// the end the leak report lists nothing of the session.
 //
 // The device draws nothing (tests/base/gfx/null_device.hpp): the engine
 // still makes, fills and releases every device object, but no pixel is
@@ -38,14 +38,14 @@ constexpr int kRaces = 50;
 #endif
 // Logic steps a painted frame while the race does not wait for the player.
 constexpr int kRunTicks = 10;
-// Frames a race may take at the most (one takes about 1600).
+// Frames a race may take at the most (one takes 1600 to 3000).
 constexpr int kRaceFrames = 20000;
 // Frames the menu's fade-in takes at the most.
 constexpr int kFadeFrames = 200;
 // What the resident memory may grow after the first race. The heap keeps
 // what a race frees for the next one, but not always in the same places:
 // a later race can first touch pages of the heap that earlier ones never
-// reached, and those stay resident (about 1.3 MB over fifty races here).
+// reached, and those stay resident (0.1 to 1.3 MB over fifty races here).
 // A race holds about 3 MB of tracked blocks on top of the menu's: a leak of
 // a tenth of that each race would pass the margin within fourteen races.
 constexpr double kResidentMarginMb = 4.0;
