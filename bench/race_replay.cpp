@@ -6,10 +6,10 @@
 #include "platform/window.hpp"
 #include "tests/main/app/game_archives.hpp"
 #include "tests/main/app/quick_race.hpp"
+#include "tests/main/app/resident_memory.hpp"
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -28,21 +28,6 @@ double ProcessSeconds()
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// The process's resident memory in megabytes (VmRSS), 0 when unknown.
-double ResidentMb()
-{
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status)
-    return 0;
-  char line[256];
-  long kb = 0;
-  while (std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1)
-      break;
-  std::fclose(status);
-  return double(kb) / 1024.0;
 }
 
 // One frame of the application as its loop runs it: the window's events,
