@@ -14,6 +14,7 @@
 #include "base/draw/render_target_compositor.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/fx/fx_man.hpp"
+#include "base/gfx/material.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/sound_engine.hpp"
@@ -197,8 +198,7 @@ void GameApp::Exit()
   session_ = nullptr;
   host_ = nullptr;
   client_ = nullptr;
-  sDelete(sprites_);
-  sprites_ = nullptr;
+  sRelease(sprites_);
   for (mFont*& font : fonts_) {
     if (font)
       font->Release();
@@ -249,15 +249,22 @@ void GameApp::CreateFonts()
   printQueue_->Allocate(10240, 1024);
 }
 
+// The set's four materials draw as sprites, filtered; 1 and 2 repeat
+// their textures, the others clamp them.
 void GameApp::LoadMainSprites()
 {
-  // The set "gfx/mainsprite_pch.fin" and its four materials (1 and 2 drawn
-  // with flag 256, the others with 768) are read once the object streams
-  // can read sprite sets.
-  sprites_ = sNEW(sSpriteHandler);
-  sVERIFY(sprites_);
-  for (int i = 0; i < sSpriteHandler::kMaterials; i++)
-    sVERIFY(sprites_->HasMaterial(i));
+  sSimpleObject* bank = sBrokerInstance->LoadFile("gfx/mainsprite_pch.fin");
+  sVERIFY(bank && bank->GetClass() == sClassCode::SpriteHandler);
+  sprites_ = static_cast<sSpriteHandler*>(bank);
+  for (int i = 0; i < kMainSpriteMaterials; i++) {
+    sMaterial* material = sprites_->Material(i);
+    sVERIFY(material);
+    material->shadingMode = 3;
+    material->flags = 0x31;
+    material->texParam[0] = i == 1 || i == 2 ? 0x100 : 0x300;
+    material->BuildGSMtrl(true);
+    material->ReleaseDeviceState();
+  }
 }
 
 void GameApp::RequestFlowState(int state)

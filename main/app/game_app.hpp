@@ -35,6 +35,8 @@ enum MenuTransition : uint8_t { MT_FADING_IN = 0, MT_FADING_OUT = 1, MT_STEADY =
 class GameApp : public sApplication {
 public:
   static constexpr int kFonts = 20;
+  // The main sprite set must hold these materials; sprite 0 is the cursor.
+  static constexpr int kMainSpriteMaterials = 4;
   // The loading screen redraws itself at most this often while loading.
   static constexpr uint32_t kLoadingRedrawMs = 500;
 

@@ -6,6 +6,7 @@
 #include "tools/content/picture_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
+#include "tools/content/sprite_banks.hpp"
 #include "tools/content/text_tables.hpp"
 
 #include <cstdio>
@@ -54,6 +55,13 @@ void MakeRaceBankFiles(ContentOutput& out)
     out.Add(ContentArchive::Packfile, bank.name, bank.bytes);
 }
 
+void MakeSpriteBankFiles(ContentOutput& out)
+{
+  std::vector<std::vector<uint8_t>> banks = MakeSpriteBanks();
+  for (int i = 0; i < kSpriteBankCount; i++)
+    out.Add(ContentArchive::Packfile, kSpriteBanks[i].name, banks[size_t(i)]);
+}
+
 }  // namespace
 
 const ContentGenerator kContentGenerators[] = {
@@ -62,6 +70,7 @@ const ContentGenerator kContentGenerators[] = {
     {"music", MakeMusic},
     {"loading and intro pictures", MakePictures},
     {"time table and cups", MakeLeagueTables},
+    {"sprite banks", MakeSpriteBankFiles},
     {"race model and sprite banks", MakeRaceBankFiles},
     {"race levels", MakeRaceLevels},
 };

@@ -5,14 +5,15 @@
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/bone_painter.hpp"
-#include "base/draw/sprite_handler.hpp"
 #include "base/draw/static_painter.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/sprite_banks.hpp"
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 const RaceBank kRaceBanks[] = {
     {"gfx/game/zorva_sprite_pch.fin", sClassCode::SpriteHandler},
@@ -174,12 +175,25 @@ sSimpleObject* Build(int bank)
     painter->SetBones(content.bones.data(), int(content.bones.size()));
     return painter;
   }
-  default: {
-    sSpriteHandler* sprites = sNEW(sSpriteHandler);
-    sprites->SetSpriteCount(content.sprites);
-    return sprites;
+  default:
+    return nullptr;  // the sprite banks are written by their own writer
   }
+}
+
+// The pictures of a sprite bank: the render-to-texture bank's first two
+// back the display boards' rows in black and white; the others are
+// labelled tiles.
+std::vector<sBitmap*> BankPictures(int bank)
+{
+  std::vector<sBitmap*> pictures;
+  if (std::strcmp(kRaceBanks[bank].name, "gfx/fx_man/fx_spriteRTT_pch.fin") == 0) {
+    pictures.push_back(SolidTile(32, 32, 0xFF000000));
+    pictures.push_back(SolidTile(32, 32, 0xFFFFFFFF));
   }
+  const char* name = std::strrchr(kRaceBanks[bank].name, '/') + 1;
+  std::string prefix(name, std::strcspn(name, "_"));
+  AddLabelledTiles(pictures, prefix.c_str(), ContentOf(bank).sprites);
+  return pictures;
 }
 
 bool Holds(const sSimpleObject* object, const BankContent& content)
@@ -207,7 +221,7 @@ bool Holds(const sSimpleObject* object, const BankContent& content)
     return true;
   }
   default:
-    return static_cast<const sSpriteHandler*>(object)->SpriteCount() >= content.sprites;
+    return HoldsSprites(object, content.sprites);
   }
 }
 
@@ -218,6 +232,10 @@ std::vector<NamedBank> MakeRaceBanks()
   LevelBroker broker;
   std::vector<NamedBank> banks;
   for (int i = 0; i < kRaceBankCount; i++) {
+    if (kRaceBanks[i].code == sClassCode::SpriteHandler) {
+      banks.push_back({kRaceBanks[i].name, WriteSpriteBank(BankPictures(i))});
+      continue;
+    }
     sSimpleObject* root = Build(i);
     std::vector<uint8_t> bytes(0x10000);
     sWordWriter out(bytes.data(), bytes.size());
