@@ -204,8 +204,8 @@ void GameApp::Exit()
       font->Release();
     font = nullptr;
   }
-  sDelete(printQueue_);
-  printQueue_ = nullptr;
+  sRelease(printQueue_);
+  sPrintQ = nullptr;
   sDelete(puzzler_);
   puzzler_ = nullptr;
   sDelete(debugPanel_);
@@ -247,6 +247,7 @@ void GameApp::CreateFonts()
   }
   printQueue_ = sNEW(sPrintQueue);
   printQueue_->Allocate(10240, 1024);
+  sPrintQ = printQueue_;
 }
 
 // The set's four materials draw as sprites, filtered; 1 and 2 repeat
