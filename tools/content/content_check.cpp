@@ -19,6 +19,7 @@
 #include "main/race/race_levels.hpp"
 #include "main/race/skier_physics.hpp"
 #include "tools/content/content_output.hpp"
+#include "tools/content/font_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sprite_banks.hpp"
@@ -208,6 +209,8 @@ bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
     return CheckRaceBank(*bank, data, size);
   if (const SpriteBankName* bank = FindSpriteBank(name.c_str()))
     return CheckSpriteBank(data, size, bank->sprites);
+  if (FindBitmapFont(name.c_str()))
+    return CheckBitmapFont(data, size);
   if (EndsWith(name, ".mnt"))
     return CheckLevelFile(name, data, size);
   for (const Reader& reader : kReaders)
@@ -258,13 +261,15 @@ int CheckArchives(const char* folder)
         sFreeMem(data);
     }
   }
-  // The race and the application stop at a missing bank, so every one
-  // must be there.
+  // The race and the application stop at a missing bank or debug font, so
+  // every one must be there.
   std::vector<const char*> banks;
   for (const RaceBank& bank : std::span(kRaceBanks, size_t(kRaceBankCount)))
     banks.push_back(bank.name);
   for (const SpriteBankName& bank : std::span(kSpriteBanks, size_t(kSpriteBankCount)))
     banks.push_back(bank.name);
+  for (const BitmapFontFile& font : std::span(kBitmapFonts, size_t(kBitmapFontCount)))
+    banks.push_back(font.name);
   for (const char* bank : banks) {
     int size = 0;
     void* data = LoadPackFile(bank, &size);

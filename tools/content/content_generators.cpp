@@ -1,6 +1,7 @@
 #include "tools/content/content_generators.hpp"
 
 #include "base/core/types.hpp"
+#include "tools/content/font_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/picture_content.hpp"
@@ -10,6 +11,7 @@
 #include "tools/content/text_tables.hpp"
 
 #include <cstdio>
+#include <span>
 
 namespace {
 
@@ -62,6 +64,13 @@ void MakeSpriteBankFiles(ContentOutput& out)
     out.Add(ContentArchive::Packfile, kSpriteBanks[i].name, banks[size_t(i)]);
 }
 
+void MakeFontFiles(ContentOutput& out)
+{
+  LevelBroker broker;
+  for (const BitmapFontFile& font : std::span(kBitmapFonts, size_t(kBitmapFontCount)))
+    out.Add(ContentArchive::Packfile, font.name, MakeBitmapFont(font));
+}
+
 }  // namespace
 
 const ContentGenerator kContentGenerators[] = {
@@ -71,6 +80,7 @@ const ContentGenerator kContentGenerators[] = {
     {"loading and intro pictures", MakePictures},
     {"time table and cups", MakeLeagueTables},
     {"sprite banks", MakeSpriteBankFiles},
+    {"fonts", MakeFontFiles},
     {"race model and sprite banks", MakeRaceBankFiles},
     {"race levels", MakeRaceLevels},
 };
