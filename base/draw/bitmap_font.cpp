@@ -72,12 +72,6 @@ int RoundUp(int value, int step)
   return (value + step - 1) / step * step;
 }
 
-// To the nearest multiple of the step.
-int Nearest(int value, int step)
-{
-  return sFloorToInt(float(value) / float(step) + 0.5f) * step;
-}
-
 // Every glyph word of the table, in record order.
 void GlyphWords(sFontGlyph& g, int16_t* out[6])
 {
@@ -570,8 +564,8 @@ void sFont::PaintText(sRenderJob* job)
       const sFontGlyph* g = font->GlyphOf(uint8_t(node->text[i]));
       if (!g)
         continue;
-      int advance = exact ? g->advance : Nearest(g->advance, os);
-      int xOffset = exact ? g->xOffset : Nearest(g->xOffset, os);
+      int advance = exact ? g->advance : sNearestMultiple(g->advance, os);
+      int xOffset = exact ? g->xOffset : sNearestMultiple(g->xOffset, os);
       float x0 = penX + float(xOffset) * stepX;
       if (!exact)
         x0 = float(sFloorToInt(x0));

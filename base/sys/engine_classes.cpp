@@ -8,6 +8,8 @@
 #include "base/draw/bone_painter.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/draw/unicode_font.hpp"
+#include "base/draw/unicode_painter.hpp"
 #include "base/fx/fx_placements.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
@@ -33,6 +35,8 @@ const sClassPrototype kEngineClasses[] = {
     {sClassCode::Font, Make<sFont, sFont::Prototype>},
     {sClassCode::StaticPainter, Make<sStaticPainter>},
     {sClassCode::BonePainter, Make<sBonePainter>},
+    {sClassCode::UniFont, Make<sUniFont>},
+    {sClassCode::UniPainter, Make<sUniPainter>},
     {sClassCode::FxPlacements, Make<FxPlacements>},
 };
 const int kEngineClassCount = sCountOf(kEngineClasses);

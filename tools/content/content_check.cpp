@@ -211,6 +211,8 @@ bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
     return CheckSpriteBank(data, size, bank->sprites);
   if (FindBitmapFont(name.c_str()))
     return CheckBitmapFont(data, size);
+  if (name == kUnicodeFontName)
+    return CheckUnicodeFont(data, size);
   if (EndsWith(name, ".mnt"))
     return CheckLevelFile(name, data, size);
   for (const Reader& reader : kReaders)

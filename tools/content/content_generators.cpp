@@ -1,6 +1,8 @@
 #include "tools/content/content_generators.hpp"
 
 #include "base/core/types.hpp"
+#include "base/draw/unicode_font.hpp"
+#include "tools/content/button_picture.hpp"
 #include "tools/content/font_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
@@ -69,6 +71,9 @@ void MakeFontFiles(ContentOutput& out)
   LevelBroker broker;
   for (const BitmapFontFile& font : std::span(kBitmapFonts, size_t(kBitmapFontCount)))
     out.Add(ContentArchive::Packfile, font.name, MakeBitmapFont(font));
+  std::vector<uint8_t> buttons = MakeButtonPictureFile();
+  out.Add(ContentArchive::Packfile, kButtonPicture, buttons);
+  out.Add(ContentArchive::Packfile, kUnicodeFontName, MakeUnicodeFont(buttons));
 }
 
 }  // namespace

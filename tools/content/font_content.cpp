@@ -4,12 +4,22 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
+#include "base/core/pack_archive.hpp"
+#include "base/core/pack_writer.hpp"
 #include "base/draw/bitmap_font.hpp"
+#include "base/draw/character_list.hpp"
+#include "base/draw/unicode_font.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "tools/content/content_fonts.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/text_tables.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <set>
+
+#include <unistd.h>
 
 // The faces stand in for those the file names tell of.
 const BitmapFontFile kBitmapFonts[] = {
@@ -56,6 +66,68 @@ bool CheckBitmapFont(const uint8_t* data, size_t size)
   bool ok = object->GetClass() == sClassCode::Font;
   for (int c = 32; ok && c < 127; c++)
     ok = static_cast<const sFont*>(object)->Glyph(c).advance > 0;
+  object->Release();
+  return ok;
+}
+
+const char* const kUnicodeFontName = "gfx/font/fontunicode24_pch.scl";
+
+std::u16string UnicodeFontCharacters()
+{
+  std::vector<TextSourceEntry> entries;
+  std::string error;
+  if (!ParseTextSource(kTextSource, entries, error))
+    sFatal("mkcontent: texts.tsv: %s", error.c_str());
+  std::set<char16_t> codes = {u'?'};
+  for (const TextSourceEntry& entry : entries)
+    for (const std::u16string* text : {&entry.english, &entry.german})
+      codes.insert(text->begin(), text->end());
+  for (char16_t button = kFirstButton; button <= kLastButton; button++)
+    codes.insert(button);
+  std::u16string list;
+  for (char16_t code : codes)
+    list += code == u'-' ? std::u16string(u"--") : std::u16string(1, code);
+  return list;
+}
+
+std::vector<uint8_t> MakeUnicodeFont(const std::vector<uint8_t>& buttonPicture)
+{
+  PinContentFonts();
+  sVERIFY(PackEntryCount(0) == 0);  // no archive is open
+  std::filesystem::path pack =
+      std::filesystem::temp_directory_path() / ("kandrell_buttons_" + std::to_string(getpid()) + ".pak");
+  sPackWriter writer;
+  writer.Add(kButtonPicture, buttonPicture.data(), buttonPicture.size(), sPackStorage::Stored);
+  sVERIFY(writer.Save(pack.string().c_str()));
+  OpenPackFile(pack.string().c_str());
+  sUniFont* font = sNEW(sUniFont);
+  std::u16string characters = UnicodeFontCharacters();
+  bool made = font->CreateFont("DejaVu Sans", 24, characters.c_str(), 512, 128, 2, 1, 0);
+  ClosePackFiles();
+  std::filesystem::remove(pack);
+  if (!made)
+    sFatal("mkcontent: the glyphs of %s do not fit its bitmap", kUnicodeFontName);
+  std::vector<uint8_t> bytes(512 * 128 * 4 + size_t(font->GlyphCount()) * 16 + 16384);
+  sWordWriter out(bytes.data(), bytes.size());
+  sVERIFY(sBrokerInstance->WriteStream(out, font));
+  bytes.resize(out.Written());
+  font->Release();
+  return bytes;
+}
+
+bool CheckUnicodeFont(const uint8_t* data, size_t size)
+{
+  LevelBroker broker;
+  sWordReader in(data, size);
+  sSimpleObject* object = sBrokerInstance->ReadStream(in);
+  if (!object)
+    return false;
+  bool ok = object->GetClass() == sClassCode::UniFont;
+  std::vector<char16_t> codes;
+  std::u16string characters = UnicodeFontCharacters();
+  sCharacterList(characters.c_str(), codes);
+  for (size_t i = 0; ok && i < codes.size(); i++)
+    ok = static_cast<const sUniFont*>(object)->HasGlyph(codes[i]);
   object->Release();
   return ok;
 }

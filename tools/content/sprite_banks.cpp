@@ -14,6 +14,7 @@
 #include "main/app/table_widget.hpp"
 #include "tools/content/content_fonts.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/picture_shapes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -36,15 +37,6 @@ uint32_t TileColour(const std::string& label)
     hash = (hash ^ uint8_t(c)) * 16777619u;
   uint32_t r = 0x40 + (hash & 0x7F), g = 0x40 + (hash >> 8 & 0x7F), b = 0x40 + (hash >> 16 & 0x7F);
   return 0xFF000000u | r << 16 | g << 8 | b;
-}
-
-// Inside the arrow of the cursor: a triangle from the tip down and to the
-// right, with a stem.
-bool InArrow(float x, float y, float grow)
-{
-  bool head = x >= -grow && y >= x - grow && y <= 20.0f + grow - 0.6f * x && x <= 14.0f + grow;
-  bool stem = x >= 5.0f - grow && x <= 9.0f + grow && y >= 12.0f && y <= 26.0f + grow && y >= 1.6f * x - grow;
-  return head || stem;
 }
 
 }  // namespace
@@ -76,7 +68,7 @@ sBitmap* LabelledTile(const std::string& label)
   painter.FillRect(colour, 2, 2, kTileSide - 2, kTileSide - 2);
   sGdiFont font;
   sCopyString(font.face, "DejaVu Sans", sizeof font.face);
-  font.height = 9;
+  font.height = 8;
   painter.CreateFont(&font);
   painter.SetFont(0xFFFFFFFF, &font);
   // The label's words one to a line.
@@ -101,17 +93,18 @@ sBitmap* LabelledTile(const std::string& label)
   return tile;
 }
 
+// The arrow's outline, its tip at the top left.
 sBitmap* CursorPicture()
 {
+  static const ShapePoint kArrow[7] = {{1, 1}, {1, 23}, {6.5f, 18}, {10.5f, 27}, {14, 25.5f}, {10, 17}, {17, 17}};
   sBitmap* cursor = NewPicture(kTileSide, kTileSide);
   for (int y = 0; y < kTileSide; y++) {
     uint32_t* row = PixelRow(cursor, y);
     for (int x = 0; x < kTileSide; x++) {
-      float px = float(x) + 0.5f, py = float(y) + 0.5f;
-      if (InArrow(px, py, -1.0f))
-        row[x] = 0xFFFFFFFF;
-      else if (InArrow(px, py, 0.5f))
-        row[x] = 0xFF000000;
+      float d = PolygonDistance(ShapePoint{float(x) + 0.5f, float(y) + 0.5f}, kArrow, 7);
+      float body = Cover(d + 1.2f), outline = Cover(d);
+      uint32_t colour = MixColour(0xFF000000, 0xFFFFFFFF, outline > 0 ? body / outline : 0);
+      row[x] = uint32_t(std::lround(outline * 255.0f)) << 24 | (colour & 0xFFFFFF);
     }
   }
   return cursor;

@@ -42,7 +42,8 @@ std::string SheetArchive(const char* name, int cellWidth, int cellHeight, F pain
   std::string file = std::string(name) + ".bmp";
   sPackWriter pack;
   pack.Add(file.c_str(), bmp.data(), bmp.size());
-  std::string path = TestTempDir(name) + "/sheet.pak";
+  // A folder of the test's own: the cases run in parallel.
+  std::string path = TestTempDir(std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + name) + "/sheet.pak";
   EXPECT_TRUE(pack.Save(path.c_str()));
   OpenPackFile(path.c_str());
   return file;
