@@ -9,6 +9,7 @@
 #include "base/core/profiler.hpp"
 #include "base/core/random.hpp"
 #include "base/core/types.hpp"
+#include "base/draw/bitmap_font.hpp"
 #include "base/draw/font.hpp"
 #include "base/draw/print_queue.hpp"
 #include "base/draw/render_target_compositor.hpp"
@@ -67,16 +68,28 @@ const char* PictureFor(const Picture& picture, bool english)
 }
 
 // The fonts of the game: four loaded from their files, then instances that
-// share the first two with their own scale and blending.
+// share the first two with their own scale, blending and draw order. The
+// scaled ones are filtered; the 3D ones stand on the text plane.
 const char* const kFontFiles[] = {"gfx/font/fontarial36.scl", "gfx/font/fontarial36_bold.scl",
                                   "gfx/font/fonthecubus16.scl", "gfx/font/fonteuro28.scl"};
 struct FontInstance {
-  int base;  // index into kFontFiles
+  int font;  // the slot of the instance
+  int base;  // the loaded font it clones
   float scale;
-  int blendValue;  // 0 for the default blending
+  int blendMode;
+  int drawOrder;
+  bool threeD;
 };
+constexpr int kAlpha = FB_ALPHA, kFiltered = FB_ALPHA | FB_EXACT;
 constexpr FontInstance kFontInstances[] = {
-    {0, 2.0f / 3.0f, 10}, {0, 0.75f, 20}, {0, 0.9167f, 50}, {0, 1.0f, 0}, {0, 2.3333f, 0}, {1, 1.0625f, 0},
+    {AF_SMALL, AF_ARIAL, 2.0f / 3.0f, kFiltered, 10, false},
+    {AF_MEDIUM, AF_ARIAL, 0.75f, kFiltered, 20, false},
+    {AF_LARGE, AF_ARIAL, 0.9167f, kFiltered, 50, false},
+    {AF_NORMAL, AF_ARIAL, 1.0f, kAlpha, 0, false},
+    {AF_HUGE, AF_ARIAL, 2.3333f, kFiltered, 0, false},
+    {AF_BOLD, AF_ARIAL_BOLD, 1.0625f, kFiltered, 0, false},
+    {AF_PLANE, AF_ARIAL, 1.0f, kFiltered, 0, true},
+    {AF_PLANE_BOLD, AF_ARIAL_BOLD, 1.0f, kFiltered, 0, true},
 };
 
 constexpr uint32_t kMenuFadeColour = 0xFFE1EDF9;
@@ -199,11 +212,8 @@ void GameApp::Exit()
   host_ = nullptr;
   client_ = nullptr;
   sRelease(sprites_);
-  for (mFont*& font : fonts_) {
-    if (font)
-      font->Release();
-    font = nullptr;
-  }
+  for (mFont*& font : fonts_)
+    sRelease(font);
   sRelease(printQueue_);
   sPrintQ = nullptr;
   sDelete(puzzler_);
@@ -215,8 +225,7 @@ void GameApp::Exit()
   FreeLanguageTables();
   sDelete(table_);
   table_ = nullptr;
-  sDelete(fontHandler_);
-  fontHandler_ = nullptr;
+  sRelease(fontHandler_);
 }
 
 void GameApp::ReadScreenSize()
@@ -232,18 +241,21 @@ void GameApp::ReadScreenSize()
 void GameApp::CreateFonts()
 {
   fontHandler_ = sNEW(mFontHandler);
-  int n = 0;
-  for (const char* file : kFontFiles) {
-    fonts_[n] = sNEW(mFont);
-    fonts_[n]->LoadFont(*fontHandler_, file, 1);
-    n++;
+  for (int i = 0; i < sCountOf(kFontFiles); i++) {
+    fonts_[i] = sNEW(mFont, fontHandler_);
+    if (fonts_[i]->LoadFont(kFontFiles[i], mFont::kBitmap))
+      fonts_[i]->SetBlendMode(kAlpha, 0);
   }
+  // A clone of a font that did not load is an empty handle.
   for (const FontInstance& instance : kFontInstances) {
     mFont* font = fonts_[instance.base]->Clone();
+    if (!font)
+      font = sNEW(mFont, fontHandler_);
     font->SetScale(instance.scale);
-    if (instance.blendValue)
-      font->SetBlendMode(1, instance.blendValue);
-    fonts_[n++] = font;
+    font->SetBlendMode(instance.blendMode, instance.drawOrder);
+    if (instance.threeD)
+      font->Enable3D(nullptr, nullptr);
+    fonts_[instance.font] = font;
   }
   printQueue_ = sNEW(sPrintQueue);
   printQueue_->Allocate(10240, 1024);

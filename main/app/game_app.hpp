@@ -27,6 +27,23 @@ class sPrintQueue;
 class sSpriteHandler;
 class sTimeTable;
 
+// The application's fonts: the four files, then instances of the first two.
+enum AppFont : int {
+  AF_ARIAL = 0,       // the main font, arial 36
+  AF_ARIAL_BOLD = 1,
+  AF_HECUBUS = 2,     // 16 pixels: the debug overlay's
+  AF_EURO = 3,
+  AF_SMALL = 4,       // arial at 2/3
+  AF_MEDIUM = 5,      // 0.75
+  AF_LARGE = 6,       // 0.9167
+  AF_NORMAL = 7,      // 1.0
+  AF_HUGE = 8,        // 2.3333
+  AF_BOLD = 9,        // bold at 1.0625
+  AF_PLANE = 10,      // 3D text
+  AF_PLANE_BOLD = 11,
+  AF_COUNT = 12,
+};
+
 enum FlowState : int { FS_RACE = 1, FS_MENU = 2, FS_IDLE = 3, FS_QUIT = 4, FS_INTRO = 5, FS_OUTRO = 6 };
 
 // How the menu's screen comes and goes (the menu runs the fades).
@@ -34,7 +51,6 @@ enum MenuTransition : uint8_t { MT_FADING_IN = 0, MT_FADING_OUT = 1, MT_STEADY =
 
 class GameApp : public sApplication {
 public:
-  static constexpr int kFonts = 20;
   // The main sprite set must hold these materials; sprite 0 is the cursor.
   static constexpr int kMainSpriteMaterials = 4;
   // The loading screen redraws itself at most this often while loading.
@@ -76,6 +92,8 @@ public:
   NetGameSession* Session() const { return session_; }
   Game* GetGame() const { return game_; }
   IntroSequence* GetIntro() const { return intro_; }
+  mFont* Font(int font) const { return fonts_[font]; }
+  sSpriteHandler* MainSprites() const { return sprites_; }
   uint8_t Transition() const { return transition_; }
 
   GameInput input;
@@ -110,7 +128,7 @@ private:
   NetGameClient* client_ = nullptr;  // set by the lobby
   sSpriteHandler* sprites_ = nullptr;
   mFontHandler* fontHandler_ = nullptr;
-  mFont* fonts_[kFonts] = {};
+  mFont* fonts_[AF_COUNT] = {};
   sPrintQueue* printQueue_ = nullptr;
   sPolygon shapes_[2];
   TexturePuzzler* puzzler_ = nullptr;
