@@ -23,6 +23,7 @@
 #include "base/sys/system.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/intro_sequence.hpp"
+#include "main/app/loading_screen.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/net_game_session.hpp"
 #include "main/app/table_widget.hpp"
@@ -168,6 +169,7 @@ void GameApp::Init()
   pending_ = 0;
   LoadMainSprites();
   firstMenu_ = 1;
+  loading_ = sNEW(LoadingScreen);
 
   puzzler_ = sNEW(TexturePuzzler);
   puzzler_->ReadRegions();
@@ -226,6 +228,8 @@ void GameApp::Exit()
   sDelete(table_);
   table_ = nullptr;
   sRelease(fontHandler_);
+  sDelete(loading_);
+  loading_ = nullptr;
 }
 
 void GameApp::ReadScreenSize()
@@ -423,15 +427,37 @@ void GameApp::EndLoading()
   keyBlock_ = 0;
 }
 
+// Before a race: the lines of its venue and course, its best record and
+// the record's holder.
+const CourseLines* GameApp::RaceCourseLines(CourseLines& lines) const
+{
+  if (requested_ != FS_RACE || !menu_)
+    return nullptr;
+  const RaceSetup& race = menu_->race;
+  if (race.venue < 0 || race.venue >= kVenues || race.discipline < 0 || race.discipline >= kDisciplines)
+    return nullptr;
+  const TrackRecord& best = menu_->data.records[race.mode == RM_TRAINING ? 0 : 1].places[race.venue][race.discipline][0];
+  const Course* course = game_ && game_->course && game_->venue == race.venue ? game_->course : nullptr;
+  MakeCourseLines(race.venue, course, best.time, menu_->FindDriver(best.driverId), lines);
+  return &lines;
+}
+
 void GameApp::DrawLoading()
 {
-  // The background is the frame's first job; the progress bar (0xFFEC7321,
-  // from 0.17578125 to 0.8203125 of the width, done / total of it), texts
-  // 191 and 192 and, before a race, the course lines are drawn once fonts
-  // and geometry exist.
-  if (sEng->BeginView(view_))
+  // The background is the frame's first job; over it the loading screen's
+  // bar and lines.
+  if (sEng->BeginView(view_)) {
+    if (loading_ && fontHandler_) {
+      CourseLines lines;
+      fontHandler_->Begin();
+      loading_->Draw(loadingDone_, loadingTotal_, fonts_[AF_MEDIUM], RaceCourseLines(lines));
+      fontHandler_->End();
+    }
     sEng->EndView();
+  }
   sEng->EndFrame();
+  if (printQueue_)
+    printQueue_->Swap();
   sSys->Invalidate();
   lastLoadingDraw_ = platform::NowMs();
   loadingDraws_++;

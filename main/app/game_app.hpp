@@ -14,6 +14,8 @@
 
 class Game;
 class IntroSequence;
+class LoadingScreen;
+struct CourseLines;
 class Menu;
 class NetGameClient;
 class NetGameHost;
@@ -106,6 +108,7 @@ private:
   void CreateFonts();
   void LoadMainSprites();
   bool PictureLanguageEnglish() const;
+  const CourseLines* RaceCourseLines(CourseLines& lines) const;
   void EnterMenu();
   bool ContinueCup();
   void PaintState();
@@ -135,6 +138,7 @@ private:
   TableWidget* table_ = nullptr;
   sTimeTable* timeTable_ = nullptr;
   sDebugPanel* debugPanel_ = nullptr;
+  LoadingScreen* loading_ = nullptr;
 
   sViewport view_;
   int loadingTotal_ = 0;

@@ -1,8 +1,18 @@
 #include "main/app/track_records.hpp"
 
+#include "base/core/format.hpp"
 #include "base/core/random.hpp"
+#include "base/core/rounding.hpp"
 #include "base/core/word_cursor.hpp"
 #include "main/app/time_table.hpp"
+
+void FormatRecordTime(float seconds, char16_t* out, int size)
+{
+  int hundredths = sFloorToInt(seconds * 100.0f);
+  if (hundredths < 0)
+    hundredths = 0;
+  sSPrintFW(out, size, u"%1d:%02d:%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+}
 
 bool TrackRecords::Insert(int driverId, float time, int venue, int discipline)
 {

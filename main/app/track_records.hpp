@@ -17,6 +17,10 @@ struct TrackRecord {
   int32_t driverId;
 };
 
+// A record time in seconds as "%1d:%02d:%02d": minutes, seconds and
+// hundredths (rounded down).
+void FormatRecordTime(float seconds, char16_t* out, int size);
+
 struct TrackRecords {
   TrackRecord places[kVenues][kDisciplines][kRecordPlaces];
 

@@ -132,7 +132,7 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   Start();
   // "packfile.pak" is opened first: its files are found in the first slot.
-  EXPECT_EQ(PackEntryCount(0), 27);
+  EXPECT_EQ(PackEntryCount(0), 33);
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
   EXPECT_EQ(PackEntryCount(3), 0);

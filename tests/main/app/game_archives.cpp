@@ -1,6 +1,7 @@
 #include "tests/main/app/game_archives.hpp"
 
 #include "base/core/pack_writer.hpp"
+#include "tools/content/font_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/race_banks.hpp"
@@ -64,6 +65,11 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   };
   for (NamedBank& bank : MakeRaceBanks())
     files.push_back({bank.name, std::move(bank.bytes)});
+  {
+    LevelBroker broker;
+    for (int i = 0; i < kBitmapFontCount; i++)
+      files.push_back({kBitmapFonts[i].name, MakeBitmapFont(kBitmapFonts[i])});
+  }
   std::vector<std::vector<uint8_t>> spriteBanks = MakeSpriteBanks();
   for (int i = 0; i < kSpriteBankCount; i++)
     files.push_back({kSpriteBanks[i].name, std::move(spriteBanks[size_t(i)])});
