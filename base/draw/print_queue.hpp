@@ -45,6 +45,8 @@ public:
   void Swap();
 
   int BufferIndex() const { return buffer_; }
+  // The node pushed last in the current half; null when none.
+  const PrintNode* LastNode() const { return usedNodes_ ? &nodes_[buffer_][usedNodes_ - 1] : nullptr; }
   int UsedBytes() const { return usedBytes_; }
   int UsedNodes() const { return usedNodes_; }
 

@@ -153,7 +153,7 @@ void GameApp::Init()
   timeTable_->Build();
   sTimeTab = timeTable_;
   table_ = sNEW(TableWidget);
-  table_->Init(25, 0);
+  table_->Init(25, 0, fonts_[AF_ARIAL]);
 
   menu_ = sNEW(Menu, true);
   sMenu = menu_;

@@ -4,7 +4,10 @@
 #include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
 #include "base/core/word_cursor.hpp"
+#include "main/app/driver_record.hpp"
+#include "main/app/table_widget.hpp"
 #include "main/app/time_table.hpp"
+#include "main/menu/menu.hpp"
 
 void FormatRecordTime(float seconds, char16_t* out, int size)
 {
@@ -75,4 +78,29 @@ void TrackRecords::Write(sWordWriter& w) const
         w.Float(record.time);
         w.Int(record.driverId);
       }
+}
+
+void TrackRecords::DrawTop3(TableWidget& table, int venue, int discipline, float x, float y) const
+{
+  if (venue < 0 || venue >= kVenues || discipline < 0 || discipline >= kDisciplines)
+    return;
+  constexpr float kWidth = 340, kRow = 26;
+  table.Setup(3, 3, 1);
+  table.SetHeaderHeight(4);
+  table.SetRect(x, y, kWidth, 4 + 3 * kRow);
+  table.SetColumnWidth(0, 40);
+  table.SetColumnWidth(2, 100);
+  for (int place = 0; place < 3; place++) {
+    const TrackRecord& record = places[venue][discipline][place];
+    char16_t text[128];
+    sSPrintFW(text, 128, u"%d.", place + 1);
+    table.PrintCell(nullptr, place, 0, text, 4, 2, TC_RIGHT);
+    text[0] = 0;
+    if (const DriverRecord* driver = sMenu ? sMenu->FindDriver(record.driverId) : nullptr)
+      sSPrintFW(text, 128, u"%s %s", driver->firstName, driver->lastName);
+    table.PrintCell(nullptr, place, 1, text, 4, 2, 0);
+    FormatRecordTime(record.time, text, 128);
+    table.PrintCell(nullptr, place, 2, text, 0, 2, TC_RIGHT);
+  }
+  table.Draw(false);
 }

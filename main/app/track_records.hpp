@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class TableWidget;
 class sWordReader;
 class sWordWriter;
 class sTimeTable;
@@ -32,6 +33,10 @@ struct TrackRecords {
   // base time (level 1) and random steps, with computer drivers 100 to 109.
   // Without a time table the base is 0.
   void SetDefaults(const sTimeTable* times);
+
+  // The first three places of a venue and discipline as a framed table of
+  // place, name and time at (x, y), drawn.
+  void DrawTop3(TableWidget& table, int venue, int discipline, float x, float y) const;
 
   // Record version 2: the dimensions 18, 4, 5, then time and driver id of
   // every place. The reader takes version 1 (times only) and 2, sets the

@@ -173,7 +173,6 @@ std::vector<std::vector<uint8_t>> MakeSpriteBanks()
   // The table's frame pieces.
   std::vector<sBitmap*> table(TS_COUNT);
   table[TS_FILL] = SolidTile(8, 8, 0xFFFFFFFF);
-  table[TS_CORNER] = SoftDisc(32, 0xFFFFFFFF, 0.9f);
   table[TS_EDGE] = NewPicture(8, 8);
   for (int y = 0; y < 8; y++)
     for (int x = 0; x < 8; x++)

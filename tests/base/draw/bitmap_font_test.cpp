@@ -3,7 +3,6 @@
 // buffer and on a render target and read back.
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
-#include "base/core/pack_writer.hpp"
 #include "base/draw/bitmap_font.hpp"
 #include "base/draw/print_queue.hpp"
 #include "base/draw/sprite_handler.hpp"
@@ -17,35 +16,22 @@
 #include "base/gfx/texture.hpp"
 #include "base/sys/platform_state.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/base/draw/font_fixture.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A glyph sheet of 16 x 16 cells of cellWidth x cellHeight, as a BMP in an
-// archive of its own, opened; `paint` gives each texel of each glyph.
-template <class F>
-std::string SheetArchive(const char* name, int cellWidth, int cellHeight, F paint)
+// A sheet of the glyphs in an archive of its own, opened; gives its name.
+std::string SheetArchive(const char* name, int cellWidth, int cellHeight,
+                         const std::function<uint32_t(int, int, int)>& paint)
 {
-  sBitmap* sheet = sNEW(sBitmap);
-  sheet->Create(BK_ARGB8888, 16 * cellWidth, 16 * cellHeight, 1);
-  auto* pixels = reinterpret_cast<uint32_t*>(sheet->pixels);
-  for (int y = 0; y < sheet->height; y++)
-    for (int x = 0; x < sheet->width; x++)
-      pixels[y * sheet->width + x] = paint((y / cellHeight) * 16 + x / cellWidth, x % cellWidth, y % cellHeight);
-  std::vector<uint8_t> bmp;
-  sEncodeBMP(sheet, bmp);
-  sheet->Release();
   std::string file = std::string(name) + ".bmp";
-  sPackWriter pack;
-  pack.Add(file.c_str(), bmp.data(), bmp.size());
-  // A folder of the test's own: the cases run in parallel.
-  std::string path = TestTempDir(std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + name) + "/sheet.pak";
-  EXPECT_TRUE(pack.Save(path.c_str()));
-  OpenPackFile(path.c_str());
+  OpenTestArchive(name, {{file, GlyphSheet(cellWidth, cellHeight, paint)}});
   return file;
 }
 

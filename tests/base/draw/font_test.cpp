@@ -3,31 +3,19 @@
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
-#include "base/core/pack_writer.hpp"
 #include "base/draw/bitmap_font.hpp"
 #include "base/draw/font.hpp"
 #include "base/draw/print_queue.hpp"
 #include "base/draw/unicode_font.hpp"
-#include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
-#include "base/gfx/picture_files.hpp"
 #include "base/gfx/render_job.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/base/draw/font_fixture.hpp"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// A stream of the object.
-std::vector<uint8_t> Stream(sSimpleObject* root)
-{
-  std::vector<uint8_t> bytes(1 << 20);
-  sWordWriter out(bytes.data(), bytes.size());
-  EXPECT_TRUE(sBrokerInstance->WriteStream(out, root));
-  bytes.resize(out.Written());
-  return bytes;
-}
 
 class FontHandles : public BrokerTest {
 protected:
@@ -40,32 +28,15 @@ protected:
     queue_ = sNEW(sPrintQueue);
     queue_->Allocate(4096, 256);
     sPrintQ = queue_;
-    // A bitmap font whose glyphs are 13 texels wide ...
-    sBitmap* sheet = sNEW(sBitmap);
-    sheet->Create(BK_ARGB8888, 16 * 13, 16, 1);
-    sheet->Fill(0xFFFFFFFF);
-    std::vector<uint8_t> bmp;
-    sEncodeBMP(sheet, bmp);
-    sheet->Release();
-    sPackWriter sheets;
-    sheets.Add("sheet.bmp", bmp.data(), bmp.size());
-    std::string folder = TestTempDir(testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_TRUE(sheets.Save((folder + "/sheet.pak").c_str()));
-    OpenPackFile((folder + "/sheet.pak").c_str());
-    sFont* bitmap = sNEW(sFont);
-    bitmap->keepBitmap = true;
-    bitmap->LoadGlyphSheet("sheet.bmp");
-    // ... and a unicode font of three characters.
+    // A bitmap font whose glyphs are 13 texels wide and a unicode font of
+    // three characters, loaded from an archive.
+    OpenTestArchive("sheet", {{"sheet.bmp", GlyphSheet(13, 1, [](int, int, int) { return 0xFFFFFFFFu; })}});
+    sFont* bitmap = SheetFont("sheet.bmp");
     sUniFont* unicode = sNEW(sUniFont);
     ASSERT_TRUE(unicode->CreateFont("DejaVu Sans", 20, u"AB?", 64, 32, 1, 0, 0));
-    sPackWriter fonts;
-    std::vector<uint8_t> one = Stream(bitmap), two = Stream(unicode);
-    fonts.Add("bitmap.scl", one.data(), one.size());
-    fonts.Add("unicode.scl", two.data(), two.size());
+    OpenTestArchive("fonts", {{"bitmap.scl", StreamBytes(bitmap)}, {"unicode.scl", StreamBytes(unicode)}});
     bitmap->Release();
     unicode->Release();
-    ASSERT_TRUE(fonts.Save((folder + "/fonts.pak").c_str()));
-    OpenPackFile((folder + "/fonts.pak").c_str());
   }
   void TearDown() override
   {

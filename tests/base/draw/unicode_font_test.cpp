@@ -4,7 +4,6 @@
 // and on a render target and read back.
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
-#include "base/core/pack_writer.hpp"
 #include "base/draw/character_list.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/draw/unicode_font.hpp"
@@ -17,6 +16,7 @@
 #include "base/gfx/texture.hpp"
 #include "base/sys/platform_state.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/base/draw/font_fixture.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
 
 #include <cmath>
@@ -38,12 +38,7 @@ void OpenButtonArchive(const char* test, int width, int height)
   std::vector<uint8_t> bytes;
   sEncodePIC(picture, bytes);
   picture->Release();
-  sPackWriter pack;
-  pack.Add(kButtonPicture, bytes.data(), bytes.size());
-  // A folder of the test's own: the cases run in parallel.
-  std::string path = TestTempDir(std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + test) + "/buttons.pak";
-  ASSERT_TRUE(pack.Save(path.c_str()));
-  OpenPackFile(path.c_str());
+  OpenTestArchive(test, {{kButtonPicture, bytes}});
 }
 
 class UniFontTest : public BrokerTest {
