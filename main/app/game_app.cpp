@@ -24,6 +24,7 @@
 #include "main/app/driver_record.hpp"
 #include "main/app/intro_sequence.hpp"
 #include "main/app/loading_screen.hpp"
+#include "main/app/polygon.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/net_game_session.hpp"
 #include "main/app/table_widget.hpp"
@@ -181,9 +182,10 @@ void GameApp::Init()
   if (sBrokerInstance)
     sBrokerInstance->AddClass(sNEW(LandscapeMaterial));
 
-  for (sPolygon& shape : shapes_) {
-    shape.InitScaled(-240, 220, 0, 400, 400, sprites_, 800, 600);
-    shape.SetColors(0x99CBDEE5, 0x99C3D8E9, 0x99CBDEE5, 0x99C3D8E9);
+  for (sPolygon*& shape : shapes_) {
+    shape = sNEW(sPolygon);
+    shape->InitScaled(-240, 220, 0, 400, 400, sprites_->Material(1), 800, 600);
+    shape->SetColors(0x99CBDEE5, 0x99C3D8E9, 0x99CBDEE5, 0x99C3D8E9);
   }
 
   sSys->InitDone();
@@ -214,6 +216,10 @@ void GameApp::Exit()
   host_ = nullptr;
   client_ = nullptr;
   sRelease(sprites_);
+  for (sPolygon*& shape : shapes_) {
+    sDelete(shape);
+    shape = nullptr;
+  }
   for (mFont*& font : fonts_)
     sRelease(font);
   sRelease(printQueue_);

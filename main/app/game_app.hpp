@@ -8,7 +8,6 @@
 #include "base/sys/application.hpp"
 #include "main/app/action_state.hpp"
 #include "main/app/game_input.hpp"
-#include "main/app/polygon.hpp"
 
 #include <cstdint>
 
@@ -25,6 +24,7 @@ class TexturePuzzler;
 class mFont;
 class mFontHandler;
 class sDebugPanel;
+class sPolygon;
 class sPrintQueue;
 class sSpriteHandler;
 class sTimeTable;
@@ -133,7 +133,7 @@ private:
   mFontHandler* fontHandler_ = nullptr;
   mFont* fonts_[AF_COUNT] = {};
   sPrintQueue* printQueue_ = nullptr;
-  sPolygon shapes_[2];
+  sPolygon* shapes_[2] = {};
   TexturePuzzler* puzzler_ = nullptr;
   TableWidget* table_ = nullptr;
   sTimeTable* timeTable_ = nullptr;
