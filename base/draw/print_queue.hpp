@@ -45,8 +45,12 @@ public:
   void Swap();
 
   int BufferIndex() const { return buffer_; }
-  // The node pushed last in the current half; null when none.
-  const PrintNode* LastNode() const { return usedNodes_ ? &nodes_[buffer_][usedNodes_ - 1] : nullptr; }
+  // A node of the current half, in the order pushed; null beyond them.
+  const PrintNode* Node(int index) const
+  {
+    return index >= 0 && index < usedNodes_ ? &nodes_[buffer_][index] : nullptr;
+  }
+  const PrintNode* LastNode() const { return Node(usedNodes_ - 1); }
   int UsedBytes() const { return usedBytes_; }
   int UsedNodes() const { return usedNodes_; }
 

@@ -2,7 +2,6 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
-#include "base/core/debug_panel.hpp"
 #include "base/core/files.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
@@ -10,6 +9,7 @@
 #include "base/core/random.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/bitmap_font.hpp"
+#include "base/draw/debug_panel.hpp"
 #include "base/draw/font.hpp"
 #include "base/draw/print_queue.hpp"
 #include "base/draw/render_target_compositor.hpp"
@@ -177,7 +177,7 @@ void GameApp::Init()
   debugPanel_ = sNEW(sDebugPanel, "gfx/font/");
   if (!sPerf)
     sPerf = sNEW(sPerformer);
-  profilerDisplay_ = 0;
+  profilerDisplay = 0;
 
   if (sBrokerInstance)
     sBrokerInstance->AddClass(sNEW(LandscapeMaterial));
@@ -226,8 +226,7 @@ void GameApp::Exit()
   sPrintQ = nullptr;
   sDelete(puzzler_);
   puzzler_ = nullptr;
-  sDelete(debugPanel_);
-  debugPanel_ = nullptr;
+  sRelease(debugPanel_);
   sDelete(sPerf);
   sPerf = nullptr;
   FreeLanguageTables();
@@ -581,9 +580,9 @@ void GameApp::OnPaint()
     sprites_->Flush(true);
     fontHandler_->End();
     printQueue_->Swap();
-    if (profilerDisplay_) {
+    if (profilerDisplay) {
       debugPanel_->PaintUsageBars();
-      sPerf->Paint();
+      debugPanel_->PaintProfiler(*sPerf);
     }
     sEng->EndView();
     sEng->EndFrame();

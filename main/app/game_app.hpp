@@ -102,6 +102,8 @@ public:
   ActionState actions{input.actions};
   int32_t language = -1;  // 0 German, 1 English; -1 not chosen
   uint8_t mouseCursor = 0;
+  // The usage bars and the profiler's overlay over each frame.
+  uint8_t profilerDisplay = 0;
 
 private:
   void ReadScreenSize();
@@ -146,7 +148,6 @@ private:
   uint32_t lastLoadingDraw_ = 0;
   int loadingDraws_ = 0;
   const char* loadingPicture_ = nullptr;
-  uint8_t profilerDisplay_ = 0;
   int screenSize_ = 0;
   char16_t texts329_[120] = {};
   char16_t texts330_[120] = {};
