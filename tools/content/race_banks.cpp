@@ -6,6 +6,7 @@
 #include "base/core/types.hpp"
 #include "base/draw/bone_painter.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
 #include "tools/content/level_content.hpp"
@@ -180,12 +181,33 @@ sSimpleObject* Build(int bank)
   }
 }
 
-// The pictures of a sprite bank: the render-to-texture bank's first two
-// back the display boards' rows in black and white; the others are
-// labelled tiles.
+// The course border's strips: four bands a quarter of the height each
+// (red, blue, yellow, white), every one a solid rope at its top and its
+// foot with a see-through net of two lines between. The strips' u runs
+// along the course on a clamped texture, so the bands change only down
+// the picture.
+sBitmap* BorderPicture()
+{
+  const uint32_t kBands[4] = {0xE04020, 0x2060D0, 0xF0C020, 0xF0F0F0};
+  sBitmap* picture = NewPicture(64, 64);
+  auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
+  for (int y = 0; y < 64; y++) {
+    int row = y % 16;
+    uint32_t alpha = row < 2 || row >= 14 ? 0xFF : row == 6 || row == 10 ? 0xC0 : 0x50;
+    for (int x = 0; x < 64; x++)
+      pixels[y * 64 + x] = alpha << 24 | kBands[y / 16];
+  }
+  return picture;
+}
+
+// The pictures of a sprite bank: the course border's first; the
+// render-to-texture bank's first two back the display boards' rows in
+// black and white; the others are labelled tiles.
 std::vector<sBitmap*> BankPictures(int bank)
 {
   std::vector<sBitmap*> pictures;
+  if (std::strcmp(kRaceBanks[bank].name, "gfx/game/zorva_sprite_pch.fin") == 0)
+    pictures.push_back(BorderPicture());
   if (std::strcmp(kRaceBanks[bank].name, "gfx/fx_man/fx_spriteRTT_pch.fin") == 0) {
     pictures.push_back(SolidTile(32, 32, 0xFF000000));
     pictures.push_back(SolidTile(32, 32, 0xFFFFFFFF));
