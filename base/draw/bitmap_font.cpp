@@ -525,7 +525,8 @@ const sFontGlyph* sFont::GlyphOf(uint8_t code) const
   sDPrintF("Invalid char: %c (%08x)\n", char(code), uint32_t(code));
   // Text comes from data files and the network: a font without '?' skips
   // the character instead of ending the program.
-  return glyphs_['?'].advance ? &glyphs_['?'] : nullptr;
+  constexpr int kQuestion = '?';
+  return glyphs_[kQuestion].advance ? &glyphs_[kQuestion] : nullptr;
 }
 
 // One quad a character: texels map one to one onto pixels at scale 1
