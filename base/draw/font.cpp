@@ -97,8 +97,14 @@ bool mFont::LoadFont(const char* name, int kind)
     font_ = static_cast<sFont*>(object);
   else
     uniFont_ = static_cast<sUniFont*>(object);
-  slot_ = handler_ ? handler_->AddFont(this) : -1;
+  Enter();
   return true;
+}
+
+void mFont::Enter()
+{
+  if (handler_ && slot_ < 0)
+    slot_ = handler_->AddFont(this);
 }
 
 mFont* mFont::Clone() const
@@ -108,8 +114,7 @@ mFont* mFont::Clone() const
   if (handler_)
     handler_->FreeSlot();  // a full handler ends the program before the copy
   mFont* copy = kind_ == kBitmap ? FromSFont(handler_, font_) : FromUniFont(handler_, uniFont_);
-  if (handler_)
-    copy->slot_ = handler_->AddFont(copy);
+  copy->Enter();
   return copy;
 }
 

@@ -46,6 +46,9 @@ public:
   // A new handle of the same kind over a clone, entered in the same
   // handler; null for an empty handle.
   mFont* Clone() const;
+  // Takes a slot of the remembered handler (nothing without one or when in
+  // a slot already).
+  void Enter();
   int Kind() const { return kind_; }
   int Slot() const { return slot_; }
   sFont* BitmapFont() const { return font_; }
