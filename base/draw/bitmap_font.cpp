@@ -155,6 +155,8 @@ bool sFont::Read(sWordReader& in)
   // The writer kept the bitmap (the texture's record, read after this one,
   // holds it).
   keepBitmap = true;
+  std::memset(inkless_, 0, sizeof inkless_);
+  inkFound_ = false;
   SetBlendMode(blend, 0);
   return true;
 }
@@ -187,6 +189,7 @@ bool sFont::Write(sWordWriter& out)
 // texture is made at once (when there is a device) and the copy dropped.
 void sFont::UseBitmap(sBitmap* bitmap)
 {
+  FindInklessGlyphs(*bitmap);
   sTexture* texture = sNEW(sTexture);
   texture->SetSource(bitmap);
   if (!keepBitmap && sEng && sEng->HasDevice()) {
@@ -200,6 +203,15 @@ void sFont::UseBitmap(sBitmap* bitmap)
   texHeight_ = float(bitmap->height);
   invTexWidth_ = 1.0f / texWidth_;
   invTexHeight_ = 1.0f / texHeight_;
+}
+
+void sFont::FindInklessGlyphs(const sBitmap& sheet)
+{
+  for (int i = 0; i < kGlyphs; i++) {
+    const sFontGlyph& g = glyphs_[i];
+    inkless_[i] = g.advance && sInklessRect(sheet, g.x, g.y, g.width, cellHeight_);
+  }
+  inkFound_ = true;
 }
 
 void sFont::LoadGlyphSheet(const char* name)
@@ -503,6 +515,8 @@ void sFont::Flush(bool refresh)
 {
   if (refresh && !is3D_)
     mapping_.FromWindow();
+  if (!inkFound_ && texture_ && texture_->source)
+    FindInklessGlyphs(*texture_->source);
   if (heads_[list_] && sEng) {
     sRenderJob* job = sEng->AllocJob(is3D_ ? 1 : 0);
     job->kind = RJ_CALLBACK;
@@ -571,6 +585,8 @@ void sFont::PaintText(sRenderJob* job)
       if (!exact)
         x0 = float(sFloorToInt(x0));
       penX += float(advance) * stepX;
+      if (font->inkless_[g - font->glyphs_])
+        continue;
       float x1 = x0 + map.scaleX * float(g->width) * node->scaleX;
       float y0 = top, y1 = top + map.scaleY * float(font->cellHeight_) * node->scaleY;
       float ua = float(g->x) * font->invTexWidth_, va = float(g->y) * font->invTexHeight_;
@@ -617,6 +633,8 @@ sFont* sFont::Clone() const
   copy->oversampling_ = oversampling_;
   copy->keepBitmap = keepBitmap;
   std::memcpy(copy->glyphs_, glyphs_, sizeof glyphs_);
+  std::memcpy(copy->inkless_, inkless_, sizeof inkless_);
+  copy->inkFound_ = inkFound_;
   copy->mapping_ = mapping_;
   texture_->AddRef();
   sRelease(copy->texture_);

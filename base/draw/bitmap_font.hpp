@@ -111,6 +111,8 @@ public:
   int CellHeight() const { return cellHeight_; }
   int Oversampling() const { return oversampling_; }
   const sFontGlyph& Glyph(int code) const { return glyphs_[code & 0xFF]; }
+  // A glyph without ink is advanced over, not drawn.
+  bool Inkless(int code) const { return inkless_[code & 0xFF]; }
   const sTexture* Texture() const { return texture_; }
 
   // 3D text with default rotation and offset (null: zeros); mapping 1:1.
@@ -152,6 +154,7 @@ public:
 private:
   static void PaintText(sRenderJob* job);
   static void PaintSheet(sRenderJob* job);
+  void FindInklessGlyphs(const sBitmap& sheet);
   void UseBitmap(sBitmap* bitmap);
   void AppendNode(PrintNode* node);
   const sFontGlyph* GlyphOf(uint8_t code) const;
@@ -176,6 +179,11 @@ private:
   float rotation_[3] = {};
   float offset_[3] = {};
   sFontGlyph glyphs_[kGlyphs] = {};
+  // Glyphs whose cell holds no ink (the space): advanced over, not drawn.
+  // Found from the sheet when it is set, or at the first flush for a read
+  // font, whose sheet comes with the texture's record after the font's.
+  bool inkless_[kGlyphs] = {};
+  bool inkFound_ = false;
   sMaterial* material_ = nullptr;
   float sheetX_ = 0, sheetY_ = 0;  // DebugPaint's place
 };

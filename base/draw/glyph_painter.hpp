@@ -5,6 +5,8 @@
 
 #include "base/sys/gdi_painter.hpp"
 
+struct sBitmap;
+
 class sGlyphPainterScope {
 public:
   sGlyphPainterScope();
@@ -19,3 +21,8 @@ private:
   sGdiPainter own_;
   sGdiPainter* painter_;
 };
+
+// Whether every pixel of the rectangle (cut to the picture) of an ARGB8888
+// picture has alpha 0: a glyph without ink, such as the space, that the
+// fonts need not draw. Other kinds are never inkless.
+bool sInklessRect(const sBitmap& picture, int x, int y, int width, int height);

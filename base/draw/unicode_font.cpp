@@ -99,6 +99,9 @@ void sUniFont::Free()
   if (glyphs_)
     sFreeMem(glyphs_);
   glyphs_ = nullptr;
+  if (inkless_)
+    sFreeMem(inkless_);
+  inkless_ = nullptr;
   glyphCount_ = fallback_ = 0;
   sRelease(bitmap_);
   sRelease(texture_);
@@ -448,6 +451,14 @@ void sUniFont::Begin()
     texture_->SetSource(bitmap_);
     invWidth_ = 1.0f / float(bitmap_->width);
     invHeight_ = 1.0f / float(bitmap_->height);
+    if (inkless_)
+      sFreeMem(inkless_);
+    inkless_ = static_cast<uint8_t*>(sALLOC(size_t(glyphCount_)));
+    sVERIFY(inkless_);
+    for (int i = 0; i < glyphCount_; i++) {
+      const UniGlyph& g = glyphs_[i];
+      inkless_[i] = sInklessRect(*bitmap_, g.x, g.y, g.width, g.height) ? 1 : 0;
+    }
   }
   int layers = (style_ & US_SECOND_LAYER) ? 2 : 1;
   for (int layer = 0; layer < layers; layer++) {
@@ -528,7 +539,8 @@ void sUniFont::Print(float x, float y, uint32_t colour, const char16_t* text, in
     float x1 = x0 + float(g.width) * sx * mapping_[0];
     float y1 = y0 + float(g.height) * sy * mapping_[4];
     const float corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
-    AddQuad(corners, g, is3D_ ? 0.0f : kDepth2D, colour, is3D_ ? &turn : nullptr);
+    if (!inkless_[&g - glyphs_])
+      AddQuad(corners, g, is3D_ ? 0.0f : kDepth2D, colour, is3D_ ? &turn : nullptr);
     int advance = snap_ ? sNearestMultiple(g.advance, oversampling_) : g.advance;
     pen += float(advance) * layoutScale_ * sx + spacing;
   }

@@ -112,6 +112,9 @@ private:
   void AddQuad(const float corners[4][2], const UniGlyph& g, float z, uint32_t colour, const class sTextTurn* turn);
 
   UniGlyph* glyphs_ = nullptr;
+  // One a glyph, found with the texture: 1 for a glyph without ink (the
+  // space), advanced over, not drawn.
+  uint8_t* inkless_ = nullptr;
   int fallback_ = 0;
   int glyphCount_ = 0;
   sBitmap* bitmap_ = nullptr;

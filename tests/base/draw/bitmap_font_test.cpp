@@ -349,4 +349,24 @@ TEST_F(FontDraw, ACharacterTheFontLacksIsSkippedWithoutAQuestionMark)
   font->Release();
 }
 
+TEST_F(FontDraw, ASpaceAdvancesThePenWithoutAQuad)
+{
+  sFont* font = sNEW(sFont);
+  ASSERT_TRUE(font->CreateFromSystemFont("DejaVu Sans", 12, "A B", 64, 32, BK_ARGB8888, 1, false));
+  EXPECT_TRUE(font->Inkless(' '));
+  EXPECT_FALSE(font->Inkless('A'));
+  EXPECT_GT(font->GetTextWidth("A B"), font->GetTextWidth("AB"));
+  Frame(0xFF000000, [&] {
+    font->Print(10, 10, "A B", 0xFFFFFFFF);
+    font->Flush(false);
+  });
+  sRenderStats stats;
+  engine.GetStats(stats);
+  EXPECT_EQ(stats.counter[STAT_DYNTRI], 4u) << "the space has no quad";
+  font->Release();
+  // The sheet's keyed-out glyphs are inkless too; 'A' is not.
+  EXPECT_TRUE(font_->Inkless('B'));
+  EXPECT_FALSE(font_->Inkless('A'));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "base/gfx/material.hpp"
 #include "base/gfx/picture_files.hpp"
 #include "base/gfx/render_job.hpp"
+#include "base/gfx/render_stats.hpp"
 #include "base/gfx/texture.hpp"
 #include "base/sys/platform_state.hpp"
 #include "tests/base/core/broker_fixture.hpp"
@@ -327,6 +328,27 @@ TEST_F(UniFontDraw, AGlyphAndAButtonOnTheBackBuffer)
 {
   Frame(0xFF202020, [&] { PrintBoth(); });
   ExpectBoth(0x202020);
+}
+
+TEST_F(UniFontDraw, ASpaceAdvancesThePenWithoutAQuad)
+{
+  sUniFont* font = sNEW(sUniFont);
+  ASSERT_TRUE(font->CreateFont("DejaVu Sans", 20, u"? \x2588", 128, 64, 1, 0, 0));
+  font->SetScreenScale(1, 1);
+  Frame(0xFF202020, [&] {
+    font->Begin();
+    font->Print(40, 30, 0xFFFF0000, u"\x2588 \x2588", 3, 0, 1, 1);
+    font->Flush();
+  });
+  sRenderStats stats;
+  engine.GetStats(stats);
+  EXPECT_EQ(stats.counter[STAT_ADDTRI], 4u) << "the space has no quad";
+  // The second block stands where the space's advance puts it.
+  const UniGlyph& block = font->Glyph(0x2588);
+  const UniGlyph& space = font->Glyph(' ');
+  int second = 40 + block.advance + space.advance + block.xOffset + block.width / 2;
+  EXPECT_EQ(Pixel(second, 30 + block.height / 2), 0xFF0000u);
+  font->Release();
 }
 
 TEST_F(UniFontDraw, AGlyphAndAButtonOnARenderTarget)
