@@ -281,6 +281,7 @@ bool sFont::RasterizeGlyphs(const char* face, int size, const char* characters, 
   sGdiFont font;
   SetFace(font, face);
   font.height = size * os;
+  font.width = glyphWidth * os;
   painter->CreateFont(&font);
   const int scratchSide = 2 * size * os;
   sBitmap* scratch = sNEW(sBitmap);

@@ -150,6 +150,10 @@ public:
 
   // When set the texture keeps its bitmap, which writing needs.
   bool keepBitmap = false;
+  // The average character width a system font is rasterised with, in
+  // pixels; 0 keeps the face's proportions (a wide face can stand in for
+  // a narrower one at the same height).
+  int glyphWidth = 0;
 
 private:
   static void PaintText(sRenderJob* job);

@@ -18,6 +18,8 @@
 #include "base/sys/platform_state.hpp"
 #include "base/sys/system.hpp"
 
+#include <iterator>
+
 namespace {
 
 const char* const kFontFiles[2] = {"%sfontdebug13_pch.scl", "%sfontdebug20_pch.scl"};
@@ -50,8 +52,11 @@ constexpr float kCountScale = 4096.0f;
 constexpr float kBarsLeft = 560, kBarsRight = 790, kBarsTop = 110, kBarsStep = 13;
 
 // The profiler's overlay, on the same screen; the timeline in pixels.
-constexpr float kTitleY = 6, kTimelineY = 34, kSectionsY = 62, kSectionStep = 14;
-constexpr float kSectionBarLeft = 330, kSectionBarWidth = 400;
+// The section lines stand in the usage bars' column below them, so that
+// the race's debug lines down the left stay readable; each line's bar is
+// drawn behind its text like a usage bar.
+constexpr float kTitleY = 6, kTimelineY = 34, kSectionStep = 14;
+constexpr float kSectionsY = kBarsTop + float(std::size(kUsageBars) + 1) * kBarsStep;
 constexpr float kTimelineMargin = 10;  // pixels at each side
 constexpr float kRowPixels = 4;        // further down for each nesting
 
@@ -236,11 +241,16 @@ void sDebugPanel::PaintProfiler(sPerformer& performer)
       name[i] = ' ';
     name[20] = 0;
     sSPrintF(line, sizeof line, "%s %6d microsec", name, average);
-    SmallFont()->Print(10, y, line, 0xFFFFFFFF);
+    // A line wider than the column starts further left.
+    float left = kBarsRight - float(SmallFont()->GetTextWidth(line)) - 4;
+    left = left < kBarsLeft ? left : kBarsLeft;
+    SmallFont()->Print(left + 2, y - 1, line, 0xFFFFFFFF);
     float share = float(average) / float(performer.TimeScale());
     share = share > 1 ? 1 : share;
-    Bar(1, screen.X(kSectionBarLeft), screen.Y(y + 2), screen.X(kSectionBarLeft + kSectionBarWidth * share),
-        screen.Y(y + kSectionStep - 3), performer.SectionColour(section));
+    float y0 = screen.Y(y), y1 = screen.Y(y + kSectionStep - 2);
+    Bar(1, screen.X(left), y0, screen.X(kBarsRight), y1, 0x80000000);
+    Bar(1, screen.X(left), y0, screen.X(left + (kBarsRight - left) * share), y1,
+        (performer.SectionColour(section) & 0xFFFFFF) | 0xC0000000);
     y += kSectionStep;
   }
   Queue(1);

@@ -577,6 +577,8 @@ void GameApp::OnPaint()
       sEng->BeginView(plain);
       game_->Paint2D();
     }
+    if (paintOver)
+      paintOver();
     sprites_->Flush(true);
     fontHandler_->End();
     printQueue_->Swap();

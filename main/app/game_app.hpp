@@ -10,6 +10,7 @@
 #include "main/app/game_input.hpp"
 
 #include <cstdint>
+#include <functional>
 
 class Game;
 class IntroSequence;
@@ -96,6 +97,7 @@ public:
   IntroSequence* GetIntro() const { return intro_; }
   mFont* Font(int font) const { return fonts_[font]; }
   sSpriteHandler* MainSprites() const { return sprites_; }
+  TableWidget* Table() const { return table_; }
   uint8_t Transition() const { return transition_; }
 
   GameInput input;
@@ -104,6 +106,9 @@ public:
   uint8_t mouseCursor = 0;
   // The usage bars and the profiler's overlay over each frame.
   uint8_t profilerDisplay = 0;
+  // Drawn last in each frame's 2D, before the frame's sprites and texts are
+  // flushed: tools and tests put 2D of their own over a frame.
+  std::function<void()> paintOver;
 
 private:
   void ReadScreenSize();

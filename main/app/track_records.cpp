@@ -84,23 +84,25 @@ void TrackRecords::DrawTop3(TableWidget& table, int venue, int discipline, float
 {
   if (venue < 0 || venue >= kVenues || discipline < 0 || discipline >= kDisciplines)
     return;
-  constexpr float kWidth = 340, kRow = 26;
+  // Rows as high as the base font's cells at the cells' scale of 0.8; the
+  // time's column holds "9:59:99" at that scale.
+  constexpr float kWidth = 360, kRow = 30, kPlaceColumn = 44, kTimeColumn = 120;
   table.Setup(3, 3, 1);
   table.SetHeaderHeight(4);
   table.SetRect(x, y, kWidth, 4 + 3 * kRow);
-  table.SetColumnWidth(0, 40);
-  table.SetColumnWidth(2, 100);
+  table.SetColumnWidth(0, kPlaceColumn);
+  table.SetColumnWidth(2, kTimeColumn);
   for (int place = 0; place < 3; place++) {
     const TrackRecord& record = places[venue][discipline][place];
     char16_t text[128];
     sSPrintFW(text, 128, u"%d.", place + 1);
-    table.PrintCell(nullptr, place, 0, text, 4, 2, TC_RIGHT);
+    table.PrintCell(nullptr, place, 0, text, 4, 0, TC_RIGHT);
     text[0] = 0;
     if (const DriverRecord* driver = sMenu ? sMenu->FindDriver(record.driverId) : nullptr)
       sSPrintFW(text, 128, u"%s %s", driver->firstName, driver->lastName);
-    table.PrintCell(nullptr, place, 1, text, 4, 2, 0);
+    table.PrintCell(nullptr, place, 1, text, 4, 0, 0);
     FormatRecordTime(record.time, text, 128);
-    table.PrintCell(nullptr, place, 2, text, 0, 2, TC_RIGHT);
+    table.PrintCell(nullptr, place, 2, text, 0, 0, TC_RIGHT);
   }
   table.Draw(false);
 }

@@ -21,14 +21,17 @@
 
 #include <unistd.h>
 
-// The faces stand in for those the file names tell of.
+// The faces stand in for those the file names tell of. DejaVu Sans is
+// wider than Arial: the Arial stand-ins are narrowed to Arial's advances
+// (its digits are 0.556 em, DejaVu Sans's 0.636 and in bold 0.696), so
+// that text laid out for Arial, such as a table's times, fits its place.
 const BitmapFontFile kBitmapFonts[] = {
-    {"gfx/font/fontarial36.scl", "DejaVu Sans", 36, 512, 512},
-    {"gfx/font/fontarial36_bold.scl", "DejaVu Sans Bold", 36, 512, 512},
-    {"gfx/font/fonthecubus16.scl", "DejaVu Sans Mono", 16, 256, 256},
-    {"gfx/font/fonteuro28.scl", "DejaVu Serif", 28, 512, 256},
-    {"gfx/font/fontdebug13_pch.scl", "DejaVu Sans Mono", 13, 256, 256},
-    {"gfx/font/fontdebug20_pch.scl", "DejaVu Sans Mono", 20, 256, 256},
+    {"gfx/font/fontarial36.scl", "DejaVu Sans", 36, 512, 512, 16},
+    {"gfx/font/fontarial36_bold.scl", "DejaVu Sans Bold", 36, 512, 512, 14},
+    {"gfx/font/fonthecubus16.scl", "DejaVu Sans Mono", 16, 256, 256, 0},
+    {"gfx/font/fonteuro28.scl", "DejaVu Serif", 28, 512, 256, 0},
+    {"gfx/font/fontdebug13_pch.scl", "DejaVu Sans Mono", 13, 256, 256, 0},
+    {"gfx/font/fontdebug20_pch.scl", "DejaVu Sans Mono", 20, 256, 256, 0},
 };
 const int kBitmapFontCount = sCountOf(kBitmapFonts);
 
@@ -37,6 +40,7 @@ std::vector<uint8_t> MakeBitmapFont(const BitmapFontFile& file)
   PinContentFonts();
   sFont* font = sNEW(sFont);
   font->keepBitmap = true;
+  font->glyphWidth = file.glyphWidth;
   if (!font->CreateFromSystemFont(file.face, file.size, nullptr, file.width, file.height, BK_ARGB8888, 1, false))
     sFatal("mkcontent: the glyphs of %s do not fit its texture", file.name);
   font->SetBlendMode(FB_ALPHA, 0);

@@ -14,6 +14,7 @@ struct BitmapFontFile {
   const char* face;
   int size;  // the em in pixels
   int width, height;  // of the glyph texture
+  int glyphWidth;     // the average character width; 0 keeps the face's
 };
 extern const BitmapFontFile kBitmapFonts[];
 extern const int kBitmapFontCount;

@@ -17,6 +17,7 @@
 #include "base/sys/platform_state.hpp"
 #include "tests/base/core/broker_fixture.hpp"
 #include "tests/base/draw/font_fixture.hpp"
+#include "tests/base/draw/target_fixture.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
 
 #include <cstring>
@@ -245,7 +246,7 @@ TEST_F(FontTest, RecordRoundTripsAndDamagedRecordsAreRefused)
 
 // ---------------------------------------------------------------- drawn
 
-class FontDraw : public GfxTest {
+class FontDraw : public TargetTest {
 protected:
   FontDraw() { openInSetUp = false; }
   void SetUp() override
@@ -309,29 +310,11 @@ TEST_F(FontDraw, AGlyphOnTheBackBufferBlendedOrAdded)
 TEST_F(FontDraw, AGlyphOnARenderTarget)
 {
   font_->SetBlendMode(FB_ALPHA, 0);
-  sTexture* target = sNEW(sTexture);
-  ASSERT_TRUE(target->CreateRenderTarget(256, 256, 1, 0));
-  sViewport view = View();
-  view.clearColour = 0xFF404040;
-  engine.BeginView(view, target, nullptr);
-  font_->Print(80, 40, "A", 0xFFFFFFFF);
-  font_->Flush(false);
-  engine.EndView();
-  engine.EndFrame();
-  sSpriteHandler* show = sNEW(sSpriteHandler);
-  show->Allocate(1, 1);
-  show->AddSprite(nullptr, 0);
-  show->Material(0)->SetTexture(0, target);
-  show->Material(0)->texParam[0] = 4;
-  show->Material(0)->flags = 0x30;
-  show->SetScreenRect(0, 0, 200, 150);
-  target->Release();
-  Frame(0xFF000000, [&] {
-    show->DrawSprite(0, 0, 0, 1024, 1024);
-    show->Flush(false);
+  FrameThroughTarget(0xFF404040, [&] {
+    font_->Print(80, 40, "A", 0xFFFFFFFF);
+    font_->Flush(false);
   });
   ExpectTheGlyph(0x404040, 0xFF0000, 0x0000FF);
-  show->Release();
 }
 
 TEST_F(FontDraw, ACharacterTheFontLacksIsSkippedWithoutAQuestionMark)

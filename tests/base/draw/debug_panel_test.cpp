@@ -10,6 +10,7 @@
 #include "base/gfx/engine.hpp"
 #include "base/gfx/render_job.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/base/draw/frame_fixture.hpp"
 #include "tests/base/draw/font_fixture.hpp"
 
 #include <string>
@@ -23,16 +24,13 @@ uint64_t TestClock()
   return gMicros;
 }
 
-class DebugPanel : public BrokerTest {
+class DebugPanel : public FrameTest {
 protected:
   void SetUp() override
   {
-    BrokerTest::SetUp();
+    FrameTest::SetUp();
     sPerformer::SetClockSource(TestClock);
     gMicros = 1000;
-    saved_ = sEng;
-    sEng = &engine_;
-    sDropFrame();
     queue_ = sNEW(sPrintQueue);
     queue_->Allocate(8192, 512);
     sPrintQ = queue_;
@@ -42,10 +40,8 @@ protected:
     ClosePackFiles();
     sPrintQ = nullptr;
     sRelease(queue_);
-    sDropFrame();
-    sEng = saved_;
     sPerformer::SetClockSource(nullptr);
-    BrokerTest::TearDown();
+    FrameTest::TearDown();
   }
   // The two debug fonts in the font folder of an archive.
   void OpenDebugFonts()
@@ -72,8 +68,6 @@ protected:
     return false;
   }
 
-  sEngine engine_;
-  sEngine* saved_ = nullptr;
   sPrintQueue* queue_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "base/gfx/engine.hpp"
 #include "base/gfx/render_job.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/base/draw/frame_fixture.hpp"
 #include "tests/base/draw/font_fixture.hpp"
 
 #include <string>
@@ -17,14 +18,11 @@
 
 namespace {
 
-class FontHandles : public BrokerTest {
+class FontHandles : public FrameTest {
 protected:
   void SetUp() override
   {
-    BrokerTest::SetUp();
-    saved_ = sEng;
-    sEng = &engine_;
-    sDropFrame();
+    FrameTest::SetUp();
     queue_ = sNEW(sPrintQueue);
     queue_->Allocate(4096, 256);
     sPrintQ = queue_;
@@ -43,9 +41,7 @@ protected:
     ClosePackFiles();
     sPrintQ = nullptr;
     sRelease(queue_);
-    sDropFrame();
-    sEng = saved_;
-    BrokerTest::TearDown();
+    FrameTest::TearDown();
   }
   // Handles of kind 0, 1 and 2 in the handler.
   std::vector<mFont*> Handles(mFontHandler* handler)
@@ -62,8 +58,6 @@ protected:
       sRelease(handle);
   }
 
-  sEngine engine_;
-  sEngine* saved_ = nullptr;
   sPrintQueue* queue_ = nullptr;
 };
 

@@ -10,6 +10,8 @@
 #include "base/gfx/texture.hpp"
 #include "base/sys/platform_state.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/base/draw/frame_fixture.hpp"
+#include "tests/base/draw/target_fixture.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
 
 #include <cstring>
@@ -41,24 +43,7 @@ sSpriteHandler* Handler(int sprites, int quads)
   return handler;
 }
 
-class SpriteLists : public BrokerTest {
-protected:
-  void SetUp() override
-  {
-    BrokerTest::SetUp();
-    saved_ = sEng;
-    sEng = &engine_;
-    sDropFrame();
-  }
-  void TearDown() override
-  {
-    sDropFrame();
-    sEng = saved_;
-    BrokerTest::TearDown();
-  }
-  sEngine engine_;
-  sEngine* saved_ = nullptr;
-};
+class SpriteLists : public FrameTest {};
 
 sSpriteVertex Corner(float x, float y)
 {
@@ -222,7 +207,7 @@ TEST_F(SpriteLists, DamagedBankRecordsAreRefused)
 // ---------------------------------------------------------------- drawn
 
 // A window of 200x150: the virtual screen maps at a quarter.
-class SpriteDraw : public GfxTest {
+class SpriteDraw : public TargetTest {
 protected:
   SpriteDraw() { openInSetUp = false; }
   void SetUp() override
@@ -277,24 +262,8 @@ TEST_F(SpriteDraw, ASpriteOnTheBackBuffer)
 
 TEST_F(SpriteDraw, ASpriteOnARenderTarget)
 {
-  // Drawn into a target with the window's mapping in one frame, then the
-  // target shown texel for texel over the window in the next.
-  sTexture* target = sNEW(sTexture);
-  ASSERT_TRUE(target->CreateRenderTarget(256, 256, 1, 0));
-  handler_->AddSprite(nullptr, 1);
-  handler_->Material(1)->SetTexture(0, target);
-  handler_->Material(1)->texParam[0] = 4;
-  handler_->Material(1)->flags = 0x30;  // shown as it is, its alpha unused
-  target->Release();
-  sViewport view = View();
-  view.clearColour = 0xFF000000;
-  engine.BeginView(view, target, nullptr);
-  DrawTheSprite();
-  handler_->Flush(false);
-  engine.EndView();
-  engine.EndFrame();
-  Frame(0xFF303030, [&] {
-    handler_->DrawSprite(1, 0, 0, 1024, 1024);
+  FrameThroughTarget(0xFF000000, [&] {
+    DrawTheSprite();
     handler_->Flush(false);
   });
   ExpectTheSprite();

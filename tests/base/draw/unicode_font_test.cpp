@@ -18,6 +18,7 @@
 #include "base/sys/platform_state.hpp"
 #include "tests/base/core/broker_fixture.hpp"
 #include "tests/base/draw/font_fixture.hpp"
+#include "tests/base/draw/target_fixture.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
 
 #include <cmath>
@@ -282,7 +283,7 @@ TEST_F(UniFontTest, PainterEntriesAndTheirRecord)
 
 // ---------------------------------------------------------------- drawn
 
-class UniFontDraw : public GfxTest {
+class UniFontDraw : public TargetTest {
 protected:
   UniFontDraw() { openInSetUp = false; }
   void SetUp() override
@@ -353,28 +354,8 @@ TEST_F(UniFontDraw, ASpaceAdvancesThePenWithoutAQuad)
 
 TEST_F(UniFontDraw, AGlyphAndAButtonOnARenderTarget)
 {
-  sTexture* target = sNEW(sTexture);
-  ASSERT_TRUE(target->CreateRenderTarget(256, 256, 1, 0));
-  sViewport view = View();
-  view.clearColour = 0xFF202020;
-  engine.BeginView(view, target, nullptr);
-  PrintBoth();
-  engine.EndView();
-  engine.EndFrame();
-  sSpriteHandler* show = sNEW(sSpriteHandler);
-  show->Allocate(1, 1);
-  show->AddSprite(nullptr, 0);
-  show->Material(0)->SetTexture(0, target);
-  show->Material(0)->texParam[0] = 4;
-  show->Material(0)->flags = 0x30;
-  show->SetScreenRect(0, 0, 200, 150);
-  target->Release();
-  Frame(0xFF000000, [&] {
-    show->DrawSprite(0, 0, 0, 1024, 1024);
-    show->Flush(false);
-  });
+  FrameThroughTarget(0xFF202020, [&] { PrintBoth(); });
   ExpectBoth(0x202020);
-  show->Release();
 }
 
 }  // namespace

@@ -6,30 +6,25 @@
 #include "base/gfx/render_job.hpp"
 #include "main/app/polygon.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/base/draw/frame_fixture.hpp"
 
 #include <cmath>
 
 namespace {
 
-class Polygons : public BrokerTest {
+class Polygons : public FrameTest {
 protected:
   void SetUp() override
   {
-    BrokerTest::SetUp();
-    saved_ = sEng;
-    sEng = &engine_;
-    sDropFrame();
+    FrameTest::SetUp();
     material_ = sNEW(sMaterial);
   }
   void TearDown() override
   {
     sDropFrame();
     sRelease(material_);
-    sEng = saved_;
-    BrokerTest::TearDown();
+    FrameTest::TearDown();
   }
-  sEngine engine_;
-  sEngine* saved_ = nullptr;
   sMaterial* material_ = nullptr;
 };
 

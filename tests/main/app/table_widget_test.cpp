@@ -13,6 +13,7 @@
 #include "main/app/track_records.hpp"
 #include "platform/clock.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/base/draw/frame_fixture.hpp"
 #include "tests/base/draw/font_fixture.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
 #include "tools/content/sprite_banks.hpp"
@@ -64,22 +65,17 @@ struct TableParts {
   }
 };
 
-class Tables : public BrokerTest {
+class Tables : public FrameTest {
 protected:
   void SetUp() override
   {
-    BrokerTest::SetUp();
-    saved_ = sEng;
-    sEng = &engine_;
-    sDropFrame();
+    FrameTest::SetUp();
     parts_ = new TableParts;
   }
   void TearDown() override
   {
     delete parts_;
-    sDropFrame();
-    sEng = saved_;
-    BrokerTest::TearDown();
+    FrameTest::TearDown();
   }
   TableWidget* Table(int columns, int rows, int style)
   {
@@ -89,8 +85,6 @@ protected:
     table->SetRect(100, 50, 500, 220);
     return table;
   }
-  sEngine engine_;
-  sEngine* saved_ = nullptr;
   TableParts* parts_ = nullptr;
 };
 
