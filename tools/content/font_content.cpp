@@ -44,12 +44,7 @@ std::vector<uint8_t> MakeBitmapFont(const BitmapFontFile& file)
   if (!font->CreateFromSystemFont(file.face, file.size, nullptr, file.width, file.height, BK_ARGB8888, 1, false))
     sFatal("mkcontent: the glyphs of %s do not fit its texture", file.name);
   font->SetBlendMode(FB_ALPHA, 0);
-  std::vector<uint8_t> bytes(size_t(file.width) * size_t(file.height) * 4 + 16384);
-  sWordWriter out(bytes.data(), bytes.size());
-  sVERIFY(sBrokerInstance->WriteStream(out, font));
-  bytes.resize(out.Written());
-  font->Release();
-  return bytes;
+  return StreamOfRoot(font, size_t(file.width) * size_t(file.height) * 4 + 16384);
 }
 
 const BitmapFontFile* FindBitmapFont(const char* name)
@@ -62,16 +57,14 @@ const BitmapFontFile* FindBitmapFont(const char* name)
 
 bool CheckBitmapFont(const uint8_t* data, size_t size)
 {
-  LevelBroker broker;
-  sWordReader in(data, size);
-  sSimpleObject* object = sBrokerInstance->ReadStream(in);
-  if (!object)
-    return false;
-  bool ok = object->GetClass() == sClassCode::Font;
-  for (int c = 32; ok && c < 127; c++)
-    ok = static_cast<const sFont*>(object)->Glyph(c).advance > 0;
-  object->Release();
-  return ok;
+  return CheckStreamRoot(data, size, [](const sSimpleObject& root) {
+    if (root.GetClass() != sClassCode::Font)
+      return false;
+    for (int c = 32; c < 127; c++)
+      if (static_cast<const sFont&>(root).Glyph(c).advance <= 0)
+        return false;
+    return true;
+  });
 }
 
 const char* const kUnicodeFontName = "gfx/font/fontunicode24_pch.scl";
@@ -111,27 +104,20 @@ std::vector<uint8_t> MakeUnicodeFont(const std::vector<uint8_t>& buttonPicture)
   std::filesystem::remove(pack);
   if (!made)
     sFatal("mkcontent: the glyphs of %s do not fit its bitmap", kUnicodeFontName);
-  std::vector<uint8_t> bytes(512 * 128 * 4 + size_t(font->GlyphCount()) * 16 + 16384);
-  sWordWriter out(bytes.data(), bytes.size());
-  sVERIFY(sBrokerInstance->WriteStream(out, font));
-  bytes.resize(out.Written());
-  font->Release();
-  return bytes;
+  return StreamOfRoot(font, 512 * 128 * 4 + size_t(font->GlyphCount()) * 16 + 16384);
 }
 
 bool CheckUnicodeFont(const uint8_t* data, size_t size)
 {
-  LevelBroker broker;
-  sWordReader in(data, size);
-  sSimpleObject* object = sBrokerInstance->ReadStream(in);
-  if (!object)
-    return false;
-  bool ok = object->GetClass() == sClassCode::UniFont;
-  std::vector<char16_t> codes;
-  std::u16string characters = UnicodeFontCharacters();
-  sCharacterList(characters.c_str(), codes);
-  for (size_t i = 0; ok && i < codes.size(); i++)
-    ok = static_cast<const sUniFont*>(object)->HasGlyph(codes[i]);
-  object->Release();
-  return ok;
+  return CheckStreamRoot(data, size, [](const sSimpleObject& root) {
+    if (root.GetClass() != sClassCode::UniFont)
+      return false;
+    std::vector<char16_t> codes;
+    std::u16string characters = UnicodeFontCharacters();
+    sCharacterList(characters.c_str(), codes);
+    for (char16_t code : codes)
+      if (!static_cast<const sUniFont&>(root).HasGlyph(code))
+        return false;
+    return true;
+  });
 }

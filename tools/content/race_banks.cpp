@@ -258,13 +258,7 @@ std::vector<NamedBank> MakeRaceBanks()
       banks.push_back({kRaceBanks[i].name, WriteSpriteBank(BankPictures(i))});
       continue;
     }
-    sSimpleObject* root = Build(i);
-    std::vector<uint8_t> bytes(0x10000);
-    sWordWriter out(bytes.data(), bytes.size());
-    sVERIFY(sBrokerInstance->WriteStream(out, root));
-    bytes.resize(out.Written());
-    root->Release();
-    banks.push_back({kRaceBanks[i].name, std::move(bytes)});
+    banks.push_back({kRaceBanks[i].name, StreamOfRoot(Build(i), 0x10000)});
   }
   return banks;
 }
@@ -279,12 +273,7 @@ const RaceBank* FindRaceBank(const char* name)
 
 bool CheckRaceBank(const RaceBank& bank, const uint8_t* data, size_t size)
 {
-  LevelBroker broker;
-  sWordReader in(data, size);
-  sSimpleObject* object = sBrokerInstance->ReadStream(in);
-  if (!object)
-    return false;
-  bool ok = object->GetClass() == bank.code && Holds(object, ContentOf(int(&bank - kRaceBanks)));
-  object->Release();
-  return ok;
+  return CheckStreamRoot(data, size, [&bank](const sSimpleObject& root) {
+    return root.GetClass() == bank.code && Holds(&root, ContentOf(int(&bank - kRaceBanks)));
+  });
 }

@@ -145,12 +145,7 @@ std::vector<uint8_t> WriteSpriteBank(const std::vector<sBitmap*>& pictures, int 
     bytes += size_t(picture->totalBytes) + 1024;
     picture->Release();
   }
-  std::vector<uint8_t> stream(bytes);
-  sWordWriter out(stream.data(), stream.size());
-  sVERIFY(sBrokerInstance->WriteStream(out, bank));
-  stream.resize(out.Written());
-  bank->Release();
-  return stream;
+  return StreamOfRoot(bank, bytes);
 }
 
 const SpriteBankName kSpriteBanks[] = {
@@ -214,12 +209,5 @@ bool HoldsSprites(const sSimpleObject* object, int sprites)
 
 bool CheckSpriteBank(const uint8_t* data, size_t size, int sprites)
 {
-  LevelBroker broker;
-  sWordReader in(data, size);
-  sSimpleObject* object = sBrokerInstance->ReadStream(in);
-  if (!object)
-    return false;
-  bool ok = HoldsSprites(object, sprites);
-  object->Release();
-  return ok;
+  return CheckStreamRoot(data, size, [sprites](const sSimpleObject& root) { return HoldsSprites(&root, sprites); });
 }
