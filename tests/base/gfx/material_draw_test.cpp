@@ -58,14 +58,15 @@ struct MaterialDraw : GfxTest {
     texture->width = texture->height = 1;
     return texture;
   }
-  // A material of the mode and flags with textures 0 and 1 (null: none).
-  sMaterial* Make(int mode, uint32_t flags, uint32_t texel0 = kTexel, uint32_t texel1 = 0)
+  // A material of the mode and flags with textures 0, 1 and 3 (0: none).
+  sMaterial* Make(int mode, uint32_t flags, uint32_t texel0 = kTexel, uint32_t texel1 = 0, uint32_t texel3 = 0)
   {
     sMaterial* m = Material();
     m->shadingMode = mode;
     m->flags = flags;
-    for (int slot = 0; slot < 2; slot++)
-      if (uint32_t texel = slot ? texel1 : texel0) {
+    const uint32_t texels[4] = {texel0, texel1, 0, texel3};
+    for (int slot = 0; slot < 4; slot++)
+      if (uint32_t texel = texels[slot]) {
         sTexture* texture = Texture(texel);
         m->SetTexture(slot, texture);
         texture->Release();
@@ -100,6 +101,7 @@ TEST_F(MaterialDraw, ShadingModes)
     uint32_t colour;
     uint32_t expected;
     bool texture0 = true;
+    uint32_t texel3 = 0;
   } cases[] = {
       {"1: the vertex colour", 1, 0, kVertex, 0x808080},
       {"2: the texture", 2, 0, kVertex, 0xFF8040},
@@ -114,9 +116,13 @@ TEST_F(MaterialDraw, ShadingModes)
       {"25: vertex alpha 1 shows texture 0", 25, kGrey, 0xFF000000, 0xFF8040},
       {"25: vertex alpha 0 shows texture 1", 25, kGrey, 0x00000000, 0x808080},
       {"25: vertex alpha 0.5 fades", 25, kGrey, 0x80000000, 0xBF8060},
+      {"26: vertex alpha 0 shows texture 0 x vertex", 26, kGrey, 0x00808080, 0x804020},
+      {"26: vertex alpha 1 shows texture 1 x vertex", 26, kGrey, 0xFF808080, 0x404040},
+      {"26: vertex alpha 0.5 fades", 26, kGrey, 0x80808080, 0x604030},
+      {"26: times texture 3", 26, kGrey, 0xFF808080, 0x202020, true, kGrey},
   };
   for (const Case& c : cases) {
-    sMaterial* m = Make(c.mode, kPlain, c.texture0 ? kTexel : 0, c.texel1);
+    sMaterial* m = Make(c.mode, kPlain, c.texture0 ? kTexel : 0, c.texel1, c.texel3);
     EXPECT_TRUE(NearColour(Draw(m, c.colour), c.expected, 2)) << c.name << ": " << std::hex << Pixel(16, 16);
   }
 }
