@@ -7,6 +7,7 @@
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
 #include "base/gfx/material_layers.hpp"
+#include "base/gfx/render_job.hpp"
 #include "base/gfx/state_buffer.hpp"
 #include "base/gfx/texture.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
@@ -225,6 +226,44 @@ TEST_F(MaterialDraw, BlendWordsOfTheTargetsAlpha)
     Frame(kBackground, [&] { engine.AddJob(shown, show, nullptr); });
     EXPECT_TRUE(NearColour(Pixel(16, 16), c.expected, 3)) << std::hex << c.blend << ": " << Pixel(16, 16);
   }
+}
+
+TEST_F(MaterialDraw, TheBackBufferReadsItsAlphaAsOne)
+{
+  // The back buffer's format has no alpha: whatever a clear, a draw or a
+  // copy onto it brings, a quad added by the target's alpha adds all of
+  // itself to what is there.
+  constexpr uint32_t kClear = 0x00102030, kAdded = 0xFF406080, kSum = 0x5080B0;
+  sMaterial* add = Make(2, kPlain | 0x80001, kAdded);
+  add->drawPriority = 1;
+  sGeometry* over = Quad(kVertex);
+  sMaterial* transparent = Make(2, kPlain, kClear);
+  sGeometry* under = Quad(kVertex);
+  sTexture* copied = Texture(kClear);
+  Surface* source = copied->device->GetSurfaceLevel(0);
+  struct Case {
+    const char* name;
+    uint32_t clear;
+    bool draw, copy;
+  } cases[] = {
+      {"cleared to alpha 0", kClear, false, false},
+      {"drawn with alpha 0", kBackground, true, false},
+      {"copied from a texture of alpha 0", kBackground, false, true},
+  };
+  for (const Case& c : cases) {
+    Frame(c.clear, [&] {
+      if (c.draw)
+        engine.AddJob(under, transparent, nullptr);
+      if (c.copy) {
+        sRenderJob* job = engine.AllocJob(0);
+        job->kind = RJ_SURFACECOPY;
+        job->sourceSurface = &source;
+      }
+      engine.AddJob(over, add, nullptr);
+    });
+    EXPECT_TRUE(NearColour(Pixel(16, 16), kSum, 2)) << c.name << ": " << std::hex << Pixel(16, 16);
+  }
+  copied->Release();
 }
 
 TEST_F(MaterialDraw, AlphaTestAndCulling)
