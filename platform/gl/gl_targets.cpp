@@ -269,6 +269,16 @@ Result GlDevice::ColorFill(Surface* surface, const Rect* rect, uint32_t colour)
 
 // ---------------------------------------------------------------- present
 
+namespace {
+
+// No rectangle, or one of all of a width x height image.
+bool Whole(const Rect* rect, int32_t width, int32_t height)
+{
+  return !rect || (rect->left == 0 && rect->top == 0 && rect->right == width && rect->bottom == height);
+}
+
+}  // namespace
+
 Result GlDevice::Present(const Rect* source, const Rect* dest)
 {
   if (lost_)
@@ -295,11 +305,15 @@ Result GlDevice::Present(const Rect* source, const Rect* dest)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frontTexture_, 0);
   }
   glDisable(GL_SCISSOR_TEST);
-  bool fits = backBuffer_->width_ == frontWidth_ && backBuffer_->height_ == frontHeight_;
-  if (!source && !dest && fits && backInFront_) {
+  // The whole back buffer onto the whole front image, also where the
+  // rectangles say so (a windowed device).
+  bool whole = backBuffer_->width_ == frontWidth_ && backBuffer_->height_ == frontHeight_ &&
+               Whole(source, int32_t(frontWidth_), int32_t(frontHeight_)) &&
+               Whole(dest, int32_t(frontWidth_), int32_t(frontHeight_));
+  if (whole && backInFront_) {
     // Nothing was drawn since the last present: the front image holds the
     // picture already.
-  } else if (!source && !dest && fits) {
+  } else if (whole) {
     // The shown image becomes the front image and the old front image the
     // next back buffer, with no copy. A back buffer whose pixels must
     // survive the present gets them back when it is next used.
