@@ -853,6 +853,13 @@ void Landscape::AtlasCoordinates(const DrawEntry& entry, const TileVertex* in, A
   }
 }
 
+int Landscape::DistanceOf(const DrawEntry& entry) const
+{
+  const int size = kTileUnits << entry.level;
+  auto along = [size](int start, int camera) { return std::max({0, start - camera, camera - (start + size)}); };
+  return std::max(along(entry.tx * size, cameraX_), along(entry.tz * size, cameraZ_));
+}
+
 // The texture coordinates follow the world positions of the vertices, so
 // the view needs no texture transform of its own.
 void Landscape::Paint(const sViewport&)
@@ -863,6 +870,15 @@ void Landscape::Paint(const sViewport&)
   identity.Identity();
   const bool lit = !flatShaded_ && atlas_;
   sMaterial* material = lit ? atlasMaterial_ : terrainMaterial_;
+  // The nearest tiles first: the depth test then spares the ground they
+  // hide its shading.
+  int order[kMaxDrawn];
+  int distance[kMaxDrawn];
+  for (int i = 0; i < drawnCount_; i++) {
+    order[i] = i;
+    distance[i] = DistanceOf(drawn_[i]);
+  }
+  std::stable_sort(order, order + drawnCount_, [&distance](int a, int b) { return distance[a] < distance[b]; });
   TileVertex vertices[kTileSamples * kTileSamples];
   TileVertex skirt[2 * kTileSamples];
   AtlasVertex atlasVertices[kTileSamples * kTileSamples];
@@ -870,7 +886,8 @@ void Landscape::Paint(const sViewport&)
     sGeometry* batch = batches_[b];
     batch->Begin();
     int last = std::min(drawnCount_, first + kBatchTiles);
-    for (int i = first; i < last; i++) {
+    for (int k = first; k < last; k++) {
+      const int i = order[k];
       BuildTileVertices(drawn_[i], vertices);
       if (lit) {
         AtlasCoordinates(drawn_[i], vertices, atlasVertices, kTileSamples * kTileSamples);

@@ -241,6 +241,10 @@ private:
   // the tile or of its nearest coarser tile that has one, else the white
   // cell.
   void AtlasCoordinates(const DrawEntry& entry, const TileVertex* in, AtlasVertex* out, int count) const;
+  // How far the camera of the last selection is from a drawn tile's
+  // square: the larger of the distances along x and z, 0 inside it (1/256
+  // units of a finest tile).
+  int DistanceOf(const DrawEntry& entry) const;
   // One step of the recursive selection.
   void SelectTile(int level, int tx, int tz, int morph, const sTransformSet& transforms);
   // The blend of a vertex toward the next coarser level, 0..1.
