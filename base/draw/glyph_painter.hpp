@@ -5,7 +5,7 @@
 
 #include "base/sys/gdi_painter.hpp"
 
-struct sBitmap;
+class sBitmap;
 
 class sGlyphPainterScope {
 public:
