@@ -77,6 +77,9 @@ bool sViewFogOn();
 uint32_t sViewFogColour();
 // The frame's jobs queued so far.
 int sJobCount();
+// The number of frames ended so far (by EndFrame or sDropFrame): painters
+// whose jobs read their buffers until the frame end compare it.
+uint32_t sFrameNumber();
 // Drops the frame's jobs and closes an open view without painting (tests,
 // after a frame that was given up).
 void sDropFrame();

@@ -1,15 +1,20 @@
 #include "tools/content/content_generators.hpp"
 
 #include "base/core/types.hpp"
+#include "base/draw/unicode_font.hpp"
+#include "tools/content/button_picture.hpp"
+#include "tools/content/font_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/picture_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/skeleton_content.hpp"
 #include "tools/content/sound_content.hpp"
+#include "tools/content/sprite_banks.hpp"
 #include "tools/content/text_tables.hpp"
 
 #include <cstdio>
+#include <span>
 
 namespace {
 
@@ -63,6 +68,23 @@ void MakeSkierTexts(ContentOutput& out)
   out.Add(ContentArchive::Packfile, "gamedata/shop/texturkoordinaten_u.txt", MakeTextureRegions());
 }
 
+void MakeSpriteBankFiles(ContentOutput& out)
+{
+  std::vector<std::vector<uint8_t>> banks = MakeSpriteBanks();
+  for (int i = 0; i < kSpriteBankCount; i++)
+    out.Add(ContentArchive::Packfile, kSpriteBanks[i].name, banks[size_t(i)]);
+}
+
+void MakeFontFiles(ContentOutput& out)
+{
+  LevelBroker broker;
+  for (const BitmapFontFile& font : std::span(kBitmapFonts, size_t(kBitmapFontCount)))
+    out.Add(ContentArchive::Packfile, font.name, MakeBitmapFont(font));
+  std::vector<uint8_t> buttons = MakeButtonPictureFile();
+  out.Add(ContentArchive::Packfile, kButtonPicture, buttons);
+  out.Add(ContentArchive::Packfile, kUnicodeFontName, MakeUnicodeFont(buttons));
+}
+
 }  // namespace
 
 const ContentGenerator kContentGenerators[] = {
@@ -71,6 +93,8 @@ const ContentGenerator kContentGenerators[] = {
     {"music", MakeMusic},
     {"loading and intro pictures", MakePictures},
     {"time table and cups", MakeLeagueTables},
+    {"sprite banks", MakeSpriteBankFiles},
+    {"fonts", MakeFontFiles},
     {"race model and sprite banks", MakeRaceBankFiles},
     {"skier scripts and texture regions", MakeSkierTexts},
     {"race levels", MakeRaceLevels},

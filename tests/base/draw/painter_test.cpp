@@ -338,7 +338,9 @@ TEST_F(Painters, TakePartsByKeyAndMaskTakesEachPartOnce)
 TEST_F(Painters, SpriteSetRecordRoundTrips)
 {
   sSpriteHandler* sprites = sNEW(sSpriteHandler);
-  sprites->SetSpriteCount(37);
+  sprites->Allocate(40, 16);
+  for (int i = 0; i < 37; i++)
+    sprites->AddSprite(nullptr, -1);
   std::vector<uint32_t> words = WriteWords(sprites);
   sprites->Release();
   sSimpleObject* object = ReadWords(words);
