@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -243,22 +244,27 @@ void RaceFramePlainGl(benchmark::State& state, int width, int height)
   SDL_DestroyWindow(window);
 }
 
-// The whole race frame of a size (measured before any window opened) as
-// the figure's value, with the plain heightfield as its reference; the
-// landscape frame alone and the engine's share of the race frame follow.
+// A figure of a race run measured before any window opened: its
+// processor time a frame.
+std::function<void(benchmark::State&)> ReplayFigure(const RaceReplayResult& race)
+{
+  return [=](benchmark::State& state) {
+    for (auto _ : state) {
+    }
+    if (!race.ok)
+      state.SkipWithError("the race did not run");
+    state.counters["value"] = race.cpuMs;
+    state.SetLabel("ms per run");
+  };
+}
+
+// The whole race frame of a size as the figure's value, with the plain
+// heightfield as its reference; the landscape frame alone and the engine's
+// share of the race frame follow.
 void Register(const char* size, int width, int height, const RaceReplayResult& race)
 {
   std::string name = std::string("RaceFrame") + size;
-  benchmark::RegisterBenchmark((name + "/ours").c_str(),
-                               [=](benchmark::State& state) {
-                                 for (auto _ : state) {
-                                 }
-                                 if (!race.ok)
-                                   state.SkipWithError("the race did not run");
-                                 state.counters["value"] = race.cpuMs;
-                                 state.SetLabel("ms per run");
-                               })
-      ->Iterations(1);
+  benchmark::RegisterBenchmark((name + "/ours").c_str(), ReplayFigure(race))->Iterations(1);
   benchmark::RegisterBenchmark((name + "/ref:plain-gl").c_str(),
                                [=](benchmark::State& state) { RaceFramePlainGl(state, width, height); })
       ->MeasureProcessCPUTime()
@@ -279,6 +285,15 @@ void Register(const char* size, int width, int height, const RaceReplayResult& r
       ->Iterations(1);
 }
 
+// The race frame at 1024x768 with the post-processing passes (option 2)
+// against the same run without them (option 1: the same landscape
+// shading, which option 0 changes).
+void RegisterPostFx(const RaceReplayResult& on, const RaceReplayResult& off)
+{
+  benchmark::RegisterBenchmark("RaceFramePostFx1024/ours", ReplayFigure(on))->Iterations(1);
+  benchmark::RegisterBenchmark("RaceFramePostFx1024/ref:no-postfx", ReplayFigure(off))->Iterations(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -291,6 +306,7 @@ int main(int argc, char** argv)
   constexpr int kRaceFrames = 300;
   const RaceReplayResult race800 = RunRaceReplay(0, kRaceFrames);
   const RaceReplayResult race1024 = RunRaceReplay(1, kRaceFrames);
+  const RaceReplayResult race1024PostFx = RunRaceReplay(1, kRaceFrames, 2);
   const RaceReplayResult race1280 = RunRaceReplay(2, kRaceFrames);
   sApp = &gApp;
   sEng = &gEngine;
@@ -299,6 +315,7 @@ int main(int argc, char** argv)
   Register("800", 800, 600, race800);
   Register("1024", 1024, 768, race1024);
   Register("1280", 1280, 1024, race1280);
+  RegisterPostFx(race1024PostFx, race1024);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

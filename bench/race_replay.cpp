@@ -2,6 +2,7 @@
 
 #include "base/sys/engine_scope.hpp"
 #include "main/app/game_app.hpp"
+#include "main/app/race_setup.hpp"
 #include "main/race/game.hpp"
 #include "tests/main/app/game_archives.hpp"
 #include "tests/main/app/quick_race.hpp"
@@ -40,7 +41,7 @@ void Frame(int ticks, double& painting)
   painting += Seconds() - start;
 }
 
-RaceReplayResult Race(const char* folder, int sizeIndex, int frames)
+RaceReplayResult Race(const char* folder, int sizeIndex, int frames, int postFx)
 {
   RaceReplayResult result;
   GameFolder files(folder);
@@ -48,7 +49,10 @@ RaceReplayResult Race(const char* folder, int sizeIndex, int frames)
   StartGameApp();
   double painting = 0;
   QuickRace race([&painting](int ticks) { Frame(ticks, painting); });
-  Game* game = race.Start();
+  Game* game = race.Start(0, [postFx](RaceSetup& setup) {
+    if (postFx >= 0)
+      setup.detail[RaceSetup::kPostFxWord].i = postFx;
+  });
   if (!game)
     return result;
   // To half a second into the run, as the player plays it: confirms while
@@ -73,7 +77,7 @@ RaceReplayResult Race(const char* folder, int sizeIndex, int frames)
 
 }  // namespace
 
-RaceReplayResult RunRaceReplay(int sizeIndex, int frames)
+RaceReplayResult RunRaceReplay(int sizeIndex, int frames, int postFx)
 {
   int pipeEnds[2];
   RaceReplayResult result;
@@ -85,7 +89,7 @@ RaceReplayResult RunRaceReplay(int sizeIndex, int frames)
   pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    RaceReplayResult raced = Race(folder, sizeIndex, frames);
+    RaceReplayResult raced = Race(folder, sizeIndex, frames, postFx);
     ssize_t written = write(pipeEnds[1], &raced, sizeof raced);
     // The child ends here, without the exit handlers of the parent's code.
     _exit(written == ssize_t(sizeof raced) ? 0 : 1);

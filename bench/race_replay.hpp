@@ -17,5 +17,7 @@ struct RaceReplayResult {
 // Races at screen size `sizeIndex` of the application's table (0 800x600,
 // 1 1024x768, 2 1280x1024) and times `frames` frames of the run from half a
 // second after its start; the race's files are made in a folder of its own
-// below /tmp, removed afterwards. Call before anything opens a window.
-RaceReplayResult RunRaceReplay(int sizeIndex, int frames);
+// below /tmp, removed afterwards. `postFx`, when not negative, is the
+// race's post-processing option (the setup's own otherwise). Call before
+// anything opens a window.
+RaceReplayResult RunRaceReplay(int sizeIndex, int frames, int postFx = -1);

@@ -94,7 +94,10 @@ void sReleaseStateBuffer(int slot)
   if (slot <= 0)
     return;
   sVERIFY(slot < kStateBufferSlots && gSlots[slot].useCount > 0);
-  gSlots[slot].useCount--;
+  // A freed slot takes the next new list: the device then holds the states
+  // of none, and the material that gets it must replay them.
+  if (--gSlots[slot].useCount == 0 && sCurrentStateBuffer == slot)
+    sCurrentStateBuffer = 0;
 }
 
 const sStateBuffer& sGetStateBuffer(int slot)

@@ -126,6 +126,22 @@ TEST_F(StateBuffers, ApplyingTwiceSetsNothingMore)
   EXPECT_EQ(GetDeviceState(sRenderStateIndex(RS_ZFUNC)), uint32_t(CMP_ALWAYS));
 }
 
+// The list of the material applied last is freed and its slot taken by a
+// new list: the material with the new list replays it.
+TEST_F(StateBuffers, AFreedCurrentSlotIsReplayedWhenTakenAgain)
+{
+  sMaterial* m = Make(0x78);
+  sMaterial::Apply(m);
+  int slot = m->stateBuffer;
+  ASSERT_EQ(GetDeviceState(sRenderStateIndex(RS_ALPHABLENDENABLE)), 0u);
+  m->ReleaseDeviceState();
+  m->flags = 0x7a;
+  sMaterial::Apply(m);
+  EXPECT_EQ(m->stateBuffer, slot) << "the freed slot is taken again";
+  EXPECT_EQ(GetDeviceState(sRenderStateIndex(RS_ALPHABLENDENABLE)), 1u);
+  EXPECT_EQ(GetDeviceState(sRenderStateIndex(RS_DESTBLEND)), uint32_t(BLEND_ONE));
+}
+
 TEST_F(StateBuffers, HeadAndFlagStates)
 {
   struct Case {
