@@ -1,6 +1,7 @@
 #include "base/draw/particle_system.hpp"
 
 #include "base/core/debug.hpp"
+#include "base/core/matrix_rows.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/profiler.hpp"
 #include "base/core/rounding.hpp"
@@ -8,16 +9,12 @@
 #include "base/gfx/material.hpp"
 #include "base/gfx/render_job.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
 namespace {
-
-sFVector Row(const sFMatrix& m, int row)
-{
-  return sFVector{m.m[row][0], m.m[row][1], m.m[row][2]};
-}
 
 sFVector Scaled(const sFVector& v, float s)
 {
@@ -168,10 +165,7 @@ void ParticleSystem::Sort(float eyeX, float eyeY, float eyeZ, bool incremental, 
   if (!incremental) {
     for (int i = 0; i < n; i++)
       measure(p[i]);
-    for (int i = 0; i < n; i++)
-      for (int j = i + 1; j < n; j++)
-        if (p[j].distance > p[i].distance)
-          std::swap(p[i], p[j]);
+    std::stable_sort(p, p + n, [](const sParticle& a, const sParticle& b) { return a.distance > b.distance; });
     return;
   }
   for (int i = 0; i + 1 < n; i++) {
@@ -229,21 +223,22 @@ void ParticleSystem::Paint(sRenderJob* job)
   int kind = int(job->extra);
   sFMatrix camera;
   camera.InvertOrtho(job->matrices[1]);
-  const sFVector cameraRight = Row(camera, 0), cameraUp = Row(camera, 1), eye = Row(camera, 3);
+  const sFVector cameraRight = sMatrixRow<sFVector>(camera, 0), cameraUp = sMatrixRow<sFVector>(camera, 1);
+  const sFVector eye = sMatrixRow<sFVector>(camera, 3);
   const sFMatrix& second = job->matrices[2];
   sFVector right = cameraRight, up = cameraUp;
   switch (kind) {
   case 3:
     right = Scaled(cameraRight, 0.6f);
-    up = Scaled(Row(second, 1), 1.2f);
+    up = Scaled(sMatrixRow<sFVector>(second, 1), 1.2f);
     break;
   case 4:
     right = Scaled(cameraRight, 3.5f);
-    up = Scaled(Row(second, 1), 7.0f);
+    up = Scaled(sMatrixRow<sFVector>(second, 1), 7.0f);
     break;
   case 5:
-    right = Row(second, 0);
-    up = Row(second, 1);
+    right = sMatrixRow<sFVector>(second, 0);
+    up = sMatrixRow<sFVector>(second, 1);
     break;
   default: break;
   }

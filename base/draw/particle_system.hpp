@@ -94,7 +94,8 @@ public:
   sParticle* Edit();
 
   // Orders the particles by distance from the eye, farthest first. In full
-  // every distance is measured and the array sorted; incrementally one
+  // every distance is measured and the array sorted (equal distances keep
+  // their order); incrementally one
   // bubble pass over the distances of the previous call measures them anew
   // as it goes, so that repeated every frame the order stays nearly sorted
   // at linear cost. With `fade` each measured particle takes FadeColour.

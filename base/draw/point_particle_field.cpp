@@ -1,6 +1,7 @@
 #include "base/draw/point_particle_field.hpp"
 
 #include "base/core/debug.hpp"
+#include "base/core/matrix_rows.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/profiler.hpp"
 #include "base/core/random.hpp"
@@ -24,11 +25,6 @@ float WrapAxis(float relative)
 {
   uint32_t fixed = uint32_t(sFloorToInt(relative * kFixedScale) + kFixedOffset) & kFixedMask;
   return float(int(fixed) - kFixedOffset) / kFixedScale;
-}
-
-sFVector Row(const sFMatrix& m, int row)
-{
-  return sFVector{m.m[row][0], m.m[row][1], m.m[row][2]};
 }
 
 void SetRow(sFMatrix& m, int row, const sFVector4& v)
@@ -114,7 +110,8 @@ void PointParticleField::Paint(sRenderJob* job)
   PerfBegin(PERF_PARTICLE);
   const auto* points = static_cast<const Point*>(job->userList);
   const sFMatrix& axes = job->matrices[1];
-  const sFVector right = Row(axes, 0), up = Row(axes, 1), viewer = Row(axes, 2), drift = Row(axes, 3);
+  const sFVector right = sMatrixRow<sFVector>(axes, 0), up = sMatrixRow<sFVector>(axes, 1);
+  const sFVector viewer = sMatrixRow<sFVector>(axes, 2), drift = sMatrixRow<sFVector>(axes, 3);
   const uint32_t colour = Packed(job->matrices[2].m[2]);
   sDrawParticleQuads(job->geometry, job->userCount, [&](int i, sParticleVertex* out) {
     const Point& p = points[i];

@@ -1,8 +1,12 @@
 #pragma once
 // Effect: the race's effects object, one of the race parts that Game calls
 // by name: the TV commentary, and the snow, sky, tracks and shadows around
-// the skier. For now it keeps its bindings and its phase and draws nothing;
-// the commentary never speaks.
+// the skier. For now it keeps its bindings and its phase, derives the sky
+// and ground tints from the level and throws up the skier's snow spray
+// (snow_spray.hpp); the rest draws nothing yet and the commentary never
+// speaks.
+
+#include "main/show/snow_spray.hpp"
 
 #include <cstdint>
 
@@ -22,6 +26,7 @@ public:
   void Calc(int elapsed, int tick);
   // The pass before the race view (sky, fog, render targets).
   void PrePaint();
+  // Draws into the race view: the particle layer of the spray.
   void Paint();
   void Key(uint32_t key);
   void Exit();
@@ -31,4 +36,6 @@ public:
   int phase = -1;
   // Set while the commentary speaks; the race ducks the music.
   uint8_t commentarySpeaking = 0;
+  SkyTints tints = {};
+  SnowSpray spray;
 };
