@@ -143,6 +143,9 @@ void ParticleLayer(benchmark::State& state)
       gEngine.EndFrame();
     }
   }
+  // Every row of this program has the same counter: "value" (with a label
+  // for a figure that is not a time).
+  state.counters["value"] = 0;
   gEngine.CloseDevice();
   platform::DestroyMainWindow();
 }
