@@ -94,8 +94,8 @@ void sReleaseStateBuffer(int slot)
   if (slot <= 0)
     return;
   sVERIFY(slot < kStateBufferSlots && gSlots[slot].useCount > 0);
-  // A freed slot takes the next new list: the device then holds the states
-  // of none, and the material that gets it must replay them.
+  // A freed slot may be filled with other states: the device no longer
+  // holds "the current buffer" once it is free.
   if (--gSlots[slot].useCount == 0 && sCurrentStateBuffer == slot)
     sCurrentStateBuffer = 0;
 }

@@ -269,6 +269,7 @@ bool GlDevice::MakeBackBuffer(uint32_t width, uint32_t height, Format format, bo
   // The device's own target: counted as managed, so a reset does not wait
   // for it.
   backBuffer_ = new GlTexture(this, width, height, 1, USAGE_RENDERTARGET, *colour, POOL_MANAGED);
+  backInFront_ = false;
   if (depth) {
     Surface* surface = nullptr;
     if (Failed(CreateDepthStencilSurface(width, height, depthFormat, &surface))) {
@@ -539,9 +540,9 @@ Result GlDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, Form
   GlSurface* s =
       new GlSurface(this, GlSurface::Kind::Depth, SurfaceDesc{format, USAGE_DEPTHSTENCIL, POOL_DEFAULT, width, height},
                     true);
-  glGenRenderbuffers(1, &s->renderbuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, s->renderbuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, internal, GLsizei(width), GLsizei(height));
+  // The storage comes with the first use (GlSurface::DepthBuffer): a depth
+  // surface that no target ever takes costs no memory.
+  s->depthFormat_ = internal;
   s->counted_ = true;
   CountDefault(1);
   *surface = s;
@@ -799,6 +800,8 @@ bool GlDevice::PrepareDraw()
 {
   if (!inScene_ || !target_ || !stream_)
     return false;
+  if (IsBackBuffer(target_))
+    RestoreBackBuffer();
   BindTarget();
   ApplyRaster();
   for (int s = 0; s < kMaxTextureStages; s++) {

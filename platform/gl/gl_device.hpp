@@ -1,9 +1,13 @@
 #pragma once
 // The OpenGL device and its resources. The back buffer is a texture of the
-// device size in a framebuffer object; present copies it into an image of
-// the window (the front image, which screenshots read) and that onto the
-// window. Every colour surface is a texture level, so render targets, the
-// back buffer and screen copies all go through framebuffer objects.
+// device size in a framebuffer object; present makes it the image of the
+// window (the front image, which screenshots read) by exchanging the two
+// textures, and copies that onto the window. Where the back buffer keeps
+// its pixels over a present (a windowed device), they are copied back from
+// the front image only when the back buffer is next used other than by a
+// clear of all of it. Every colour surface is a texture level, so render
+// targets, the back buffer and screen copies all go through framebuffer
+// objects.
 
 #include "platform/gl/gl_common.hpp"
 #include "platform/gl/gl_pipeline.hpp"
@@ -35,7 +39,10 @@ public:
   GLenum target_ = GL_TEXTURE_2D;
   uint32_t face_ = 0;
   uint32_t level_ = 0;
-  GLuint renderbuffer_ = 0;            // Depth
+  // Depth: the renderbuffer, made with its storage when first used.
+  GLuint DepthBuffer();
+  GLuint renderbuffer_ = 0;
+  GLenum depthFormat_ = 0;
   std::vector<uint8_t> memory_;        // Memory
   bool counted_ = false;               // counts as a live default-pool resource
 
@@ -242,6 +249,10 @@ private:
   bool PrepareDraw();
   void SetAttributes(uint64_t base, uint32_t stride, const VertexLayout& layout);
   void UploadMemorySurface(GlSurface* surface);
+  bool IsBackBuffer(const GlSurface* surface) const;
+  // Gives the back buffer the pixels the last present moved into the front
+  // image, when it still owes them.
+  void RestoreBackBuffer();
 
   void Close();
 
@@ -262,6 +273,7 @@ private:
   uint32_t frontWidth_ = 0, frontHeight_ = 0;
   GLenum frontFormat_ = 0;
   SwapEffect swapEffect_ = SWAP_COPY;
+  bool backInFront_ = false;  // the back buffer's pixels are in the front image only
   GLuint drawFbo_ = 0, readFbo_ = 0, scratchFbo_ = 0, frontFbo_ = 0;
   GLuint scratchTexture_ = 0;  // memory surfaces on their way to a copy
 

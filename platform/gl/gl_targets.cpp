@@ -41,6 +41,23 @@ void GlDevice::UploadMemorySurface(GlSurface* surface)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
+bool GlDevice::IsBackBuffer(const GlSurface* surface) const
+{
+  return backBuffer_ && surface == backBuffer_->surfaces_[0];
+}
+
+void GlDevice::RestoreBackBuffer()
+{
+  if (!backInFront_)
+    return;
+  backInFront_ = false;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frontFbo_);
+  AttachScratch(GL_DRAW_FRAMEBUFFER, backBuffer_->surfaces_[0]);
+  GLint w = GLint(backBuffer_->width_), h = GLint(backBuffer_->height_);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 Result GlDevice::SetRenderTarget(uint32_t index, Surface* surface)
 {
   GlSurface* s = SurfaceOf(surface);
@@ -93,7 +110,7 @@ void GlDevice::BindTarget()
   }
   if (boundDepth_ != depth_) {
     boundDepth_ = depth_;
-    GLuint rb = depth_ ? depth_->renderbuffer_ : 0;
+    GLuint rb = depth_ ? depth_->DepthBuffer() : 0;
     bool stencil = depth_ && depth_->desc_.format != FMT_D16 && depth_->desc_.format != FMT_D32;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil ? rb : 0);
@@ -107,8 +124,16 @@ Result GlDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stenci
 {
   if (!target_)
     return ERR_INVALIDCALL;
-  BindTarget();
   const Viewport& vp = fixed_.viewport;
+  if (IsBackBuffer(target_)) {
+    // A clear of every pixel needs none of the old ones.
+    bool whole = (flags & CLEAR_TARGET) && vp.x == 0 && vp.y == 0 && vp.width == backBuffer_->width_ &&
+                 vp.height == backBuffer_->height_;
+    if (whole)
+      backInFront_ = false;
+    RestoreBackBuffer();
+  }
+  BindTarget();
   glEnable(GL_SCISSOR_TEST);
   glScissor(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
   GLbitfield bits = 0;
@@ -169,6 +194,8 @@ Result GlDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* d
   const FormatInfo* dinfo = FindFormat(dst->desc_.format);
   if (!sinfo || !dinfo || sinfo->blockBytes || dinfo->blockBytes)
     return ERR_INVALIDCALL;
+  if (IsBackBuffer(src) || IsBackBuffer(dst))
+    RestoreBackBuffer();
   glDisable(GL_SCISSOR_TEST);
   if (!AttachScratch(GL_READ_FRAMEBUFFER, src) || !AttachScratch(GL_DRAW_FRAMEBUFFER, dst))
     return ERR_INVALIDCALL;
@@ -198,6 +225,8 @@ Result GlDevice::ColorFill(Surface* surface, const Rect* rect, uint32_t colour)
   if (s->kind_ != GlSurface::Kind::Level || s->texture_->format_.blockBytes ||
       (!(s->desc_.usage & USAGE_RENDERTARGET) && s->desc_.pool != POOL_DEFAULT))
     return ERR_INVALIDCALL;
+  if (IsBackBuffer(s))
+    RestoreBackBuffer();
   if (!AttachScratch(GL_DRAW_FRAMEBUFFER, s))
     return ERR_INVALIDCALL;
   glEnable(GL_SCISSOR_TEST);
@@ -224,6 +253,7 @@ Result GlDevice::Present(const Rect* source, const Rect* dest)
   const FormatInfo& format = backBuffer_->format_;
   if (!frontTexture_ || frontWidth_ != uint32_t(width) || frontHeight_ != uint32_t(height) ||
       frontFormat_ != format.internalFormat) {
+    RestoreBackBuffer();
     if (!frontTexture_)
       glGenTextures(1, &frontTexture_);
     BindTexture(0, GL_TEXTURE_2D, frontTexture_);
@@ -239,17 +269,22 @@ Result GlDevice::Present(const Rect* source, const Rect* dest)
   }
   glDisable(GL_SCISSOR_TEST);
   bool fits = backBuffer_->width_ == frontWidth_ && backBuffer_->height_ == frontHeight_;
-  if (swapEffect_ == SWAP_DISCARD && !source && !dest && fits) {
-    // The back buffer's pixels need not survive a present: the shown
-    // image becomes the front image and the old front image the next back
-    // buffer, with no copy.
+  if (!source && !dest && fits && backInFront_) {
+    // Nothing was drawn since the last present: the front image holds the
+    // picture already.
+  } else if (!source && !dest && fits) {
+    // The shown image becomes the front image and the old front image the
+    // next back buffer, with no copy. A back buffer whose pixels must
+    // survive the present gets them back when it is next used.
     std::swap(backBuffer_->id_, frontTexture_);
+    backInFront_ = swapEffect_ != SWAP_DISCARD;
     backBuffer_->appliedValid_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, frontFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frontTexture_, 0);
     if (boundColor_ == backBuffer_->surfaces_[0])
       boundColor_ = nullptr;
   } else {
+    RestoreBackBuffer();
     Rect src = source ? *source : Rect{0, 0, int32_t(backBuffer_->width_), int32_t(backBuffer_->height_)};
     Rect dst = dest ? *dest : Rect{0, 0, width, height};
     AttachScratch(GL_READ_FRAMEBUFFER, backBuffer_->surfaces_[0]);

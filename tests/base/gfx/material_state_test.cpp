@@ -126,19 +126,20 @@ TEST_F(StateBuffers, ApplyingTwiceSetsNothingMore)
   EXPECT_EQ(GetDeviceState(sRenderStateIndex(RS_ZFUNC)), uint32_t(CMP_ALWAYS));
 }
 
-// The list of the material applied last is freed and its slot taken by a
-// new list: the material with the new list replays it.
-TEST_F(StateBuffers, AFreedCurrentSlotIsReplayedWhenTakenAgain)
+// A material whose flags change is compiled again, and may land in the
+// slot it left: its new list is replayed all the same.
+TEST_F(StateBuffers, AMaterialRecompiledIntoItsOldSlotIsReplayed)
 {
-  sMaterial* m = Make(0x78);
+  sMaterial* m = Make(0x38 | 1);
   sMaterial::Apply(m);
   int slot = m->stateBuffer;
-  ASSERT_EQ(GetDeviceState(sRenderStateIndex(RS_ALPHABLENDENABLE)), 0u);
+  EXPECT_EQ(GetDeviceState(sRenderStateIndex(RS_DESTBLEND)), uint32_t(BLEND_INVSRCALPHA));
+  m->flags = 0x38 | 2;
   m->ReleaseDeviceState();
-  m->flags = 0x7a;
+  uint32_t lists = sStats.counter[STAT_SETSTATES];
   sMaterial::Apply(m);
-  EXPECT_EQ(m->stateBuffer, slot) << "the freed slot is taken again";
-  EXPECT_EQ(GetDeviceState(sRenderStateIndex(RS_ALPHABLENDENABLE)), 1u);
+  EXPECT_EQ(m->stateBuffer, slot);
+  EXPECT_EQ(sStats.counter[STAT_SETSTATES], lists + 1);
   EXPECT_EQ(GetDeviceState(sRenderStateIndex(RS_DESTBLEND)), uint32_t(BLEND_ONE));
 }
 

@@ -2,10 +2,12 @@
 
 #include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
+#include "tools/content/font_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
+#include "tools/content/sprite_banks.hpp"
 #include "tools/content/text_content.hpp"
 
 #include <algorithm>
@@ -65,6 +67,14 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   };
   for (NamedBank& bank : MakeRaceBanks())
     files.push_back({bank.name, std::move(bank.bytes)});
+  {
+    LevelBroker broker;
+    for (int i = 0; i < kBitmapFontCount; i++)
+      files.push_back({kBitmapFonts[i].name, MakeBitmapFont(kBitmapFonts[i])});
+  }
+  std::vector<std::vector<uint8_t>> spriteBanks = MakeSpriteBanks();
+  for (int i = 0; i < kSpriteBankCount; i++)
+    files.push_back({kSpriteBanks[i].name, std::move(spriteBanks[size_t(i)])});
   for (const char* picture : pictures)
     files.push_back({picture, std::vector<uint8_t>(Listed(changes.unshowable, picture) ? 1000 : 0xA0000, 0x40)});
 
@@ -83,7 +93,8 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
 
 GameFolder::GameFolder(const std::string& path, const ArchiveChanges& changes) : folder(path)
 {
-  WriteGameArchives(folder, changes);
+  if (!changes.written)
+    WriteGameArchives(folder, changes);
   setenv("XDG_DATA_HOME", folder.c_str(), 1);
   std::filesystem::current_path(folder);
 }
