@@ -1,9 +1,10 @@
 #pragma once
 // Effect: the race's effects object, one of the race parts that Game calls
 // by name: the TV commentary, and the snow, sky, tracks and shadows around
-// the skier. For now it keeps its bindings and its phase, derives the sky
-// and ground tints from the level and throws up the skier's snow spray
-// (snow_spray.hpp); the rest draws nothing yet and the commentary never
+// the skier. For now it keeps its bindings and its phase, loads the effect
+// sprite bank and sets its materials up, derives the sky and ground tints
+// from the level and throws up the skier's snow spray (snow_spray.hpp) on
+// sprites 10 to 13; the rest draws nothing yet and the commentary never
 // speaks.
 
 #include "main/show/snow_spray.hpp"
@@ -12,6 +13,7 @@
 
 class Game;
 class SkierPhysics;
+class sSpriteHandler;
 
 class Effect {
 public:
@@ -20,6 +22,12 @@ public:
   Effect(const Effect&) = delete;
   Effect& operator=(const Effect&) = delete;
 
+  static constexpr const char* kSpriteBank = "gfx/game/effectsprite_pch.fin";
+  static constexpr int kSprites = 14;
+  // The sprites of the spray's lists: puffs, chunks, flakes, smoke.
+  static constexpr int kListSprites[SnowSpray::kLists] = {10, 12, 11, 13};
+
+  // Binds the race; the effect bank must be there (an assertion).
   void Init(Game* game, SkierPhysics* physics);
   void Reset();
   void SetPhase(int phase);
@@ -38,4 +46,8 @@ public:
   uint8_t commentarySpeaking = 0;
   SkyTints tints = {};
   SnowSpray spray;
+  sSpriteHandler* sprites = nullptr;
+
+private:
+  void SetUpSprites();
 };

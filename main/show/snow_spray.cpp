@@ -39,6 +39,13 @@ float Spread(float half)
   return sFRandom(2 * half) - half;
 }
 
+// How hard a ski edges, 0..1: the part of its step that slides sideways,
+// full at 0.5 % of the skier's speed.
+float Edging(const SkiState& ski, float speed)
+{
+  return speed > 0.0f ? std::clamp(ski.slide.Length() / (0.005f * speed), 0.0f, 1.0f) : 0.0f;
+}
+
 // The list of a kind; -1 for none.
 int ListOf(int kind)
 {
@@ -182,7 +189,7 @@ void SnowSpray::EmitSkiSnow(const SkierPhysics& physics, float chance)
       at.y += Spread(0.8f * kBodyHalf.y);
       at.z += Spread(0.8f * kBodyHalf.z);
     } else {
-      if (ski.contact < 0.5f || sFRandom(1.0f) >= chance * std::clamp(ski.edgeGrip, 0.0f, 1.0f))
+      if (ski.contact < 0.5f || sFRandom(1.0f) >= chance * Edging(ski, physics.speed))
         continue;
       at = ski.position;
       at.AddScaled(sMatrixRow<sFVector>(ski.frame, 0), -kHalfSki);  // thrown off the tail
@@ -194,7 +201,8 @@ void SnowSpray::EmitSkiSnow(const SkierPhysics& physics, float chance)
     // The kinds take turns: at most one flash a tick, so that the flash
     // list (64) holds every flash alive (55 ticks).
     nextFlash_ = !nextFlash_;
-    Emit(nextFlash_ ? 6 : 2, at, velocity, ScaleRgb(groundTint_, uint32_t(light_ * 256.0f)));
+    // The snow takes the ground's tint, doubled in full light.
+    Emit(nextFlash_ ? 6 : 2, at, velocity, ScaleRgb(groundTint_, uint32_t(light_ * 512.0f)));
   }
 }
 
@@ -227,7 +235,7 @@ void SnowSpray::Calc(const SkierPhysics& physics, float light)
       r.velocity.Scale(kSprayDrag);
   }
   float moving = std::clamp((physics.speed * 360.0f - 15.0f) / 60.0f, 0.0f, 1.0f);
-  float edge = std::clamp(std::max(physics.skis[0].edgeGrip, physics.skis[1].edgeGrip), 0.0f, 1.0f);
+  float edge = std::max(Edging(physics.skis[0], physics.speed), Edging(physics.skis[1], physics.speed));
   if (!physics.crashed && moving * edge <= 0.0f)
     return;
   EmitSpray(physics, moving * edge);

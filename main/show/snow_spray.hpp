@@ -7,11 +7,12 @@
 //
 // Emission, per tick (ours: the chances follow the speed and the edges):
 // - spray (kind 1, life 140 ticks): with v = clamp((speed - 15 km/h) / 60,
-//   0, 1) and e the larger of the skis' edge grips (clamped 0..1), up to
-//   six records, each taken with chance v x e, at random points between a
-//   ski's tip and tail; crashed, six from the body with a random spread.
+//   0, 1) and e the harder edging of the two skis (the part of a ski's step
+//   that slides sideways, full at 0.5 % of the speed), up to six records,
+//   each taken with chance v x e, at random points between a ski's tip and
+//   tail; crashed, six from the body with a random spread.
 // - ski snow (kind 2, life 35, or kind 6, life 55, taking turns): one per
-//   ski on the snow with chance v x its edge grip, thrown off its tail;
+//   ski on the snow with chance v x its edging, thrown off its tail;
 //   crashed, two from the body.
 // A record is taken only when its life is over (the ring index wraps at
 // the pool's end); a full pool emits nothing more.
@@ -20,10 +21,11 @@
 //   0 spray (kind 1), sprite 10 (soft puffs): room for the whole pool;
 //     alpha = its colour word x life / 140
 //   1 chunks (kind 2), sprite 12 (chunks): room for the whole pool; the
-//     ground tint lit by the race's light, alpha life / 35 x the light
+//     ground tint times twice the race's light (at the skier, when it was
+//     thrown), alpha life / 35 x the light
 //   2 flashes (kind 6), sprite 11 (flakes): 64, more than the emission can
-//     keep alive (at most one a tick, for 56 ticks); opaque x the light,
-//     fading out over its last 6 ticks
+//     keep alive (at most one a tick, for 56 ticks); coloured as the
+//     chunks, opaque x the light, fading out over its last 6 ticks
 //   3 smoke (kind 5, impact snow), sprite 13 (smoke): 640; alpha = its
 //     colour word, fading out over its last 70 ticks
 // A list that overflows is fatal ("too much chunks...", "too much

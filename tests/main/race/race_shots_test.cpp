@@ -25,6 +25,7 @@
 #include "main/race/game.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/skier_physics.hpp"
+#include "main/show/race_effect.hpp"
 #include "tests/main/app/game_archives.hpp"
 #include "tests/main/app/quick_race.hpp"
 #include "tests/support/harness.hpp"
@@ -160,17 +161,10 @@ int Darkest(uint32_t colour)
   return std::min({int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)});
 }
 
-struct PoleSpot {
-  int x, y;
-  uint32_t colour;  // the pole's
-};
-
-// The poles of the gates ahead within `reach`, where the frame's race view
-// puts them in the picture (square pixels, as the device draws them).
-std::vector<PoleSpot> PolesInView(const Shot& shot, const Game& game, float reach)
+// The transform of a shot's race view to pixels of its picture (square
+// pixels, as the device draws them).
+sTransformSet ShotTransform(const Shot& shot)
 {
-  const SkierPhysics& physics = *game.physics;
-  const Course& course = *game.course;
   const float pixels[4] = {0.0f, 0.0f, float(kWidth), float(kHeight)};
   sTransformSet transform;
   transform.Init();
@@ -179,6 +173,21 @@ std::vector<PoleSpot> PolesInView(const Shot& shot, const Game& game, float reac
   identity.Identity();
   transform.SetObject(identity, sFVector{0, 0, 0});
   transform.UpdateModelView();
+  return transform;
+}
+
+struct PoleSpot {
+  int x, y;
+  uint32_t colour;  // the pole's
+};
+
+// The poles of the gates ahead within `reach`, where the frame's race view
+// puts them in the picture.
+std::vector<PoleSpot> PolesInView(const Shot& shot, const Game& game, float reach)
+{
+  const SkierPhysics& physics = *game.physics;
+  const Course& course = *game.course;
+  const sTransformSet transform = ShotTransform(shot);
   std::vector<PoleSpot> spots;
   for (int gate = 0; gate < physics.gateCount; gate++) {
     const CourseNode& node = course.nodes[physics.gates[gate].index];
@@ -315,6 +324,55 @@ TEST_F(RaceShots, PostProcessingGlowsOverTheSameMidCourseFrame)
   // hard edges against the snow soften.
   EXPECT_GT(DarkRange(shots_[1]), 60);
   EXPECT_LT(DarkRange(shots_[0]), DarkRange(shots_[1]) * 85 / 100);
+}
+
+// The records of the race effect's spray that the frame's race view puts
+// inside the picture.
+int SprayInView(const Shot& shot, const Game& game)
+{
+  const sTransformSet transform = ShotTransform(shot);
+  int inside = 0;
+  for (int i = 0; i < SnowSpray::kPool; i++) {
+    const SprayRecord& r = game.effect->spray.Records()[i];
+    sFVector screen;
+    inside += r.life >= 0 && transform.Project(r.position, screen) && screen.x >= 0 && screen.y >= 0 &&
+              screen.x < float(kWidth) && screen.y < float(kHeight);
+  }
+  return inside;
+}
+
+// The chase view while the skier carves, the snow thrown up at his skis
+// (screenshot 0), and the skier crashed after a pole hit, the snow thrown
+// up from his body (screenshot 1). The chase camera looks ahead from above
+// the skier, so that the snow at his skis mostly lies under its view; the
+// crash's cloud stands in it.
+TEST_F(RaceShots, SnowSprayWhileCarvingAndInACrash)
+{
+  StartApp();
+  Game* game = race_.Start();
+  ASSERT_NE(game, nullptr);
+  SkierPhysics& physics = *game->physics;
+  auto carving = [&] {
+    return game->phase == RP_RUNNING && game->msInPhase > 1500 && physics.speed * 360.0f > 40.0f &&
+           game->effect->spray.Live() > 40;
+  };
+  while (sGameApp->CurrentState() == FS_RACE && race_.frames < 60000 && !carving())
+    race_.Play(QuickRace::kRaceThisRun, 2);
+  ASSERT_TRUE(carving());
+  TakeShot(0, "carving");
+  int carved = SprayInView(shots_[0], *game);
+  // A pole hit crashes a downhill skier one time in four.
+  for (int i = 0; i < 200 && !physics.crashed; i++) {
+    physics.race->poleHit = 1;
+    race_.Play(QuickRace::kRaceThisRun, 1);
+  }
+  ASSERT_TRUE(physics.crashed);
+  for (int i = 0; i < 40; i++)
+    race_.Play(QuickRace::kRaceThisRun, 2);
+  TakeShot(1, "crash");
+  int crashed = SprayInView(shots_[1], *game);
+  std::printf("spray records in view: %d carving, %d crashed\n", carved, crashed);
+  EXPECT_GT(crashed, 10);
 }
 
 // The share of the pixels of a rectangle that differ between two pictures

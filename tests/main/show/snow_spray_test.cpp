@@ -43,12 +43,14 @@ protected:
     GfxTest::TearDown();
     sResetStateBuffers();
   }
-  // The skier's speed and both skis' edge grip.
+  // The skier's speed and both skis' edging: their sideways slide, of
+  // which 0.5 % of the speed is full edging.
   void Ride(float kmh, float edge)
   {
     physics.speed = kmh * kKmh;
     physics.velocity = sFVector{physics.speed, 0, 0};
-    physics.skis[0].edgeGrip = physics.skis[1].edgeGrip = edge;
+    for (SkiState& ski : physics.skis)
+      ski.slide = sFVector{0, 0, edge * 0.005f * physics.speed};
   }
   // Ticks of the spray; the most records alive at once.
   int Run(int ticks)
