@@ -22,7 +22,9 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
+#include "base/gfx/texture.hpp"
 #include "base/gfx/viewport.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/platform_state.hpp"
@@ -123,6 +125,26 @@ Level& TheLevel()
 
 // ---------------------------------------------------------------- ours
 
+// A copy of the level's material whose textures are new ones of the same
+// pictures: a texture keeps the device texture it was first drawn with,
+// and that goes with the device a run closes.
+LandscapeMaterial* MaterialOfThisDevice(const LandscapeMaterial& level)
+{
+  LandscapeMaterial* material = sNEW(LandscapeMaterial);
+  material->Copy(&level);
+  for (int slot = 0; slot < 4; slot++) {
+    if (!level.textures[slot])
+      continue;
+    sTexture* texture = sNEW(sTexture);
+    texture->source = level.textures[slot]->source;
+    if (texture->source)
+      texture->source->AddRef();
+    material->SetTexture(slot, texture);
+    texture->Release();
+  }
+  return material;
+}
+
 void RaceFrameOurs(benchmark::State& state, int width, int height)
 {
   Level& level = TheLevel();
@@ -138,7 +160,8 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
   platform::ShowMainWindow();
   gEngine.OpenDevice(true, width, height);
   // The generated level's textures and lightmaps.
-  level.landscape.ApplyMaterial(level.data.material);
+  LandscapeMaterial* material = MaterialOfThisDevice(*level.data.material);
+  level.landscape.ApplyMaterial(material);
   size_t frame = 0;
   int64_t tiles = 0;
   for (auto _ : state) {
@@ -170,6 +193,7 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
   bare->flatShaded = 1;
   level.landscape.ApplyMaterial(bare);
   bare->Release();
+  material->Release();
   gEngine.CloseDevice();
   platform::DestroyMainWindow();
 }

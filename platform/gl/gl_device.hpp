@@ -5,9 +5,11 @@
 // textures, and copies that onto the window. Where the back buffer keeps
 // its pixels over a present (a windowed device), they are copied back from
 // the front image only when the back buffer is next used other than by a
-// clear of all of it. Every colour surface is a texture level, so render
-// targets, the back buffer and screen copies all go through framebuffer
-// objects.
+// clear of all of it. The back buffer and the front image hold their
+// pixels in the window's layout, so that the copy onto the window is a
+// plain copy of memory; a format without alpha keeps the stored alpha at
+// one. Every colour surface is a texture level, so render targets, the
+// back buffer and screen copies all go through framebuffer objects.
 
 #include "platform/gl/gl_common.hpp"
 #include "platform/gl/gl_pipeline.hpp"
@@ -30,6 +32,9 @@ public:
   void GetDesc(SurfaceDesc& desc) override { desc = desc_; }
   Result LockRect(LockedRect& locked, const Rect* rect, uint32_t flags) override;
   Result UnlockRect() override;
+  // A level of a texture in the window layout of a format without alpha:
+  // its stored alpha stays one.
+  bool AlphaHeldAtOne() const;
 
   GlDevice* device_;
   Kind kind_;
@@ -253,6 +258,9 @@ private:
   // Gives the back buffer the pixels the last present moved into the front
   // image, when it still owes them.
   void RestoreBackBuffer();
+  // Sets the alpha of a rectangle of a surface that holds it at one back
+  // to one (after a copy that brought another alpha).
+  void ResetHeldAlpha(GlSurface* surface, const Rect& rect);
 
   void Close();
 

@@ -98,6 +98,11 @@ Result GlSurface::LockRect(LockedRect& locked, const Rect* rect, uint32_t)
   return OK;
 }
 
+bool GlSurface::AlphaHeldAtOne() const
+{
+  return kind_ == Kind::Level && texture_->format_.alphaHeldAtOne;
+}
+
 Result GlSurface::UnlockRect()
 {
   if (kind_ == Kind::Level)

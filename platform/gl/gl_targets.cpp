@@ -46,6 +46,32 @@ bool GlDevice::IsBackBuffer(const GlSurface* surface) const
   return backBuffer_ && surface == backBuffer_->surfaces_[0];
 }
 
+namespace {
+
+// The clear colour of a colour word; a target that holds its alpha at one
+// is cleared to alpha one.
+void ClearColour(uint32_t colour, const GlSurface* target)
+{
+  float alpha = target->AlphaHeldAtOne() ? 1.0f : float(colour >> 24) / 255.0f;
+  glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+               float(colour & 0xFF) / 255.0f, alpha);
+}
+
+}  // namespace
+
+void GlDevice::ResetHeldAlpha(GlSurface* surface, const Rect& rect)
+{
+  if (!AttachScratch(GL_DRAW_FRAMEBUFFER, surface))
+    return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  rasterDirty_ = true;
+}
+
 void GlDevice::RestoreBackBuffer()
 {
   if (!backInFront_)
@@ -65,6 +91,7 @@ Result GlDevice::SetRenderTarget(uint32_t index, Surface* surface)
     return ERR_INVALIDCALL;
   target_ = s;
   targetDirty_ = true;
+  rasterDirty_ = true;  // the colour mask follows the target's alpha
   // A new target takes a viewport of its whole size.
   return SetViewport(Viewport{0, 0, s->desc_.width, s->desc_.height, 0.0f, 1.0f});
 }
@@ -139,8 +166,7 @@ Result GlDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stenci
   GLbitfield bits = 0;
   if (flags & CLEAR_TARGET) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
-                 float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f);
+    ClearColour(colour, target_);
     bits |= GL_COLOR_BUFFER_BIT;
   }
   if ((flags & CLEAR_ZBUFFER) && depth_) {
@@ -201,6 +227,8 @@ Result GlDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* d
     return ERR_INVALIDCALL;
   glBlitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom, GL_COLOR_BUFFER_BIT,
                     filter == TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+  if (dst->AlphaHeldAtOne() && sinfo->hasAlpha)
+    ResetHeldAlpha(dst, dr);
   return OK;
 }
 
@@ -232,8 +260,7 @@ Result GlDevice::ColorFill(Surface* surface, const Rect* rect, uint32_t colour)
   glEnable(GL_SCISSOR_TEST);
   glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
-               float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f);
+  ClearColour(colour, s);
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
   rasterDirty_ = true;
@@ -241,6 +268,16 @@ Result GlDevice::ColorFill(Surface* surface, const Rect* rect, uint32_t colour)
 }
 
 // ---------------------------------------------------------------- present
+
+namespace {
+
+// No rectangle, or one of all of a width x height image.
+bool Whole(const Rect* rect, int32_t width, int32_t height)
+{
+  return !rect || (rect->left == 0 && rect->top == 0 && rect->right == width && rect->bottom == height);
+}
+
+}  // namespace
 
 Result GlDevice::Present(const Rect* source, const Rect* dest)
 {
@@ -257,7 +294,7 @@ Result GlDevice::Present(const Rect* source, const Rect* dest)
     if (!frontTexture_)
       glGenTextures(1, &frontTexture_);
     BindTexture(0, GL_TEXTURE_2D, frontTexture_);
-    std::vector<uint8_t> black(size_t(width) * size_t(height) * 4, 0);
+    std::vector<uint32_t> black(size_t(width) * size_t(height), format.alphaHeldAtOne ? 0xFF000000u : 0u);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(format.internalFormat), width, height, 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, black.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -268,11 +305,15 @@ Result GlDevice::Present(const Rect* source, const Rect* dest)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frontTexture_, 0);
   }
   glDisable(GL_SCISSOR_TEST);
-  bool fits = backBuffer_->width_ == frontWidth_ && backBuffer_->height_ == frontHeight_;
-  if (!source && !dest && fits && backInFront_) {
+  // The whole back buffer onto the whole front image, also where the
+  // rectangles say so (a windowed device).
+  bool whole = backBuffer_->width_ == frontWidth_ && backBuffer_->height_ == frontHeight_ &&
+               Whole(source, int32_t(frontWidth_), int32_t(frontHeight_)) &&
+               Whole(dest, int32_t(frontWidth_), int32_t(frontHeight_));
+  if (whole && backInFront_) {
     // Nothing was drawn since the last present: the front image holds the
     // picture already.
-  } else if (!source && !dest && fits) {
+  } else if (whole) {
     // The shown image becomes the front image and the old front image the
     // next back buffer, with no copy. A back buffer whose pixels must
     // survive the present gets them back when it is next used.
