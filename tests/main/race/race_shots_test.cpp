@@ -343,15 +343,18 @@ int SprayInView(const Shot& shot, const Game& game)
 
 // The chase view while the skier carves, the snow thrown up at his skis
 // (screenshot 0), and the skier crashed after a pole hit, the snow thrown
-// up from his body (screenshot 1). The chase camera looks ahead from above
-// the skier, so that the snow at his skis mostly lies under its view; the
-// crash's cloud stands in it.
+// up from his body (screenshot 1). The chase camera behind the skier sees
+// the spray trail behind his skis; the crash's cloud stands in its view.
 TEST_F(RaceShots, SnowSprayWhileCarvingAndInACrash)
 {
   StartApp();
   Game* game = race_.Start();
   ASSERT_NE(game, nullptr);
   SkierPhysics& physics = *game->physics;
+  // The chase view behind the skier: the skier option (the view from his
+  // eyes, as the player's key switches it) off.
+  game->skierOption = 0;
+  physics.optionFlag = 0;
   auto carving = [&] {
     return game->phase == RP_RUNNING && game->msInPhase > 1500 && physics.speed * 360.0f > 40.0f &&
            game->effect->spray.Live() > 40;
@@ -372,6 +375,7 @@ TEST_F(RaceShots, SnowSprayWhileCarvingAndInACrash)
   TakeShot(1, "crash");
   int crashed = SprayInView(shots_[1], *game);
   std::printf("spray records in view: %d carving, %d crashed\n", carved, crashed);
+  EXPECT_GT(carved, 10);
   EXPECT_GT(crashed, 10);
 }
 
