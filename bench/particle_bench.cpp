@@ -7,7 +7,6 @@
 // motion, sort and vertices and the driver's work for the draw, without
 // llvmpipe's rasterizer threads, which stand in for a graphics card's fill.
 
-#include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
 #include "base/draw/particle_system.hpp"
@@ -16,35 +15,17 @@
 #include "base/gfx/material.hpp"
 #include "base/gfx/texture.hpp"
 #include "base/gfx/viewport.hpp"
-#include "base/sys/application.hpp"
-#include "base/sys/platform_state.hpp"
-#include "base/sys/startup.hpp"
-#include "platform/window.hpp"
+#include "bench/bench_window.hpp"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kParticles = 2048;
-
-class QuietApp : public sApplication {
-public:
-  void DebugPrint(const char*) override {}
-};
-QuietApp gApp;
-sEngine gEngine;
-
-int IgnoreMessages(const platform::WindowMessage&)
-{
-  return 0;
-}
-
 
 // A soft white puff, opaque in the middle and clear at the rim.
 sTexture* PuffTexture()
@@ -89,15 +70,7 @@ void Emit(sParticle& p, Motion& m)
 
 void ParticleLayer(benchmark::State& state)
 {
-  sPlatformState& p = sPlatform;
-  p = sPlatformState{};
-  p.clientWidth = p.deviceWidth = kWidth;
-  p.clientHeight = p.deviceHeight = kHeight;
-  p.windowFlags = WF_DIRECT3D | WF_FULLSCREEN;
-  p.aspect = 1.3333334f;
-  platform::WindowDesc desc{"bench", kWidth, kHeight, true, true, true};
-  platform::CreateMainWindow(desc, IgnoreMessages);
-  gEngine.OpenDevice(true, kWidth, kHeight);
+  OpenBenchWindow(kWidth, kHeight);
   sSetRandomSeed(1);
   {
     ParticleSystem particles;
@@ -138,17 +111,16 @@ void ParticleLayer(benchmark::State& state)
         live[i].colour = uint32_t(m.life * 255 / 140) << 24 | 0xFFFFFF;  // fades with its life
       }
       particles.Sort(0, 0, 0, true, false);
-      gEngine.BeginView(view, nullptr, nullptr);
+      gBenchEngine.BeginView(view, nullptr, nullptr);
       particles.Submit(world, 2);
-      gEngine.EndView();
-      gEngine.EndFrame();
+      gBenchEngine.EndView();
+      gBenchEngine.EndFrame();
     }
   }
   // Every row of this program has the same counter: "value" (with a label
   // for a figure that is not a time).
   state.counters["value"] = 0;
-  gEngine.CloseDevice();
-  platform::DestroyMainWindow();
+  CloseBenchWindow();
 }
 
 void TickBudget(benchmark::State& state)
@@ -169,16 +141,5 @@ BENCHMARK(TickBudget)->Name("ParticleLayer/ref:10ms-tick")->Iterations(1);
 
 int main(int argc, char** argv)
 {
-  // Headless unless told otherwise, so that no display's refresh rate caps
-  // the frames.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  sApp = &gApp;
-  sEng = &gEngine;
-  StartEngine();
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  sDelete(sBrokerInstance);
-  return 0;
+  return RunHeadlessBenchmarks(argc, argv);
 }

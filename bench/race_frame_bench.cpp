@@ -20,15 +20,12 @@
 // to its intro's first picture. The landscape frame alone and the share of
 // the race frame spent painting follow without a reference.
 
-#include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/texture.hpp"
 #include "base/gfx/viewport.hpp"
-#include "base/sys/application.hpp"
-#include "base/sys/platform_state.hpp"
-#include "base/sys/startup.hpp"
+#include "bench/bench_window.hpp"
 #include "bench/race_replay.hpp"
 #include "bench/start_replay.hpp"
 #include "main/race/landscape.hpp"
@@ -55,18 +52,6 @@ namespace {
 constexpr float kEyeHeight = 4.0f;
 constexpr float kNear = 0.5f, kFar = 5000.0f;
 constexpr int kPathPoints = 240;
-
-class QuietApp : public sApplication {
-public:
-  void DebugPrint(const char*) override {}
-};
-QuietApp gApp;
-sEngine gEngine;
-
-int IgnoreMessages(const platform::WindowMessage&)
-{
-  return 0;
-}
 
 struct Pose {
   sFVector position, right, up, back;
@@ -148,17 +133,8 @@ LandscapeMaterial* MaterialOfThisDevice(const LandscapeMaterial& level)
 void RaceFrameOurs(benchmark::State& state, int width, int height)
 {
   Level& level = TheLevel();
-  sPlatformState& p = sPlatform;
-  p = sPlatformState{};
-  p.clientWidth = p.deviceWidth = width;
-  p.clientHeight = p.deviceHeight = height;
-  p.windowFlags = WF_DIRECT3D | WF_FULLSCREEN;
-  p.aspect = float(width) / float(height);
   // Windowed: a full-screen window would take the display's own size.
-  platform::WindowDesc desc{"bench", width, height, false, true, true};
-  platform::CreateMainWindow(desc, IgnoreMessages);
-  platform::ShowMainWindow();
-  gEngine.OpenDevice(true, width, height);
+  OpenBenchWindow(width, height, true);
   // The generated level's textures and lightmaps.
   LandscapeMaterial* material = MaterialOfThisDevice(*level.data.material);
   level.landscape.ApplyMaterial(material);
@@ -178,10 +154,10 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
     view.clearColour = 0xFF8090B0;
     level.landscape.SelectTiles(view);
     level.landscape.DrawTiles();
-    gEngine.BeginView(view, nullptr, nullptr);
+    gBenchEngine.BeginView(view, nullptr, nullptr);
     level.landscape.Paint(view);
-    gEngine.EndView();
-    gEngine.EndFrame();
+    gBenchEngine.EndView();
+    gBenchEngine.EndFrame();
     tiles += level.landscape.DrawnCount();
   }
   // Every row of this program has the same counter: "value" (with a label
@@ -194,8 +170,7 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
   level.landscape.ApplyMaterial(bare);
   bare->Release();
   material->Release();
-  gEngine.CloseDevice();
-  platform::DestroyMainWindow();
+  CloseBenchWindow();
 }
 
 // ---------------------------------------------------------------- plain OpenGL
@@ -401,10 +376,7 @@ int main(int argc, char** argv)
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
   }
-  sApp = &gApp;
-  sEng = &gEngine;
-  StartEngine();
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  StartBenchEngine();
   RegisterValue("StartToFirstFrame/ours", start.ok, [&start] { return start.firstPresentS; },
                 "s from exec to the first picture " + Where(start.mapped));
   RegisterValue("StartToFirstIntroFrame/ours", start.ok, [&start] { return start.introPictureS; },
