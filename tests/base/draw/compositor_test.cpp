@@ -243,10 +243,6 @@ TEST_F(CompositorTest, ABlurSpreadsABrightTexelAndKeepsTheBrightness)
   EXPECT_EQ(Pixel(cx, cy - 3) & 0xFF, 0u) << "not beyond the far taps";
 }
 
-}  // namespace
-
-namespace {
-
 // The scene target (type 2) has a depth buffer: a near quad drawn before a
 // far one stays in front. Type 3 has none: the later quad covers.
 TEST_F(CompositorTest, TheSceneTargetKeepsTheDepthOrder)
