@@ -6,7 +6,6 @@
 // (with llvmpipe this holds Mesa's vertex work; its rasteriser threads are
 // not counted) against the 10 ms tick; the goal is under 1 ms.
 
-#include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/draw/bitmap_font.hpp"
 #include "base/draw/font.hpp"
@@ -16,47 +15,22 @@
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/viewport.hpp"
-#include "base/sys/application.hpp"
-#include "base/sys/platform_state.hpp"
-#include "base/sys/startup.hpp"
-#include "platform/window.hpp"
+#include "bench/bench_window.hpp"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kTextures = 8, kSprites = 300, kPrints = 100, kPrintLength = 20;
 
-class QuietApp : public sApplication {
-public:
-  void DebugPrint(const char*) override {}
-};
-QuietApp gApp;
-sEngine gEngine;
-
-int IgnoreMessages(const platform::WindowMessage&)
-{
-  return 0;
-}
-
 // The window, the device and the frame's 2D objects.
 struct Scene {
   Scene()
   {
-    sPlatformState& p = sPlatform;
-    p = sPlatformState{};
-    p.clientWidth = p.deviceWidth = kWidth;
-    p.clientHeight = p.deviceHeight = kHeight;
-    p.windowFlags = WF_DIRECT3D | WF_FULLSCREEN;
-    p.aspect = 1.3333334f;
-    platform::WindowDesc desc{"bench", kWidth, kHeight, true, true, true};
-    platform::CreateMainWindow(desc, IgnoreMessages);
-    gEngine.OpenDevice(true, kWidth, kHeight);
+    OpenBenchWindow(kWidth, kHeight);
 
     sprites = sNEW(sSpriteHandler);
     sprites->Allocate(kTextures, 1024);
@@ -91,8 +65,7 @@ struct Scene {
     sPrintQ = nullptr;
     sRelease(queue);
     sRelease(sprites);
-    gEngine.CloseDevice();
-    platform::DestroyMainWindow();
+    CloseBenchWindow();
   }
   void Frame()
   {
@@ -100,7 +73,7 @@ struct Scene {
     view.Init();
     view.clearColour = 0xFF203040;
     handler->Begin();
-    gEngine.BeginView(view, nullptr, nullptr);
+    gBenchEngine.BeginView(view, nullptr, nullptr);
     for (int i = 0; i < kSprites; i++) {
       float x = float((i * 37) % 760), y = float((i * 53) % 560);
       sprites->DrawSprite(i % kTextures, x, y, x + 40, y + 40, 0xFFFFFFFF);
@@ -110,8 +83,8 @@ struct Scene {
       fonts[i % 2]->Print(float((i * 71) % 600), float((i * 29) % 580), kText, 0xFFFFFFFF, kPrintLength);
     sprites->Flush(false);
     handler->End();
-    gEngine.EndView();
-    gEngine.EndFrame();
+    gBenchEngine.EndView();
+    gBenchEngine.EndFrame();
     queue->Swap();
   }
   sSpriteHandler* sprites = nullptr;
@@ -145,17 +118,5 @@ BENCHMARK(Tick)->Name("Draw2D/ref:10ms-tick")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  // Headless unless told otherwise, so that no display's refresh rate caps
-  // the frames.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  sApp = &gApp;
-  sEng = &gEngine;
-  StartEngine();
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  sDelete(sBrokerInstance);
-  sBrokerInstance = nullptr;
-  return 0;
+  return RunHeadlessBenchmarks(argc, argv);
 }

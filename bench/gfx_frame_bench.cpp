@@ -8,7 +8,6 @@
 // the process's CPU time per frame (llvmpipe draws on worker threads); the
 // frames per second by the clock are printed as the "fps" counter.
 
-#include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/device_state.hpp"
@@ -18,9 +17,7 @@
 #include "base/gfx/material.hpp"
 #include "base/gfx/render_job.hpp"
 #include "base/gfx/viewport.hpp"
-#include "base/sys/application.hpp"
-#include "base/sys/platform_state.hpp"
-#include "base/sys/startup.hpp"
+#include "bench/bench_window.hpp"
 #include "platform/window.hpp"
 #include "tests/base/gfx/null_device.hpp"
 
@@ -30,7 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -77,18 +73,6 @@ std::vector<sFMatrix> Placements()
   return matrices;
 }
 
-class QuietApp : public sApplication {
-public:
-  void DebugPrint(const char*) override {}
-};
-QuietApp gApp;
-sEngine gEngine;
-
-int IgnoreMessages(const platform::WindowMessage&)
-{
-  return 0;
-}
-
 // ---------------------------------------------------------------- the engine's frame
 
 void LitDraw(sRenderJob* job)
@@ -102,15 +86,7 @@ struct EngineScene {
   explicit EngineScene(bool nullDevice)
   {
     sSetAdapterFactory(nullDevice ? MakeNullAdapter : nullptr);
-    sPlatformState& p = sPlatform;
-    p = sPlatformState{};
-    p.clientWidth = p.deviceWidth = kWidth;
-    p.clientHeight = p.deviceHeight = kHeight;
-    p.windowFlags = WF_DIRECT3D | WF_FULLSCREEN;
-    p.aspect = 1.3333334f;
-    platform::WindowDesc desc{"bench", kWidth, kHeight, true, true, true};
-    platform::CreateMainWindow(desc, IgnoreMessages);
-    gEngine.OpenDevice(true, kWidth, kHeight);
+    OpenBenchWindow(kWidth, kHeight);
     std::vector<CubeVertex> vertices;
     std::vector<uint16_t> indices;
     Cube(vertices, indices);
@@ -126,18 +102,17 @@ struct EngineScene {
     light.red = light.green = light.blue = 0.9f;
     light.intensity = 1.0f;
     light.direction.Set(-0.3f, -0.5f, -0.8f);
-    gEngine.SetLight(0, light);
+    gBenchEngine.SetLight(0, light);
     sLight ambient{};
     ambient.kind = LK_AMBIENT;
     ambient.red = ambient.green = ambient.blue = 0.15f;
-    gEngine.SetLight(1, ambient);
+    gBenchEngine.SetLight(1, ambient);
   }
   ~EngineScene()
   {
     cube->Release();
     material->Release();
-    gEngine.CloseDevice();
-    platform::DestroyMainWindow();
+    CloseBenchWindow();
     sSetAdapterFactory(nullptr);
   }
   void Frame()
@@ -147,15 +122,15 @@ struct EngineScene {
     view.farPlane = 100.0f;
     view.nearPlane = 1.0f;
     view.clearColour = 0xFF203040;
-    gEngine.BeginView(view, nullptr, nullptr);
+    gBenchEngine.BeginView(view, nullptr, nullptr);
     for (const sFMatrix& matrix : matrices) {
-      sRenderJob* job = gEngine.AddJob(cube, material, &matrix);
+      sRenderJob* job = gBenchEngine.AddJob(cube, material, &matrix);
       job->kind = RJ_CALLBACK;
       job->callback = LitDraw;
       job->lightSelector = 0x3;
     }
-    gEngine.EndView();
-    gEngine.EndFrame();
+    gBenchEngine.EndView();
+    gBenchEngine.EndFrame();
   }
   sGeometry* cube;
   sMaterial* material;
@@ -246,16 +221,5 @@ BENCHMARK(JobCostOurs)->Name("JobCost/ours");
 
 int main(int argc, char** argv)
 {
-  // Headless unless told otherwise, so that no display's refresh rate caps
-  // the frames.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  sApp = &gApp;
-  sEng = &gEngine;
-  StartEngine();
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  sDelete(sBrokerInstance);
-  return 0;
+  return RunHeadlessBenchmarks(argc, argv);
 }

@@ -20,15 +20,12 @@
 // to its intro's first picture. The landscape frame alone and the share of
 // the race frame spent painting follow without a reference.
 
-#include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/texture.hpp"
 #include "base/gfx/viewport.hpp"
-#include "base/sys/application.hpp"
-#include "base/sys/platform_state.hpp"
-#include "base/sys/startup.hpp"
+#include "bench/bench_window.hpp"
 #include "bench/race_replay.hpp"
 #include "bench/start_replay.hpp"
 #include "main/race/landscape.hpp"
@@ -55,18 +52,6 @@ namespace {
 constexpr float kEyeHeight = 4.0f;
 constexpr float kNear = 0.5f, kFar = 5000.0f;
 constexpr int kPathPoints = 240;
-
-class QuietApp : public sApplication {
-public:
-  void DebugPrint(const char*) override {}
-};
-QuietApp gApp;
-sEngine gEngine;
-
-int IgnoreMessages(const platform::WindowMessage&)
-{
-  return 0;
-}
 
 struct Pose {
   sFVector position, right, up, back;
@@ -148,17 +133,8 @@ LandscapeMaterial* MaterialOfThisDevice(const LandscapeMaterial& level)
 void RaceFrameOurs(benchmark::State& state, int width, int height)
 {
   Level& level = TheLevel();
-  sPlatformState& p = sPlatform;
-  p = sPlatformState{};
-  p.clientWidth = p.deviceWidth = width;
-  p.clientHeight = p.deviceHeight = height;
-  p.windowFlags = WF_DIRECT3D | WF_FULLSCREEN;
-  p.aspect = float(width) / float(height);
   // Windowed: a full-screen window would take the display's own size.
-  platform::WindowDesc desc{"bench", width, height, false, true, true};
-  platform::CreateMainWindow(desc, IgnoreMessages);
-  platform::ShowMainWindow();
-  gEngine.OpenDevice(true, width, height);
+  OpenBenchWindow(width, height, true);
   // The generated level's textures and lightmaps.
   LandscapeMaterial* material = MaterialOfThisDevice(*level.data.material);
   level.landscape.ApplyMaterial(material);
@@ -178,10 +154,10 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
     view.clearColour = 0xFF8090B0;
     level.landscape.SelectTiles(view);
     level.landscape.DrawTiles();
-    gEngine.BeginView(view, nullptr, nullptr);
+    gBenchEngine.BeginView(view, nullptr, nullptr);
     level.landscape.Paint(view);
-    gEngine.EndView();
-    gEngine.EndFrame();
+    gBenchEngine.EndView();
+    gBenchEngine.EndFrame();
     tiles += level.landscape.DrawnCount();
   }
   // Every row of this program has the same counter: "value" (with a label
@@ -194,8 +170,7 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
   level.landscape.ApplyMaterial(bare);
   bare->Release();
   material->Release();
-  gEngine.CloseDevice();
-  platform::DestroyMainWindow();
+  CloseBenchWindow();
 }
 
 // ---------------------------------------------------------------- plain OpenGL
@@ -352,6 +327,15 @@ void Register(const char* size, int width, int height, SizeRuns& runs, bool disp
                 [&race] { return race.paintShare * 100.0; }, "% of the frame painting");
 }
 
+// The race frame at 1024x768 with the post-processing passes (option 2)
+// against the same run without them (option 1: the same landscape
+// shading, which option 0 changes), processor time a frame.
+void RegisterPostFx(const RaceReplayResult& on, const RaceReplayResult& off)
+{
+  RegisterValue("RaceFramePostFx1024/ours", on.ok, [&on] { return on.cpuMs; }, "ms per run");
+  RegisterValue("RaceFramePostFx1024/ref:no-postfx", off.ok, [&off] { return off.cpuMs; }, "ms per run");
+}
+
 // The content tool's files for the game's start: the folder the
 // environment names (VARNO2006_PFAD, as the game reads it), else made here
 // below `scratch`.
@@ -382,6 +366,7 @@ int main(int argc, char** argv)
     if (display)
       runs[i].offscreen = RunRaceReplay(i, kRaceFrames, true);
   }
+  static const RaceReplayResult postFx = RunRaceReplay(1, kRaceFrames, !display, 2);
   char scratch[] = "/tmp/kandrell_race_frame_XXXXXX";
   StartReplayResult start;
   if (mkdtemp(scratch)) {
@@ -391,10 +376,7 @@ int main(int argc, char** argv)
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
   }
-  sApp = &gApp;
-  sEng = &gEngine;
-  StartEngine();
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  StartBenchEngine();
   RegisterValue("StartToFirstFrame/ours", start.ok, [&start] { return start.firstPresentS; },
                 "s from exec to the first picture " + Where(start.mapped));
   RegisterValue("StartToFirstIntroFrame/ours", start.ok, [&start] { return start.introPictureS; },
@@ -402,6 +384,7 @@ int main(int argc, char** argv)
   Register("800", 800, 600, runs[0], display);
   Register("1024", 1024, 768, runs[1], display);
   Register("1280", 1280, 1024, runs[2], display);
+  RegisterPostFx(postFx, runs[1].race);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

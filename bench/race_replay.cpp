@@ -2,6 +2,7 @@
 
 #include "base/sys/engine_scope.hpp"
 #include "main/app/game_app.hpp"
+#include "main/app/race_setup.hpp"
 #include "main/race/game.hpp"
 #include "platform/window.hpp"
 #include "tests/main/app/game_archives.hpp"
@@ -44,7 +45,7 @@ void Frame(int ticks, double& painting)
   painting += Seconds() - start;
 }
 
-RaceReplayResult Race(const char* folder, int sizeIndex, int frames, bool offscreen)
+RaceReplayResult Race(const char* folder, int sizeIndex, int frames, bool offscreen, int postFx)
 {
   RaceReplayResult result;
   if (offscreen)
@@ -58,7 +59,10 @@ RaceReplayResult Race(const char* folder, int sizeIndex, int frames, bool offscr
   result.mapped = platform::HasWindowSystem();
   double painting = 0;
   QuickRace race([&painting](int ticks) { Frame(ticks, painting); });
-  Game* game = race.Start();
+  Game* game = race.Start(0, [postFx](RaceSetup& setup) {
+    if (postFx >= 0)
+      setup.detail[RaceSetup::kPostFxWord].i = postFx;
+  });
   if (!game)
     return result;
   // To half a second into the run, as the player plays it: confirms while
@@ -96,7 +100,7 @@ bool WriteArchives(const char* folder)
 }
 
 // Races in a process of its own and reads its result through a pipe.
-RaceReplayResult RaceInChild(const char* folder, int sizeIndex, int frames, bool offscreen)
+RaceReplayResult RaceInChild(const char* folder, int sizeIndex, int frames, bool offscreen, int postFx)
 {
   RaceReplayResult result;
   int pipeEnds[2];
@@ -105,7 +109,7 @@ RaceReplayResult RaceInChild(const char* folder, int sizeIndex, int frames, bool
   pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    RaceReplayResult raced = Race(folder, sizeIndex, frames, offscreen);
+    RaceReplayResult raced = Race(folder, sizeIndex, frames, offscreen, postFx);
     ssize_t written = write(pipeEnds[1], &raced, sizeof raced);
     // The child ends here, without the exit handlers of the parent's code.
     _exit(written == ssize_t(sizeof raced) ? 0 : 1);
@@ -122,14 +126,14 @@ RaceReplayResult RaceInChild(const char* folder, int sizeIndex, int frames, bool
 
 }  // namespace
 
-RaceReplayResult RunRaceReplay(int sizeIndex, int frames, bool offscreen)
+RaceReplayResult RunRaceReplay(int sizeIndex, int frames, bool offscreen, int postFx)
 {
   RaceReplayResult result;
   char folder[] = "/tmp/kandrell_race_replay_XXXXXX";
   if (!mkdtemp(folder))
     return result;
   if (WriteArchives(folder))
-    result = RaceInChild(folder, sizeIndex, frames, offscreen);
+    result = RaceInChild(folder, sizeIndex, frames, offscreen, postFx);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return result;

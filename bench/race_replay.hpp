@@ -22,6 +22,7 @@ struct RaceReplayResult {
 // second after its start; the race's files are made in a folder of its own
 // below /tmp by a process of their own, so that the racing process holds
 // only the game's memory, and removed afterwards. `offscreen` races on the headless video
-// driver; else on the one the environment names. Call before anything opens
-// a window.
-RaceReplayResult RunRaceReplay(int sizeIndex, int frames, bool offscreen);
+// driver; else on the one the environment names. `postFx`, when not
+// negative, is the race's post-processing option (the setup's own
+// otherwise). Call before anything opens a window.
+RaceReplayResult RunRaceReplay(int sizeIndex, int frames, bool offscreen, int postFx = -1);

@@ -21,7 +21,10 @@ namespace {
 //     listed draws as 3)
 //  4  texture 0 x texture 1 x vertex colour (masked effect sprites)
 //  21 texture + vertex colour: the picture lifted by the colour
-//  22 (texture 0 + texture 1) x vertex colour: two taps of a blur summed
+//  22 texture 0 x vertex colour + texture 1 x vertex colour: two taps of
+//     a blur, each weighted by the colour before they are summed, so that
+//     the sum of two bright taps does not saturate before the weight
+//     (stage 1's first argument is the device's default, the current colour)
 //  23 texture x vertex colour x 2: the picture brightened
 //  25 texture 0 and texture 1 cross-faded by vertex alpha (alpha 1 shows
 //     texture 0), both with their own coordinates (landscape bands)
@@ -53,9 +56,7 @@ const Shading kShadings[] = {
     {4, {kModulate, kModulateCurrent}},
     {21, {{TOP_ADD, ARG_TEXTURE, ARG_DIFFUSE, TOP_MODULATE, ARG_TEXTURE, ARG_DIFFUSE, true}}},
     {22,
-     {kTexture,
-      {TOP_ADD, ARG_TEXTURE, ARG_CURRENT, TOP_ADD, ARG_TEXTURE, ARG_CURRENT, true},
-      {TOP_MODULATE, ARG_CURRENT, ARG_DIFFUSE, TOP_MODULATE, ARG_CURRENT, ARG_DIFFUSE, false}}},
+     {kModulate, {TOP_MULTIPLYADD, ARG_TEXTURE, ARG_DIFFUSE, TOP_MULTIPLYADD, ARG_TEXTURE, ARG_DIFFUSE, true}}},
     {23, {{TOP_MODULATE2X, ARG_TEXTURE, ARG_DIFFUSE, TOP_MODULATE, ARG_TEXTURE, ARG_DIFFUSE, true}}},
     {25,
      {kTexture,
@@ -79,7 +80,12 @@ const Shading kUntextured{1, {kDiffuse}};
 //  0x40001  modulate twice: 2 d s, grey keeps d (brightness fills)
 //  0x40002  opaque as 0: the first taps of a blur pass
 //  0x40003  plain add: s + d, the further taps of a blur pass
-//  0x80000  opaque colour, the target's alpha kept (compositor copies)
+//  0x80000  the scene laid over a glow: s s + d (1 - d), the target's alpha
+//           kept. The scene's own contrast deepens while the glow adds the
+//           most light where it is middling, at the rims of bright areas:
+//           bright parts brighten, and dark things in bright surroundings
+//           take a soft light that softens their edges (the compositor's
+//           last pass; an opaque copy would cover the glow)
 //  0x80001  added by the target's alpha: s d.alpha + d
 //  0x80003  multiply as 3, the target's alpha kept
 //  others   opaque
@@ -92,7 +98,7 @@ const BlendRow kBlends[] = {
     {0x1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, false},     {0x2, BLEND_SRCALPHA, BLEND_ONE, false},
     {0x3, BLEND_ZERO, BLEND_SRCCOLOR, false},            {0x40000, BLEND_SRCALPHA, BLEND_INVSRCALPHA, false},
     {0x40001, BLEND_DESTCOLOR, BLEND_SRCCOLOR, false},   {0x40003, BLEND_ONE, BLEND_ONE, false},
-    {0x80000, 0, 0, true},                               {0x80001, BLEND_DESTALPHA, BLEND_ONE, false},
+    {0x80000, BLEND_SRCCOLOR, BLEND_INVDESTCOLOR, true}, {0x80001, BLEND_DESTALPHA, BLEND_ONE, false},
     {0x80003, BLEND_ZERO, BLEND_SRCCOLOR, true},
 };
 const BlendRow kOpaque{0, 0, 0, false};

@@ -491,11 +491,12 @@ void GameApp::PaintState()
   }
 }
 
-sViewport GameApp::PaintRacePrePass()
+sViewport GameApp::PaintRacePrePass(sTexture*& target)
 {
   // The passes before the race view: the race effect's, the landscape's
   // tile choice and lightmaps, the effects' view; the race view is the
-  // camera's.
+  // camera's, drawn into the compositor's scene texture when the race has
+  // one.
   if (game_->effect)
     game_->effect->PrePaint();
   if (game_->dressing)
@@ -505,9 +506,11 @@ sViewport GameApp::PaintRacePrePass()
     game_->fx->PrePaint();
   }
   sViewport race = sRaceView;
+  target = nullptr;
   if (game_->compositor) {
-    game_->compositor->BeginFrame(&race);
+    game_->compositor->BeginFrame(nullptr);
     race.zoomY = race.zoomX * 1.3333334f;
+    target = game_->compositor->GetSceneTexture();
   }
   return race;
 }
@@ -546,11 +549,12 @@ void GameApp::OnPaint()
   PollInput();
   fontHandler_->Begin();
   sViewport first = view_;
+  sTexture* target = nullptr;
   if (current_ == FS_MENU)
     first.zoomX = first.zoomY = 14.0f;
   if (current_ == FS_RACE && game_->IsInitialised())
-    first = PaintRacePrePass();
-  if (sEng->BeginView(first)) {
+    first = PaintRacePrePass(target);
+  if (sEng->BeginView(first, target)) {
     PaintState();
     if (transition_ == MT_FADING_IN && !menu_->fadingIn)
       transition_ = MT_STEADY;

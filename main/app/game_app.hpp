@@ -24,6 +24,7 @@ class TableWidget;
 class TexturePuzzler;
 class mFont;
 class mFontHandler;
+class sTexture;
 class sDebugPanel;
 class sPolygon;
 class sPrintQueue;
@@ -120,8 +121,9 @@ private:
   void EnterMenu();
   bool ContinueCup();
   void PaintState();
-  // The race's passes before its view; gives the race view to open.
-  sViewport PaintRacePrePass();
+  // The race's passes before its view; gives the race view to open and its
+  // target (null: the back buffer).
+  sViewport PaintRacePrePass(sTexture*& target);
 
   uint8_t pending_ = 0;
   int requested_ = FS_IDLE;

@@ -264,7 +264,7 @@ void Game::Init()
   sDPrintF("initializing fx ...");
   if (setup->detail[RaceSetup::kPostFxWord].i == 2) {
     compositor = sNEW(RenderTargetCompositor);
-    compositor->CreateSlot(0, RenderTargetCompositor::kScreen16);
+    compositor->CreateSlot(0, RenderTargetCompositor::kScreen);
     compositor->CreateSlot(1, RenderTargetCompositor::kBackBuffer);
     compositor->CreateSlot(2, RenderTargetCompositor::k512x256);
     compositor->CreateSlot(3, RenderTargetCompositor::k512x256);
@@ -533,7 +533,8 @@ void Game::Calc(uint32_t elapsed, int tick)
   commentsAttenuation = -sRoundToInt(std::exp((1.0f - share * 0.5f) * 9.0f));
   if (sSound && sSound->CountPlaying(47) && !soundOff[1])
     sSound->SetSampleVolume(47, commentsAttenuation);
-  postFx.Update(float(gameEffect->LightAtSkier()), 0.0f, 0.0f);
+  postFx.Update(float(gameEffect->LightAtSkier()), float(gameEffect->LightOfGate(physics->nextGate)),
+                float(gameEffect->LightOfGate(physics->nextGate + 1)));
 
   if (disqualified)
     msSinceDisqualified += tick;
@@ -567,9 +568,7 @@ void Game::TweakPostFx()
     return;
   // The game input has no wheel: a tweaked group keeps its value.
   postFx.Tweak(0);
-  compositor->BeginFrame(nullptr);
   postFx.Compose(*compositor);
-  compositor->EndFrame();
 }
 
 void Game::Paint2D()

@@ -346,9 +346,14 @@ void GameEffect::PaintMarkers(sTransformSet& transform)
 
 int GameEffect::LightAtSkier() const
 {
+  return LightOfGate(physics->nextGate - 1);
+}
+
+int GameEffect::LightOfGate(int gate) const
+{
   int last = physics->gateCount - 1;
-  int a = std::clamp(physics->nextGate - 1, 0, std::max(last, 0));
-  int b = std::clamp(physics->nextGate, 0, std::max(last, 0));
+  int a = std::clamp(gate, 0, std::max(last, 0));
+  int b = std::clamp(gate + 1, 0, std::max(last, 0));
   if (last < 0 || b < a)
     return 255;
   const CourseNode& node = course->nodes[physics->gates[a].index];

@@ -69,6 +69,10 @@ public:
   // The brightness at the skier between the last and the current gate,
   // 0..255.
   int LightAtSkier() const;
+  // The brightness of a gate's light table (0..255) where the skier's
+  // position falls on the line from that gate to the next; 255 without a
+  // table.
+  int LightOfGate(int gate) const;
   void Exit();
 
   // The mesh of a pole at a distance for a point kind (A for kind 1).

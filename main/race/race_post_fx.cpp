@@ -63,7 +63,7 @@ void PostFxValues::Compose(RenderTargetCompositor& compositor) const
   for (int i = 0; i < 3; i++)
     if (current[BlurVal][i] > 0.01f) {
       uint32_t alpha = uint32_t(std::clamp(current[BlurAlpha][i] * 255.0f, 0.0f, 255.0f));
-      compositor.BlitOffsetPair(2, 2, 0, current[BlurVal][i], alpha << 24 | 0xFFFFFF);
+      compositor.BlitOffsetPair(2, 2, 3, current[BlurVal][i], alpha << 24 | 0xFFFFFF);
     }
   compositor.BlitMode3(1, 2, Colour(CopyColor));
   compositor.BlitMode3Alt(1, 0, Colour(AddColor));

@@ -30,8 +30,9 @@ struct PostFxValues {
   // A tweaked group takes its first value moved by the wheel (0 to 2).
   void Tweak(int wheel);
   // The passes of a frame: the highlight (through the grey colour when it
-  // is not black), a blur pass for each blur offset above 0.01, the copy
-  // and the added scene. Slot 0 holds the scene, 1 the back buffer.
+  // is not black) into slot 2, a blur of slot 2 (through slot 3) for each
+  // blur offset above 0.01, its copy into the back buffer and the scene
+  // over it. Slot 0 holds the scene, 1 the back buffer.
   void Compose(RenderTargetCompositor& compositor) const;
   // A group's three values as a colour, each x 255.
   uint32_t Colour(int group, uint32_t alpha = 0xFF) const;

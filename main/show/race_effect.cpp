@@ -1,11 +1,62 @@
 #include "main/show/race_effect.hpp"
 
+#include "base/core/broker.hpp"
+#include "base/core/debug.hpp"
+#include "base/core/types.hpp"
+#include "base/draw/sprite_handler.hpp"
+#include "base/gfx/engine.hpp"
+#include "base/gfx/gs_material.hpp"
+#include "base/gfx/material.hpp"
+#include "main/race/game.hpp"
+#include "main/race/game_effect.hpp"
+#include "main/race/level_data.hpp"
+#include "main/race/skier_physics.hpp"
+
 void Effect::Init(Game* game_, SkierPhysics* physics_)
 {
   game = game_;
   physics = physics_;
   phase = -1;
   commentarySpeaking = 0;
+  const LevelData& level = *game->level;
+  tints = sDeriveSkyTints(level.lightColour.GetARGB(), level.ambientColour.GetARGB(),
+                          game->lighting[0] || game->lighting[1]);
+  sSimpleObject* bank = sBrokerInstance->LoadFile(kSpriteBank);
+  sVERIFYMSG(bank && bank->GetClass() == sClassCode::SpriteHandler, "the effect sprites are missing");
+  sprites = static_cast<sSpriteHandler*>(bank);
+  SetUpSprites();
+  sMaterial* lists[SnowSpray::kLists];
+  for (int i = 0; i < SnowSpray::kLists; i++)
+    lists[i] = sprites->Material(kListSprites[i]);
+  spray.Init(lists, tints.ground);
+}
+
+void Effect::SetUpSprites()
+{
+  // Material flags, texture layer word and draw order by sprite: the
+  // shadows (0 to 3), the effect pictures (5 to 8) and the snow (10 to 13);
+  // every other sprite keeps the common order 21.
+  struct Setting {
+    uint32_t flags, layer;
+    int order;
+  };
+  constexpr Setting kCommon{16474, 768, 21};
+  constexpr Setting kSettings[kSprites] = {
+      {16729, 770, 52}, {16474, 770, 51}, {16729, 770, 52}, {16721, 770, 4},  kCommon,
+      {16474, 768, 65}, {16474, 768, 65}, {16474, 768, 65}, {16474, 768, 65}, kCommon,
+      {16729, 770, 65}, {16729, 770, 65}, {16474, 768, 65}, kCommon,
+  };
+  sVERIFY(sprites->SpriteCount() >= kSprites);
+  for (int i = 0; i < kSprites; i++) {
+    sMaterial* material = sprites->Material(i);
+    sVERIFY(material);
+    material->flags = kSettings[i].flags;
+    material->texParam[0] = kSettings[i].layer;
+    material->drawPriority = kSettings[i].order;
+    material->BuildGSMtrl(true);
+    material->gsRecord->flags[0] |= 0x2000000;
+    material->ReleaseDeviceState();
+  }
 }
 
 void Effect::Reset() {}
@@ -15,16 +66,28 @@ void Effect::SetPhase(int phase_)
   phase = phase_;
 }
 
-void Effect::Calc(int, int) {}
+void Effect::Calc(int, int)
+{
+  spray.Calc(*physics, float(game->gameEffect->LightAtSkier()) / 255.0f);
+}
 
 void Effect::PrePaint() {}
 
-void Effect::Paint() {}
+void Effect::Paint()
+{
+  // The race view is open: its camera, and the matrix from the world to it.
+  sFMatrix camera, view;
+  sEng->GetCameraMatrix(camera, 0);
+  view.InvertOrtho(camera);
+  spray.Paint(view, sFVector{camera.m[3][0], camera.m[3][1], camera.m[3][2]});
+}
 
 void Effect::Key(uint32_t) {}
 
 void Effect::Exit()
 {
+  spray.Exit();
+  sRelease(sprites);
   game = nullptr;
   physics = nullptr;
 }

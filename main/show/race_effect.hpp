@@ -1,13 +1,19 @@
 #pragma once
 // Effect: the race's effects object, one of the race parts that Game calls
 // by name: the TV commentary, and the snow, sky, tracks and shadows around
-// the skier. For now it keeps its bindings and its phase and draws nothing;
-// the commentary never speaks.
+// the skier. For now it keeps its bindings and its phase, loads the effect
+// sprite bank and sets its materials up, derives the sky and ground tints
+// from the level and throws up the skier's snow spray (snow_spray.hpp) on
+// sprites 10 to 13; the rest draws nothing yet and the commentary never
+// speaks.
+
+#include "main/show/snow_spray.hpp"
 
 #include <cstdint>
 
 class Game;
 class SkierPhysics;
+class sSpriteHandler;
 
 class Effect {
 public:
@@ -16,12 +22,19 @@ public:
   Effect(const Effect&) = delete;
   Effect& operator=(const Effect&) = delete;
 
+  static constexpr const char* kSpriteBank = "gfx/game/effectsprite_pch.fin";
+  static constexpr int kSprites = 14;
+  // The sprites of the spray's lists: puffs, chunks, flakes, smoke.
+  static constexpr int kListSprites[SnowSpray::kLists] = {10, 12, 11, 13};
+
+  // Binds the race; the effect bank must be there (an assertion).
   void Init(Game* game, SkierPhysics* physics);
   void Reset();
   void SetPhase(int phase);
   void Calc(int elapsed, int tick);
   // The pass before the race view (sky, fog, render targets).
   void PrePaint();
+  // Draws into the race view: the particle layer of the spray.
   void Paint();
   void Key(uint32_t key);
   void Exit();
@@ -31,4 +44,10 @@ public:
   int phase = -1;
   // Set while the commentary speaks; the race ducks the music.
   uint8_t commentarySpeaking = 0;
+  SkyTints tints = {};
+  SnowSpray spray;
+  sSpriteHandler* sprites = nullptr;
+
+private:
+  void SetUpSprites();
 };

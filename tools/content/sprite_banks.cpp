@@ -39,6 +39,23 @@ uint32_t TileColour(const std::string& label)
   return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
+// A picture whose every pixel is `paint`(dx, dy, angle, distance) as a
+// colour, where dx, dy run -1..1 across it and distance is from its middle.
+template <class Paint>
+sBitmap* RoundPicture(int size, Paint paint)
+{
+  sBitmap* picture = NewPicture(size, size);
+  float centre = float(size) * 0.5f;
+  for (int y = 0; y < size; y++) {
+    uint32_t* row = PixelRow(picture, y);
+    for (int x = 0; x < size; x++) {
+      float dx = (float(x) + 0.5f - centre) / centre, dy = (float(y) + 0.5f - centre) / centre;
+      row[x] = paint(dx, dy, std::atan2(dy, dx), std::sqrt(dx * dx + dy * dy));
+    }
+  }
+  return picture;
+}
+
 }  // namespace
 
 sBitmap* NewPicture(int width, int height)
@@ -112,21 +129,54 @@ sBitmap* CursorPicture()
 
 sBitmap* SoftDisc(int size, uint32_t colour, float hardness)
 {
-  sBitmap* disc = NewPicture(size, size);
-  float centre = float(size) * 0.5f;
-  for (int y = 0; y < size; y++) {
-    uint32_t* row = PixelRow(disc, y);
-    for (int x = 0; x < size; x++) {
-      float dx = (float(x) + 0.5f - centre) / centre, dy = (float(y) + 0.5f - centre) / centre;
-      float d = std::sqrt(dx * dx + dy * dy);
-      float a = d <= hardness ? 1.0f : std::clamp((1.0f - d) / (1.0f - hardness), 0.0f, 1.0f);
-      a = a * a * (3.0f - 2.0f * a);
-      uint32_t alpha = uint32_t(std::lround(a * float(colour >> 24)));
-      row[x] = alpha << 24 | (colour & 0xFFFFFF);
-    }
-  }
-  return disc;
+  return RoundPicture(size, [=](float, float, float, float d) {
+    float a = d <= hardness ? 1.0f : std::clamp((1.0f - d) / (1.0f - hardness), 0.0f, 1.0f);
+    a = a * a * (3.0f - 2.0f * a);
+    return uint32_t(std::lround(a * float(colour >> 24))) << 24 | (colour & 0xFFFFFF);
+  });
 }
+
+namespace {
+
+uint32_t Alpha(float a)
+{
+  return uint32_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f)) << 24;
+}
+
+// A snow flake: six thin arms round a small core.
+sBitmap* FlakePicture()
+{
+  return RoundPicture(32, [](float, float, float angle, float d) {
+    float arm = std::fabs(std::sin(3.0f * angle)) * d * 16.0f;  // pixels off the nearest arm
+    float a = std::max(Cover(arm - 1.0f), Cover((d - 0.25f) * 16.0f)) * Cover((d - 0.9f) * 16.0f);
+    return Alpha(a) | 0xFFFFFF;
+  });
+}
+
+// A lump of snow: a lumpy, nearly hard blob lit from the top left.
+sBitmap* ChunkPicture()
+{
+  return RoundPicture(32, [](float dx, float dy, float angle, float d) {
+    float rim = 0.78f + 0.1f * std::sin(5.0f * angle) + 0.06f * std::sin(9.0f * angle + 1.3f);
+    float lit = std::clamp(0.85f - 0.25f * (dx + dy), 0.55f, 1.0f);
+    uint32_t grey = uint32_t(std::lround(lit * 255.0f));
+    return Alpha(Cover((d - rim) * 16.0f)) | grey << 16 | grey << 8 | grey;
+  });
+}
+
+// A cloud of snow dust: a soft, uneven puff, a little blue in its shade.
+sBitmap* SmokePicture()
+{
+  return RoundPicture(64, [](float dx, float dy, float angle, float d) {
+    float billow = 0.08f * std::sin(4.0f * angle + 0.5f) + 0.06f * std::sin(7.0f * angle + 2.0f) +
+                   0.05f * std::sin(11.0f * dx + 7.0f * dy);
+    float a = std::clamp((0.95f + billow - d) / 0.6f, 0.0f, 1.0f);
+    a = a * a * (3.0f - 2.0f * a) * 0.8f;
+    return Alpha(a) | 0xE8ECF4;
+  });
+}
+
+}  // namespace
 
 void AddLabelledTiles(std::vector<sBitmap*>& pictures, const char* prefix, int end)
 {
@@ -174,11 +224,14 @@ std::vector<std::vector<uint8_t>> MakeSpriteBanks()
       PixelRow(table[TS_EDGE], y)[x] = uint32_t(y * 255 / 7) << 24 | 0xFFFFFF;
   banks.push_back(WriteSpriteBank(table));
 
-  // The race's effects: 0 the round shadow, 10 to 13 soft snow.
+  // The race's effects: 0 the round shadow; the snow: 10 soft puffs, 11
+  // flakes, 12 chunks, 13 smoke.
   std::vector<sBitmap*> effects = {SoftDisc(64, 0xC0000000, 0.4f)};
   AddLabelledTiles(effects, "effect", 10);
-  for (float hardness : {0.0f, 0.2f, 0.4f, 0.6f})
-    effects.push_back(SoftDisc(32, 0xFFFFFFFF, hardness));
+  effects.push_back(SoftDisc(32, 0xFFFFFFFF, 0.0f));
+  effects.push_back(FlakePicture());
+  effects.push_back(ChunkPicture());
+  effects.push_back(SmokePicture());
   banks.push_back(WriteSpriteBank(effects));
   return banks;
 }

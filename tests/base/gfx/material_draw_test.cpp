@@ -112,7 +112,8 @@ TEST_F(MaterialDraw, ShadingModes)
       {"4: texture x texture x vertex", 4, kGrey, kVertex, 0x402010},
       {"4 without texture 1: as 3", 4, 0, kVertex, 0x804020},
       {"21: texture + vertex", 21, 0, kVertex, 0xFFFFC0},
-      {"22: (texture + texture) x vertex", 22, kGrey, kVertex, 0x808060},
+      // Each tap weighted before the sum: red 0.5 + 0.25 does not saturate.
+      {"22: texture x vertex + texture x vertex", 22, kGrey, kVertex, 0xBF8060},
       {"23: texture x vertex x 2", 23, 0, kVertex, 0xFF8040},
       {"25: vertex alpha 1 shows texture 0", 25, kGrey, 0xFF000000, 0xFF8040},
       {"25: vertex alpha 0 shows texture 1", 25, kGrey, 0x00000000, 0x808080},
@@ -185,7 +186,7 @@ TEST_F(MaterialDraw, BlendWords)
       {0x40001, 0x404040},  // modulate twice
       {0x40002, 0xFF8040},  // the first taps of a blur: replace
       {0x40003, 0xFFC0C0},  // the further taps: add
-      {0x80000, 0xFF8040},  // opaque colour
+      {0x80000, 0xFF7050},  // the scene over a glow: s s + d (1 - d)
       {0x80003, 0x202020},  // multiply, alpha kept
       {0xC0003, 0xFF8040},  // not a blend: opaque
   };
@@ -205,7 +206,7 @@ TEST_F(MaterialDraw, BlendWordsOfTheTargetsAlpha)
     uint32_t expected;
   } cases[] = {
       {0x0, 0x906060},      // alpha 0.5 written
-      {0x80000, 0x585070},  // the target keeps 0.25
+      {0x80000, 0x584C74},  // s s + d (1 - d), the target keeps 0.25
       {0x80001, 0x384C86},  // added by the target's alpha
       {0x80003, 0x203868},  // multiplied, 0.25 kept
   };

@@ -50,7 +50,7 @@ void GameFrame(int ticks)
   sGameApp->OnPaint();
 }
 
-Game* QuickRace::Start(int computers)
+Game* QuickRace::Start(int computers, const std::function<void(RaceSetup&)>& adjust)
 {
   sGameApp->RequestFlowState(FS_MENU);
   sGameApp->OnPaint();
@@ -74,6 +74,8 @@ Game* QuickRace::Start(int computers)
     race.startOrder[i] = &drivers_[i];
   race.autopilot = 1;
   confirm_ = uint32_t(race.raceKeys.keys[7]);
+  if (adjust)
+    adjust(race);
   sGameApp->RequestFlowState(FS_RACE);
   for (int i = 0; i < kStartFrames && sGameApp->CurrentState() != FS_RACE; i++)
     frame_(1);

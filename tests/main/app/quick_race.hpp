@@ -12,6 +12,7 @@
 #include <vector>
 
 class Game;
+struct RaceSetup;
 
 // The clock of a driven run: RunClock reads gRunNow, which only the run
 // moves.
@@ -41,9 +42,9 @@ public:
   // From the started application: the menu, a single race of the player
   // (id 1) and `computers` computer starters (ids 101 on, starting after
   // him), all of middle talents, the player steered by the autopilot; then
-  // frames until the race state runs (at most 200). The race, or null when
-  // it did not start.
-  Game* Start(int computers = 0);
+  // frames until the race state runs (at most 200). `adjust`, when given,
+  // changes the race setup last. The race, or null when it did not start.
+  Game* Start(int computers = 0, const std::function<void(RaceSetup&)>& adjust = {});
   // One frame as the player plays it: the training-run question answered,
   // and while the race waits for him, the confirm key pressed before every
   // 50th frame and released after it. The frame has `runTicks` steps while

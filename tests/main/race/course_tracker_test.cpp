@@ -255,6 +255,19 @@ TEST_F(TrackerTest, LightAtSkierBlendsTheGateTable)
   int left = at(0.0f, 10.0f), right = at(0.0f, -10.0f);
   EXPECT_TRUE((left == 200 && right == 0) || (left == 0 && right == 200)) << left << " " << right;
   EXPECT_EQ(at(0.0f, 5.0f), left == 200 ? 150 : 50);
+  // The gate ahead reads its own table along its own line: before it, its
+  // first entry (the post-processing's light ahead).
+  CourseNode& ahead = course_->nodes[b.index];
+  int32_t aheadTable[2] = {70 | 70 << 8 | 70 << 16, 90 | 90 << 8 | 90 << 16};
+  int32_t* aheadLights = ahead.lights;
+  int32_t aheadCount = ahead.lightCount;
+  ahead.lights = aheadTable;
+  ahead.lightCount = 2;
+  at(0.0f, 0.0f);
+  EXPECT_EQ(tracker_.LightOfGate(4), 100);
+  EXPECT_EQ(tracker_.LightOfGate(5), 70);
+  ahead.lights = aheadLights;
+  ahead.lightCount = aheadCount;
   node.lightCount = 0;
   EXPECT_EQ(at(0.5f, 0.0f), 255);
   node.lights = lights;

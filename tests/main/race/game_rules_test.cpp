@@ -3,7 +3,6 @@
 // the race event and the records; the sounds of the start, the gates and
 // the finish.
 #include "base/sys/sound_engine.hpp"
-#include "base/draw/render_target_compositor.hpp"
 #include "main/app/event_series.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/net_game_session.hpp"
@@ -345,19 +344,18 @@ TEST_F(GameRules, NetworkRaceTakesTheHostsTimesWhenTheyCanBeRuns)
   }
 }
 
-// Post-processing option 2 makes the compositor and its seven passes a
-// frame; any other option none.
-TEST_F(GameRules, PostProcessingOnlyWithItsOption)
+// Only post-processing option 2 asks for the compositor; here, without a
+// device, its render targets cannot be made, so the race deletes it again
+// and races without post-processing (the race shots draw it on a device).
+TEST_F(GameRules, PostProcessingOnlyWithItsOptionAndItsTargets)
 {
   for (int option : {1, 2}) {
     SetUpRace(RM_TRAINING, 0, Downhill, {Human(1)});
     race().detail[5].i = option;
     game->Init();
-    ASSERT_EQ(game->compositor != nullptr, option == 2);
+    EXPECT_EQ(game->compositor, nullptr);
     game->TweakPostFx();
-    if (game->compositor) {
-      EXPECT_EQ(game->compositor->BlitCount(), 7) << "highlight, grey, three blurs, copy, add";
-    }
+    Frame();
     game->Exit();
     EXPECT_EQ(game->compositor, nullptr);
   }

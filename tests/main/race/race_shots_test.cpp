@@ -4,9 +4,11 @@
 // the test's own data folder (kandrell2006/screenshots/sq0000N.bmp), and
 // each is checked by its pixels: the terrain fills the lower part of the
 // picture, and where the frame's race view projects the poles of the gates
-// close ahead, the picture shows a pole's colour. A second case shows the
-// 2D layer over the intro, the loading screen and the race.
+// close ahead, the picture shows a pole's colour. The same mid-course frame
+// with and without the post-processing shows what the passes do. A third
+// case shows the 2D layer over the intro, the loading screen and the race.
 #include "base/core/profiler.hpp"
+#include "base/draw/render_target_compositor.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/picture_files.hpp"
@@ -16,22 +18,26 @@
 #include "base/sys/platform_state.hpp"
 #include "main/app/game_app.hpp"
 #include "main/app/intro_sequence.hpp"
+#include "main/app/race_setup.hpp"
 #include "main/app/table_widget.hpp"
 #include "main/app/track_records.hpp"
 #include "main/menu/menu.hpp"
 #include "main/race/game.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/skier_physics.hpp"
+#include "main/show/race_effect.hpp"
 #include "tests/main/app/game_archives.hpp"
 #include "tests/main/app/quick_race.hpp"
 #include "tests/support/harness.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,29 +62,37 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
   return true;
 }
 
+// A frame as the window showed it: 0xRRGGBB pixels, row by row.
 struct Shot {
-  const char* name;
+  const char* name = "";
   sViewport view;  // the race view the frame was drawn with
   sFVector skier;  // the skier's position then
-  sBitmap* picture = nullptr;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * kWidth + size_t(x)]; }
 };
 
 class RaceShots : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    // A folder for each case: ctest runs them side by side.
-    game_.emplace(TestTempDir(std::string("race_shots_") +
-                              testing::UnitTest::GetInstance()->current_test_info()->name()));
-    engine_.emplace(GameRunOptions(kScreenSize1024));
-  }
+  void SetUp() override { Open(""); }
   void TearDown() override
   {
-    for (Shot& shot : shots_)
-      if (shot.picture)
-        shot.picture->Release();
     engine_.reset();
     game_.reset();
+  }
+  // A folder for the case (ctest runs them side by side), with `suffix` for
+  // a further one of the same case, and the engine on it.
+  void Open(const std::string& suffix)
+  {
+    game_.emplace(TestTempDir(std::string("race_shots_") +
+                              testing::UnitTest::GetInstance()->current_test_info()->name() + suffix));
+    engine_.emplace(GameRunOptions(kScreenSize1024));
+  }
+  // The application started at the race shots' size.
+  void StartApp()
+  {
+    StartGameApp();
+    ASSERT_EQ(sPlatform.clientWidth, kWidth);
+    ASSERT_EQ(sPlatform.clientHeight, kHeight);
   }
   // `ticks` steps of 10 ms and one paint; the race view the paint opens is
   // kept.
@@ -95,10 +109,34 @@ protected:
     shot.name = name;
     shot.view.Copy(frameView_);
     shot.skier = sGameApp->GetGame()->physics->bodyPosition;
-    shot.picture = sEng->Screenshot();
+    sBitmap* picture = sEng->Screenshot();
+    ASSERT_EQ(picture->width, kWidth);
+    ASSERT_EQ(picture->height, kHeight);
+    shot.pixels.resize(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; y++)
+      for (int x = 0; x < kWidth; x++)
+        shot.pixels[size_t(y) * kWidth + size_t(x)] =
+            reinterpret_cast<const uint32_t*>(picture->pixels + size_t(y) * size_t(picture->lineBytes))[x] & 0xFFFFFF;
     char path[1024];
-    ASSERT_TRUE(sScreenshotPath(number, path, sizeof path));
-    ASSERT_TRUE(sSaveBitmap(shot.picture, path));
+    bool saved = sScreenshotPath(number, path, sizeof path) && sSaveBitmap(picture, path);
+    picture->Release();
+    ASSERT_TRUE(saved);
+  }
+  // A race with the post-processing option, the picture at the middle gate
+  // as screenshot `number`; false when the race did not get there.
+  bool ShootTheMiddle(int option, int number, const char* name)
+  {
+    Game* game = race_.Start(0, [option](RaceSetup& setup) { setup.detail[RaceSetup::kPostFxWord].i = option; });
+    if (!game || (game->compositor != nullptr) != (option == 2))
+      return false;
+    while (sGameApp->CurrentState() == FS_RACE && race_.frames < 60000) {
+      race_.Play(QuickRace::kRaceThisRun, 10);
+      if (game->phase == RP_RUNNING && game->physics->nextGate >= game->physics->gateCount / 2) {
+        TakeShot(number, name);
+        return true;
+      }
+    }
+    return false;
   }
 
   std::optional<GameFolder> game_;
@@ -110,20 +148,139 @@ protected:
 
 // The share of the pixels of rows `top` to `bottom` (not included) that
 // differ from the clear colour.
-double FilledShare(const sBitmap& picture, int top, int bottom, uint32_t clear)
+double FilledShare(const Shot& shot, int top, int bottom, uint32_t clear)
 {
   int64_t filled = 0, all = 0;
   for (int y = top; y < bottom; y++)
-    for (int x = 0; x < picture.width; x++, all++)
-      filled += PixelAt(picture, x, y) != (clear & 0xFFFFFF);
+    for (int x = 0; x < kWidth; x++, all++)
+      filled += shot.At(x, y) != (clear & 0xFFFFFF);
   return double(filled) / double(all);
+}
+
+// The darkest channel of a pixel.
+int Darkest(uint32_t colour)
+{
+  return std::min({int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)});
+}
+
+// The transform of a shot's race view to pixels of its picture (square
+// pixels, as the device draws them).
+sTransformSet ShotTransform(const Shot& shot)
+{
+  const float pixels[4] = {0.0f, 0.0f, float(kWidth), float(kHeight)};
+  sTransformSet transform;
+  transform.Init();
+  transform.SetFromViewport(shot.view, pixels);
+  sMatrix33 identity;
+  identity.Identity();
+  transform.SetObject(identity, sFVector{0, 0, 0});
+  transform.UpdateModelView();
+  return transform;
+}
+
+struct PoleSpot {
+  int x, y;
+  uint32_t colour;  // the pole's
+};
+
+// The poles of the gates ahead within `reach`, where the frame's race view
+// puts them in the picture.
+std::vector<PoleSpot> PolesInView(const Shot& shot, const Game& game, float reach)
+{
+  const SkierPhysics& physics = *game.physics;
+  const Course& course = *game.course;
+  const sTransformSet transform = ShotTransform(shot);
+  // The skier stands in front of the poles behind it: those within its
+  // outline on the picture are not looked for.
+  sFVector body = shot.skier, onScreen;
+  body.y += 0.7f;
+  bool skierInView = transform.Project(body, onScreen);
+  std::vector<PoleSpot> spots;
+  for (int gate = 0; gate < physics.gateCount; gate++) {
+    const CourseNode& node = course.nodes[physics.gates[gate].index];
+    for (int point : {node.poleA, node.poleB}) {
+      sFVector pole = course.points[point].position;
+      pole.y += 0.9f;
+      sFVector to;
+      to.SetSub(pole, shot.view.position);
+      sFVector screen;
+      if (std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z) > reach || !transform.Project(pole, screen))
+        continue;
+      if (skierInView && std::fabs(screen.x - onScreen.x) < 120.0f && std::fabs(screen.y - onScreen.y) < 200.0f)
+        continue;
+      int x = int(std::floor(screen.x)), y = int(std::floor(screen.y));
+      if (x >= 16 && y >= 4 && x < kWidth - 16 && y < kHeight - 4)
+        spots.push_back({x, y, course.points[point].poleKind == 2 ? kPoleBlue : kPoleRed});
+    }
+  }
+  return spots;
+}
+
+// The scene of a race frame: the terrain fills the lower part of the
+// picture, and where the frame's race view projects the poles of the gates
+// close ahead, the picture shows a pole's colour.
+void ExpectTheMountainAndTheGates(const Shot& shot, const Game& game)
+{
+  SCOPED_TRACE(shot.name);
+  // The finish camera that looks from 0.3 m above the snow at a skier
+  // closer than 200 m has a view about 150 degrees wide (zoom 0.2): its
+  // near plane cuts the snow under it, and the bottom quarter shows the sky.
+  int bottom = shot.view.zoomY < 0.5f ? kHeight * 3 / 4 : kHeight;
+  EXPECT_GT(FilledShare(shot, kHeight * 2 / 3, bottom, shot.view.clearColour), 0.97);
+
+  std::vector<PoleSpot> spots = PolesInView(shot, game, kPoleCheckDistance);
+  int shown = 0;
+  for (const PoleSpot& spot : spots) {
+    bool found = false;
+    for (int dy = -3; dy <= 3 && !found; dy++)
+      for (int dx = -3; dx <= 3 && !found; dx++)
+        found = Near(shot.At(spot.x + dx, spot.y + dy), spot.colour, 40);
+    shown += found;
+  }
+  std::printf("%s: %d poles within %.0f m in view, %d show their colour\n", shot.name, int(spots.size()),
+              double(kPoleCheckDistance), shown);
+  // A pole may stand behind a bump of the snow or the skier: most of them
+  // show.
+  if (!spots.empty()) {
+    EXPECT_GE(shown * 2, int(spots.size()));
+  }
+}
+
+// How far the darkest thing of the picture (a pole's core) lies below the
+// snow: the median of the darkest channel over the lower half less its
+// least value over the picture.
+int DarkRange(const Shot& shot)
+{
+  std::vector<int> snow;
+  int least = 255;
+  for (int y = 0; y < kHeight; y++)
+    for (int x = 0; x < kWidth; x++) {
+      int level = Darkest(shot.At(x, y));
+      least = std::min(least, level);
+      if (y >= kHeight / 2)
+        snow.push_back(level);
+    }
+  auto middle = snow.begin() + std::ptrdiff_t(snow.size() / 2);
+  std::nth_element(snow.begin(), middle, snow.end());
+  return *middle - least;
+}
+
+// The brightness of the bright parts: the 98th percentile of the
+// brightest channel.
+int BrightLevel(const Shot& shot)
+{
+  std::vector<int> levels;
+  levels.reserve(shot.pixels.size());
+  for (uint32_t colour : shot.pixels)
+    levels.push_back(std::max({int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)}));
+  auto at = levels.begin() + std::ptrdiff_t(levels.size() * 98 / 100);
+  std::nth_element(levels.begin(), at, levels.end());
+  return *at;
 }
 
 TEST_F(RaceShots, StartMiddleAndFinishShowTheMountainAndTheGates)
 {
-  StartGameApp();
-  ASSERT_EQ(sPlatform.clientWidth, kWidth);
-  ASSERT_EQ(sPlatform.clientHeight, kHeight);
+  StartApp();
   Game* game = race_.Start();
   ASSERT_NE(game, nullptr);
 
@@ -143,71 +300,92 @@ TEST_F(RaceShots, StartMiddleAndFinishShowTheMountainAndTheGates)
       TakeShot(taken++, "finish");
   }
   ASSERT_EQ(taken, 3);
+  for (const Shot& shot : shots_)
+    ExpectTheMountainAndTheGates(shot, *game);
+  EXPECT_TRUE(fs::exists(game_->folder + "/kandrell2006/screenshots/sq00002.bmp"));
+}
 
-  const SkierPhysics& physics = *game->physics;
-  const Course& course = *game->course;
-  for (Shot& shot : shots_) {
-    SCOPED_TRACE(shot.name);
-    const sBitmap& picture = *shot.picture;
-    ASSERT_EQ(picture.width, kWidth);
-    ASSERT_EQ(picture.height, kHeight);
-    // The mountain fills the lower part of the picture. The finish camera
-    // that looks from 0.3 m above the snow at a skier closer than 200 m
-    // has a view about 150 degrees wide (zoom 0.2): its near plane cuts the
-    // snow under it, and the bottom quarter shows the sky.
-    int bottom = shot.view.zoomY < 0.5f ? kHeight * 3 / 4 : kHeight;
-    EXPECT_GT(FilledShare(picture, kHeight * 2 / 3, bottom, shot.view.clearColour), 0.97);
-
-    // The poles of the gates ahead within reach, where the view puts them.
-    // In pixels of the picture: square pixels, as the device draws them.
-    const float pixels[4] = {0.0f, 0.0f, float(kWidth), float(kHeight)};
-    sTransformSet transform;
-    transform.Init();
-    transform.SetFromViewport(shot.view, pixels);
-    sMatrix33 identity;
-    identity.Identity();
-    transform.SetObject(identity, sFVector{0, 0, 0});
-    transform.UpdateModelView();
-    // The skier stands in front of the poles behind it: those within its
-    // outline on the picture are not looked for.
-    sFVector body = shot.skier, onScreen;
-    body.y += 0.7f;
-    bool skierInView = transform.Project(body, onScreen);
-    int candidates = 0, shown = 0;
-    for (int gate = 0; gate < physics.gateCount; gate++) {
-      const CourseNode& node = course.nodes[physics.gates[gate].index];
-      for (int point : {node.poleA, node.poleB}) {
-        sFVector pole = course.points[point].position;
-        pole.y += 0.9f;
-        sFVector to;
-        to.SetSub(pole, shot.view.position);
-        sFVector screen;
-        if (std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z) > kPoleCheckDistance ||
-            !transform.Project(pole, screen))
-          continue;
-        int x = int(std::floor(screen.x)), y = int(std::floor(screen.y));
-        if (x < 4 || y < 4 || x >= kWidth - 4 || y >= kHeight - 4)
-          continue;
-        if (skierInView && std::fabs(screen.x - onScreen.x) < 120.0f && std::fabs(screen.y - onScreen.y) < 200.0f)
-          continue;
-        candidates++;
-        uint32_t colour = course.points[point].poleKind == 2 ? kPoleBlue : kPoleRed;
-        bool found = false;
-        for (int dy = -3; dy <= 3 && !found; dy++)
-          for (int dx = -3; dx <= 3 && !found; dx++)
-            found = Near(PixelAt(picture, x + dx, y + dy), colour, 40);
-        shown += found;
-      }
+// The same mid-course frame of the same run with post-processing option 2
+// and option 0 (screenshot 0 of the case's folder and screenshot 1 of its
+// folder "..._plain"):
+// the scene is there in both; option 2 lays the scene over its blurred glow.
+TEST_F(RaceShots, PostProcessingGlowsOverTheSameMidCourseFrame)
+{
+  const int options[2] = {2, 0};
+  for (int i = 0; i < 2; i++) {
+    if (i > 0) {
+      TearDown();
+      Open("_plain");
+      race_ = QuickRace{[this](int ticks) { Frame(ticks); }};
     }
-    std::printf("%s: %dx%d, %d poles within %.0f m in view, %d show their colour\n", shot.name, picture.width,
-                picture.height, candidates, double(kPoleCheckDistance), shown);
-    // A pole may stand behind a bump of the snow or the skier: most of them
-    // show.
-    if (candidates > 0) {
-      EXPECT_GE(shown * 2, candidates);
+    StartApp();
+    ASSERT_TRUE(ShootTheMiddle(options[i], i, i == 0 ? "option 2" : "option 0"));
+    ExpectTheMountainAndTheGates(shots_[i], *race_.game);
+    if (race_.game->compositor) {
+      EXPECT_EQ(race_.game->compositor->BlitCount(), 16) << "highlight, grey, three blurs of four, copy, scene";
     }
   }
-  EXPECT_TRUE(fs::exists(game_->folder + "/kandrell2006/screenshots/sq00002.bmp"));
+  std::printf("bright level %d and %d, dark range %d and %d\n", BrightLevel(shots_[0]), BrightLevel(shots_[1]),
+              DarkRange(shots_[0]), DarkRange(shots_[1]));
+  // The bright parts come out brighter.
+  EXPECT_GT(BrightLevel(shots_[0]), BrightLevel(shots_[1]) + 8);
+  // The dark things in the bright snow take the glow's soft light: their
+  // hard edges against the snow soften.
+  EXPECT_GT(DarkRange(shots_[1]), 60);
+  EXPECT_LT(DarkRange(shots_[0]), DarkRange(shots_[1]) * 85 / 100);
+}
+
+// The records of the race effect's spray that the frame's race view puts
+// inside the picture.
+int SprayInView(const Shot& shot, const Game& game)
+{
+  const sTransformSet transform = ShotTransform(shot);
+  int inside = 0;
+  for (int i = 0; i < SnowSpray::kPool; i++) {
+    const SprayRecord& r = game.effect->spray.Records()[i];
+    sFVector screen;
+    inside += r.life >= 0 && transform.Project(r.position, screen) && screen.x >= 0 && screen.y >= 0 &&
+              screen.x < float(kWidth) && screen.y < float(kHeight);
+  }
+  return inside;
+}
+
+// The chase view while the skier carves, the snow thrown up at his skis
+// (screenshot 0), and the skier crashed after a pole hit, the snow thrown
+// up from his body (screenshot 1). The chase camera behind the skier sees
+// the spray trail behind his skis; the crash's cloud stands in its view.
+TEST_F(RaceShots, SnowSprayWhileCarvingAndInACrash)
+{
+  StartApp();
+  Game* game = race_.Start();
+  ASSERT_NE(game, nullptr);
+  SkierPhysics& physics = *game->physics;
+  // The chase view behind the skier: the skier option (the view from his
+  // eyes, as the player's key switches it) off.
+  game->skierOption = 0;
+  physics.optionFlag = 0;
+  auto carving = [&] {
+    return game->phase == RP_RUNNING && game->msInPhase > 1500 && physics.speed * 360.0f > 40.0f &&
+           game->effect->spray.Live() > 40;
+  };
+  while (sGameApp->CurrentState() == FS_RACE && race_.frames < 60000 && !carving())
+    race_.Play(QuickRace::kRaceThisRun, 2);
+  ASSERT_TRUE(carving());
+  TakeShot(0, "carving");
+  int carved = SprayInView(shots_[0], *game);
+  // A pole hit crashes a downhill skier one time in four.
+  for (int i = 0; i < 200 && !physics.crashed; i++) {
+    physics.race->poleHit = 1;
+    race_.Play(QuickRace::kRaceThisRun, 1);
+  }
+  ASSERT_TRUE(physics.crashed);
+  for (int i = 0; i < 40; i++)
+    race_.Play(QuickRace::kRaceThisRun, 2);
+  TakeShot(1, "crash");
+  int crashed = SprayInView(shots_[1], *game);
+  std::printf("spray records in view: %d carving, %d crashed\n", carved, crashed);
+  EXPECT_GT(carved, 10);
+  EXPECT_GT(crashed, 10);
 }
 
 // The share of the pixels of a rectangle that differ between two pictures

@@ -111,8 +111,8 @@ TEST_F(CockpitTest, SplitMarksSitAtTheTimingGates)
 // The race parts that do nothing visible yet keep their bindings and flags.
 TEST_F(CockpitTest, TheOtherRacePartsKeepTheirState)
 {
+  // The effect binds a race in Init (its spray is tested on its own).
   Effect effect;
-  effect.Init(nullptr, nullptr);
   effect.SetPhase(3);
   EXPECT_EQ(effect.phase, 3);
   EXPECT_FALSE(effect.commentarySpeaking);
