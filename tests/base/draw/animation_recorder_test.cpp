@@ -28,6 +28,16 @@ sFVector PathAt(int t)
   return p;
 }
 
+// Records the path for that many ticks, the phase word the tick's number.
+void RecordPath(sAnimationRecorder& recorder, int ticks)
+{
+  recorder.StartRecording();
+  for (int t = 0; t < ticks; t++) {
+    const uint32_t phase = uint32_t(t);
+    recorder.OnTick(&phase, PathAt(t), Turn(float(t) * 0.01f));
+  }
+}
+
 // One sample a tick, so every tick is a sample; a delta of up to about 0.7
 // (45875 in 16.16) takes a shift of 9, so one sample is off by less than
 // 2^9 / 65536. That bound holds at the last of 1000 samples as at the first.
@@ -35,11 +45,7 @@ TEST(AnimationRecorder, ThousandSamplesWithoutDrift)
 {
   sAnimationRecorder recorder;
   recorder.Init(1000, 1, 1);
-  recorder.StartRecording();
-  for (int t = 0; t < 1000; t++) {
-    const uint32_t phase = uint32_t(t * 3);
-    recorder.OnTick(&phase, PathAt(t), Turn(float(t) * 0.01f));
-  }
+  RecordPath(recorder, 1000);
   ASSERT_EQ(recorder.GeometrySamples(), 1000);
   const float bound = 512.0f / 65536.0f;
   for (int t : {0, 1, 500, 998, 999}) {
@@ -118,11 +124,7 @@ TEST(AnimationRecorder, MemoryBlockRoundTripAndRefusals)
 {
   sAnimationRecorder recorder;
   recorder.Init(20, 3, 1);
-  recorder.StartRecording();
-  for (int t = 0; t < 7; t++) {
-    const uint32_t phase = uint32_t(t);
-    recorder.OnTick(&phase, PathAt(t), Turn(float(t)));
-  }
+  RecordPath(recorder, 7);
   const std::vector<uint32_t> words = Saved(recorder);
   ASSERT_EQ(words.size(), 7u + 8u + 7u + 4u + 3u);
 

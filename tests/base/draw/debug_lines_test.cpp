@@ -113,14 +113,7 @@ TEST_F(DebugLines, MarkersAndPointTestsBehindTheCamera)
 
 class DebugLinesDrawn : public GfxTest {
 protected:
-  void SetUp() override
-  {
-    openInSetUp = false;
-    GfxTest::SetUp();
-    UseRecordingAdapter(&plan);
-    Open(kWidth, kHeight, WF_DIRECT3D);
-    plan.log.clear();
-  }
+  DebugLinesDrawn() { recordCalls = true; }
   // The primitive counts of the frame's indexed draws.
   std::vector<int> DrawCounts() const
   {
