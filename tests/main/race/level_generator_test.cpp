@@ -6,6 +6,7 @@
 #include "main/race/physics_setup.hpp"
 #include "tests/main/race/race_fixture.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +67,56 @@ TEST_F(LevelGenerator, FuzzSeedsAreTheGeneratorsOwn)
     EXPECT_TRUE(level.ReadFile(in, path.c_str()));
     EXPECT_EQ(in.Remaining(), 0u);
   }
+}
+
+// A seed the reader refuses: a colour where the first node's table holds
+// brightness 0..255.
+TEST_F(LevelGenerator, DamagedLightSeedIsRefused)
+{
+  LevelGeneratorOptions options;
+  options.seed = 1;
+  options.width = 16;
+  options.depth = 8;
+  options.gates = 1;
+  Landscape landscape;
+  LevelData level;
+  GenerateLevel(options, landscape, level);
+  level.courses[0].nodes[0].lights[0] = 0xBECAE6;
+  sSetRandomSeed(options.seed);
+  const std::string file = Folder() + "/damaged_light.mnt";
+  ASSERT_TRUE(level.Save(file.c_str()));
+  std::string bytes = ReadBytes(file);
+  std::string path = std::string(FUZZ_CORPUS_DIR) + "/level_fuzz/damaged_light.mnt";
+  if (std::getenv("KANDRELL_REMAKE_FUZZ_SEEDS"))
+    std::ofstream(path, std::ios::binary) << bytes;
+  EXPECT_EQ(ReadBytes(path), bytes) << path;
+  Landscape small;
+  small.Create(16, 8, 2.0f);
+  LevelData read;
+  read.landscape = &small;
+  read.SetDefaults();
+  sWordReader in(bytes.data(), bytes.size());
+  EXPECT_FATAL(read.ReadFile(in, "damaged_light.mnt"), "level damaged_light.mnt is damaged: light value");
+}
+
+// Node light tables follow the ground: brightness 0..255, not all equal
+// over a race-sized level.
+TEST_F(LevelGenerator, NodeLightsAreTheGroundsShading)
+{
+  LevelGeneratorOptions options;
+  Landscape landscape;
+  LevelData level;
+  GenerateLevel(options, landscape, level);
+  int lowest = 255, highest = 0;
+  for (const Course& course : level.courses)
+    for (int k = 0; k < course.nodeCount; k++)
+      for (int i = 0; i < course.nodes[k].lightCount; i++) {
+        lowest = std::min(lowest, course.nodes[k].lights[i]);
+        highest = std::max(highest, course.nodes[k].lights[i]);
+      }
+  EXPECT_GE(lowest, int(0.55f * 255.0f));
+  EXPECT_LE(highest, 255);
+  EXPECT_LT(lowest, highest);
 }
 
 // Horizontal cross product a x b in the ground plane.
