@@ -96,7 +96,8 @@ protected:
         int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
         suit += r > g + 25 && r > b + 25;
       }
-    std::printf("%s: the skier's back at %d, %d; %d of 169 pixels round it show the red suit\n", name, x, y, suit);
+    std::printf("%s: the skier's back at %d, %d; %d of 169 pixels round it show the red suit; light at the skier %d\n",
+                name, x, y, suit, game.gameEffect->LightAtSkier());
     EXPECT_GT(suit, 10) << name;
     picture->Release();
   }
