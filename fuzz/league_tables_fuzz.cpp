@@ -2,11 +2,18 @@
 // table or a cup table are taken, refused row by row, or rejected with the
 // table's fatal error, never read or written beyond a table. A cup table
 // that was taken then fills the calendar, which every later walk over it
-// must keep inside the series. The first input byte picks the table:
-//   0  the time table; 1  the cup table. The rest is the UTF-16 file.
+// must keep inside the series. Regions of the skier's texture, whatever
+// their places and sizes, paste inside the target. The first input byte
+// picks the table: 0 the time table; 1 the cup table; 2 the texture
+// regions. The rest is the UTF-16 file.
+#include "base/core/memory.hpp"
+#include "base/gfx/bitmap.hpp"
+#include "base/gfx/texture.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 #include "main/app/cup_table.hpp"
 #include "main/app/league_system.hpp"
+#include "main/app/shop_catalog.hpp"
+#include "main/app/texture_puzzler.hpp"
 #include "main/app/text_tokenizer.hpp"
 #include "main/app/time_table.hpp"
 
@@ -59,6 +66,44 @@ void ReadCups(const uint8_t* data, size_t size)
   }
 }
 
+sBitmap* Picture(int side)
+{
+  sBitmap* picture = sNEW(sBitmap);
+  picture->Create(BK_ARGB8888, side, side, 1);
+  picture->Fill(0xFF336699);
+  return picture;
+}
+
+// Every category's item 0, the design and the number pasted by the
+// regions read; the pictures are larger than the target.
+void PasteRegions(const uint8_t* data, size_t size)
+{
+  static ShopCatalog catalog;
+  static sBitmap* picture = nullptr;
+  static sTexture* texture = nullptr;
+  if (!picture) {
+    StartFuzzEngine();
+    picture = Picture(48);
+    for (int category = 0; category < 12; category++)
+      for (sBitmap*& slot : catalog.GetItem(category * TexturePuzzler::kItemsPerBlock)->pictures)
+        slot = picture;
+    texture = sNEW(sTexture);
+    texture->source = Picture(32);
+  }
+  TexturePuzzler puzzler;
+  if (!puzzler.ParseRegions(data, size, "regions"))
+    return;
+  puzzler.catalog = &catalog;
+  puzzler.designs = &picture;
+  puzzler.designCount = 1;
+  puzzler.numbers = &picture;
+  puzzler.numberCount = 1;
+  puzzler.Update(texture);
+  for (int category = 0; category < 12; category++)
+    puzzler.ApplyItem(category, 0, 0, true);
+  puzzler.SetNumber(0, 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -72,6 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       ReadTimeTable(data + 1, size - 1);
     else if (data[0] == 1)
       ReadCups(data + 1, size - 1);
+    else if (data[0] == 2)
+      PasteRegions(data + 1, size - 1);
   } catch (const FuzzRejected&) {
     // A damaged time-table record or an unclosed string: rejected input.
   }

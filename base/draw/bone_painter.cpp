@@ -700,7 +700,10 @@ bool sBonePainter::Paint(sTransformSet* view, uint32_t key, int cull, sMaterial*
       continue;
     sRenderJob* job;
     if (!copy) {
-      // One copy of the palette serves every sub-mesh of the call.
+      // One copy of the palette serves every sub-mesh of the call. The race
+      // skier (21 bones, at most 17 calls a frame) takes 374 of the frame's
+      // 32768 pool matrices, the animated pole (5 bones, one call) 6, and
+      // each start-crew figure 22 a call.
       job = sEng->AllocJob(boneCount_ + 1);
       copy = job->matrices;
       copy[0] = view->object;

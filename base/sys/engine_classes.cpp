@@ -6,6 +6,7 @@
 #include "base/core/types.hpp"
 #include "base/draw/bitmap_font.hpp"
 #include "base/draw/bone_painter.hpp"
+#include "base/draw/fx_container.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/draw/static_painter.hpp"
 #include "base/draw/unicode_font.hpp"
@@ -35,6 +36,7 @@ const sClassPrototype kEngineClasses[] = {
     {sClassCode::Font, Make<sFont, sFont::Prototype>},
     {sClassCode::StaticPainter, Make<sStaticPainter>},
     {sClassCode::BonePainter, Make<sBonePainter>},
+    {sClassCode::FxContainer, Make<sFxContainer>},
     {sClassCode::UniFont, Make<sUniFont>},
     {sClassCode::UniPainter, Make<sUniPainter>},
     {sClassCode::FxPlacements, Make<FxPlacements>},

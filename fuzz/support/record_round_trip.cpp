@@ -9,3 +9,15 @@ std::vector<uint8_t> WriteObjectStream(sSimpleObject* root, size_t room)
   buffer.resize(out.Written());
   return buffer;
 }
+
+void ReadWriteAgain(const std::vector<uint8_t>& first)
+{
+  sWordReader again(first.data(), first.size());
+  sSimpleObject* copy = sBrokerInstance->ReadStream(again);
+  if (!copy)
+    __builtin_trap();
+  std::vector<uint8_t> second = WriteObjectStream(copy, first.size());
+  sRelease(copy);
+  if (second != first)
+    __builtin_trap();
+}

@@ -63,31 +63,29 @@ int FuzzRecordRoundTrip(const uint8_t* data, size_t size, size_t room)
 }
 
 // The same for an object stream read through the broker: `ask` sees the
-// root that was read before it is released. After every input the broker
-// is reset and must hold nothing but the prototypes, and the heap is as it
-// was once `start` had run.
+// root that was read before it is released; `writable` says whether the
+// stream read must be written again (a class may hold data it only reads).
+// After every input the broker is reset and must hold nothing but the
+// prototypes, and the heap is as it was once `start` had run.
 std::vector<uint8_t> WriteObjectStream(sSimpleObject* root, size_t room);
+// A stream that the writer made reads back and writes the same bytes.
+void ReadWriteAgain(const std::vector<uint8_t>& first);
 
-template <class Start, class Ask>
-int FuzzStreamRoundTrip(const uint8_t* data, size_t size, size_t room, Start start, Ask ask)
+template <class Start, class Ask, class Writable>
+int FuzzStreamRoundTrip(const uint8_t* data, size_t size, size_t room, Start start, Ask ask, Writable writable)
 {
   static const int baseBlocks = (start(), sGetMemoryStats().liveBlocks);
   try {
     sWordReader in(data, size);
     if (sSimpleObject* root = sBrokerInstance->ReadStream(in)) {
       std::vector<uint8_t> first = WriteObjectStream(root, room);
+      const bool mustWrite = writable(root);
       ask(root);
       sRelease(root);
-      if (first.empty())
+      if (first.empty() && mustWrite)
         __builtin_trap();
-      sWordReader again(first.data(), first.size());
-      sSimpleObject* copy = sBrokerInstance->ReadStream(again);
-      if (!copy)
-        __builtin_trap();
-      std::vector<uint8_t> second = WriteObjectStream(copy, first.size());
-      sRelease(copy);
-      if (second != first)
-        __builtin_trap();
+      if (!first.empty())
+        ReadWriteAgain(first);
     }
   } catch (const FuzzRejected&) {
     // A fatal error of the engine: rejected input.
@@ -98,4 +96,10 @@ int FuzzStreamRoundTrip(const uint8_t* data, size_t size, size_t room, Start sta
   if (sGetMemoryStats().liveBlocks != baseBlocks)
     __builtin_trap();
   return 0;
+}
+
+template <class Start, class Ask>
+int FuzzStreamRoundTrip(const uint8_t* data, size_t size, size_t room, Start start, Ask ask)
+{
+  return FuzzStreamRoundTrip(data, size, room, start, ask, [](sSimpleObject*) { return true; });
 }

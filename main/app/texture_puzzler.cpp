@@ -114,22 +114,23 @@ bool TexturePuzzler::Paste(const sBitmap* picture, const Region& region, bool mo
   sBitmap* target = target_ ? target_->source : nullptr;
   if (!picture || !target || target->kind != BK_ARGB8888 || picture->width <= 0 || picture->height <= 0)
     return false;
-  // Clipped to the region and to the texture.
-  int x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
-  int x1 = std::min({region.x + std::min(region.width, picture->width), target->width});
-  int y1 = std::min({region.y + std::min(region.height, picture->height), target->height});
+  // Clipped to the region, the picture and the texture; the region comes
+  // from a file, so its sums are taken in 64 bits.
+  const int64_t x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
+  const int64_t x1 = std::min(int64_t(region.x) + std::min(region.width, picture->width), int64_t(target->width));
+  const int64_t y1 = std::min(int64_t(region.y) + std::min(region.height, picture->height), int64_t(target->height));
   if (x1 <= x0 || y1 <= y0)
     return false;
   sBitmap* converted = sNEW(sBitmap);
   converted->Create(BK_ARGB8888, picture->width, picture->height, 1);
   converted->ExpandToARGB(picture);
   sBlitRect rect = {};
-  rect.sx = x0 - region.x;
-  rect.sy = y0 - region.y;
-  rect.dx = x0;
-  rect.dy = y0;
-  rect.w = x1 - x0;
-  rect.h = y1 - y0;
+  rect.sx = int(x0 - region.x);
+  rect.sy = int(y0 - region.y);
+  rect.dx = int(x0);
+  rect.dy = int(y0);
+  rect.w = int(x1 - x0);
+  rect.h = int(y1 - y0);
   if (modulate)
     target->ModulateRect(converted, rect);
   else

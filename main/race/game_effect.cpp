@@ -367,23 +367,17 @@ int GameEffect::LightOfGate(int gate) const
   to.Scale(0.5f);
   float lineX = to.x - from.x, lineZ = to.z - from.z;
   float length = std::sqrt(lineX * lineX + lineZ * lineZ);
-  float w = 1.0f, lateral = 0.0f;
+  float w = 1.0f;
   if (length > 0.01f) {
     float px = physics->position.x - from.x, pz = physics->position.z - from.z;
     w = (px * lineX + pz * lineZ) / (length * length);
-    lateral = std::clamp((lineX * pz - lineZ * px) / length * 0.1f, -1.0f, 1.0f);
   }
-  // Both entries stay inside the table, whatever w is.
+  // The table holds brightness 0..255 along the node; both entries stay
+  // inside it, whatever w is.
   float place = w * float(n);
   int i = std::clamp(sFloorToInt(place), 0, n - 1);
   int j = std::min(i + 1, n - 1);
-  auto entry = [&](int k) {
-    uint32_t packed = uint32_t(node.lights[k]);
-    float centre = float(packed & 0xFF);
-    float side = float(lateral >= 0.0f ? (packed >> 8) & 0xFF : (packed >> 16) & 0xFF);
-    return centre + (side - centre) * std::fabs(lateral);
-  };
   float t = std::clamp(place - float(i), 0.0f, 1.0f);
-  float light = entry(i) * (1.0f - t) + entry(j) * t;
+  float light = float(node.lights[i]) * (1.0f - t) + float(node.lights[j]) * t;
   return std::clamp(int(std::lround(light)), 0, 255);
 }

@@ -143,6 +143,10 @@ void ReadCourse(LevelReader& reader, Course& course)
     for (int k = 0; k < lights; k++)
       node.lights[k] = in.Int();
     reader.Check("lights");
+    // Brightness along the node, 0..255.
+    for (int k = 0; k < lights; k++)
+      if (node.lights[k] < 0 || node.lights[k] > 255)
+        reader.Fail("light value");
   }
 
   course.markCount = reader.Count("mark count", kMarkWords, 0x7FFFFFFF);

@@ -143,6 +143,35 @@ T* NewArray(int count)
   return static_cast<T*>(block);
 }
 
+constexpr int kNodeLights = 4;
+
+// How much of the sun a ground of that slope takes: 0.55 in its own shadow
+// up to 1.0 facing the sun.
+float SunShade(float dx, float dz)
+{
+  float length = std::sqrt(dx * dx + dz * dz + 1.0f);
+  float facing = (-dx * kSunDirection[0] + kSunDirection[1] - dz * kSunDirection[2]) / length;
+  return 0.55f + 0.45f * std::max(0.0f, facing);
+}
+
+int32_t ShadeByte(float shade)
+{
+  return std::clamp(sRoundToInt(shade * 255.0f), 0, 255);
+}
+
+// The shading of the ground at a point, its slope over one cell each way.
+float GroundShade(const LevelData& level, const sFVector& at, float cell)
+{
+  auto height = [&](float dx, float dz) {
+    sFVector p = at;
+    p.x += dx;
+    p.z += dz;
+    return level.HeightAt(p);
+  };
+  return SunShade((height(cell, 0) - height(-cell, 0)) / (2.0f * cell),
+                  (height(0, cell) - height(0, -cell)) / (2.0f * cell));
+}
+
 // The course's centre line at x: the band's middle and its meander.
 float CentreZ(const CourseShape& shape, float phase, float x, float halfZ, float scale)
 {
@@ -208,10 +237,15 @@ void LayCourse(const LevelGeneratorOptions& options, const Phases& phases, int d
     node.position = gate;
     node.aim = gate;
     node.checkpoint = (k == gates / 3 || k == 2 * gates / 3) ? 1 : 0;
-    node.lightCount = 4;
-    node.lights = NewArray<int32_t>(4);
-    for (int i = 0; i < 4; i++)
-      node.lights[i] = (230 - 8 * i) | (200 - 8 * i) << 8 | (190 - 8 * i) << 16;
+    // Brightness along the node toward the next gate, as the sun shades the
+    // ground there.
+    node.lightCount = kNodeLights;
+    node.lights = NewArray<int32_t>(kNodeLights);
+    for (int i = 0; i < kNodeLights; i++) {
+      sFVector at = gate;
+      at.AddScaled(direction, spacing * float(i) / float(kNodeLights));
+      node.lights[i] = ShadeByte(GroundShade(level, at, options.cell));
+    }
     // Borders follow the centre line, not the gates.
     node.left.start = middle;
     node.left.start.AddScaled(across, margin);
@@ -369,10 +403,7 @@ sBitmap* MakeLightmap(const Landscape& landscape, int half, int side)
       int reach = std::max(1, w / (4 * side));
       float dx = (height(gx + reach, gz) - height(gx - reach, gz)) / (2.0f * float(reach) * cell);
       float dz = (height(gx, gz + reach) - height(gx, gz - reach)) / (2.0f * float(reach) * cell);
-      float length = std::sqrt(dx * dx + dz * dz + 1.0f);
-      float facing = (-dx * kSunDirection[0] + kSunDirection[1] - dz * kSunDirection[2]) / length;
-      float light = 0.55f + 0.45f * std::max(0.0f, facing);
-      uint32_t grey = uint32_t(std::clamp(sRoundToInt(light * 255.0f), 0, 255));
+      uint32_t grey = uint32_t(ShadeByte(SunShade(dx, dz)));
       pixels[py * side + px] = 0xFF000000u | grey << 16 | grey << 8 | grey;
     }
   return bitmap;

@@ -413,8 +413,10 @@ void AddBody(sBonePainter* p, sMaterial* m, const sFVector* rest, float wide, ui
   for (int side = 0; side < 2; side++) {
     int foot = side ? RFoot : LFoot, hand = side ? RHand : LHand;
     AddPart(p, SkierKey(34 + side), m, {{hand, {-0.012f, -1.05f, -0.012f}, {0.012f, 0.05f, 0.012f}, Poles, w}}, rest);
-    AddPart(p, SkierKey(48 + side), m, {{foot, {-0.045f, -0.09f, -0.75f}, {0.045f, -0.06f, 0.9f}, Skis, w},
-                                        {foot, {-0.04f, -0.06f, -0.08f}, {0.04f, -0.03f, 0.12f}, Bindings, w}}, rest);
+    // The skis' soles just above the snow (the foot bone stands 0.06 over
+    // it), so that the ground drawn round the skier does not cover them.
+    AddPart(p, SkierKey(48 + side), m, {{foot, {-0.045f, -0.055f, -0.75f}, {0.045f, -0.025f, 0.9f}, Skis, w},
+                                        {foot, {-0.04f, -0.025f, -0.08f}, {0.04f, 0.0f, 0.12f}, Bindings, w}}, rest);
     AddPart(p, SkierKey(64 + side), m, {{foot, {-0.06f, -0.06f, -0.1f}, {0.06f, 0.16f, 0.15f}, Boots, w}}, rest);
     for (int cut = 0; cut < 2; cut++)
       AddPart(p, SkierKey(100 + 2 * cut + side), m,

@@ -1,8 +1,10 @@
 // The bone painter: its record through the broker's object streams and the
 // damaged records it refuses, the key and fraction of animation times, a
 // posed three-bone chain against hand-computed matrices, the external
-// matrices, the skinned vertices and the jobs Paint queues.
+// matrices, the skinned vertices, the jobs Paint queues, and debug crosses
+// drawn at the posed bones.
 #include "base/draw/bone_painter.hpp"
+#include "base/draw/debug_lines.hpp"
 
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
@@ -11,6 +13,7 @@
 #include "base/gfx/render_job.hpp"
 #include "base/gfx/viewport.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/base/gfx/gfx_fixture.hpp"
 #include "tests/support/debug_capture.hpp"
 #include "tests/support/harness.hpp"
 
@@ -310,6 +313,43 @@ TEST_F(BonePainterTest, ACulledPaintQueuesNothing)
   EXPECT_EQ(painter->StateWord() & sBonePainter::kPainted, sBonePainter::kPainted);
   painter->Animate(0, 0, 0, nullptr);
   EXPECT_EQ(painter->StateWord() & sBonePainter::kPainted, 0u);
+  painter->Release();
+}
+
+// A debug aid on the real device: a cross at every bone of the chain posed
+// at key 9, five units in front of the camera, lights the pixels the
+// bones project to.
+class BonesDrawn : public GfxTest {};
+
+TEST_F(BonesDrawn, CrossesAtTheBonesCoverTheirPixels)
+{
+  sBonePainter* painter = Chain();
+  painter->Animate(360, 0, 360, nullptr);
+  DebugLineBatch crosses(16);
+  const float scale = 0.1f;
+  std::vector<sFVector> at;
+  for (int b = 0; b < 3; b++) {
+    sFMatrix m;
+    painter->GetBoneMatrix(b, m);
+    at.push_back({m.m[3][0] * scale, m.m[3][1] * scale, -5.0f});
+    crosses.AddCross(at.back().x, at.back().y, at.back().z, 0.08f, 0xFF00FF00);
+  }
+  Frame(0, [&] { crosses.Submit(); });
+  const float pixels[4] = {0, 0, float(kWidth), float(kHeight)};
+  sTransformSet view;
+  view.Init();
+  view.SetFromViewport(View(), pixels);
+  view.UpdateModelView();
+  for (const sFVector& point : at) {
+    sFVector screen;
+    ASSERT_TRUE(view.Project(point, screen));
+    int lit = 0;
+    for (int dy = -1; dy <= 1; dy++)
+      for (int dx = -1; dx <= 1; dx++)
+        lit += NearColour(Pixel(int(screen.x) + dx, int(screen.y) + dy), 0x00FF00, 40) ? 1 : 0;
+    EXPECT_GT(lit, 0) << "bone at " << point.x << ", " << point.y;
+  }
+  EXPECT_FALSE(NearColour(Pixel(2, 2), 0x00FF00, 40)) << "far from every bone";
   painter->Release();
 }
 

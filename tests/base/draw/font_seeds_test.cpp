@@ -1,6 +1,7 @@
 // The seeds of the font fuzz target, and the 2D layer's seeds of the stream
 // fuzz target, made by the writers: a bitmap font, a unicode font, a
-// painter of both kinds of entry and a sprite bank. With
+// painter of both kinds of entry, a sprite bank and an FX container of two
+// point lists (read back through the broker as billboard lists). With
 // KANDRELL_WRITE_SEEDS=1 the test writes them into fuzz/corpus/; else it
 // checks that each committed seed reads back as its class (the glyphs come
 // from the host's font library, so the bytes may differ between its
@@ -8,6 +9,7 @@
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/bitmap_font.hpp"
+#include "base/draw/fx_container.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/draw/unicode_font.hpp"
 #include "base/draw/unicode_painter.hpp"
@@ -74,6 +76,20 @@ sSimpleObject* SpriteBank()
   return bank;
 }
 
+sSimpleObject* FxContainer()
+{
+  sFxContainer* container = sNEW(sFxContainer);
+  const sFxPoint points[2] = {{1.0f, 2.0f, 3.0f, {0xFF00FF00, 2, 0}}, {-4.0f, 0.5f, 8.0f, {0x80FFFFFF, 7, 1}}};
+  for (uint32_t id : {0x100u, 0x200u}) {
+    sFxPointList* list = sNEW(sFxPointList);
+    list->id = id;
+    list->SetPoints(points, id == 0x100 ? 1 : 2);
+    container->AddChild(list);
+    list->Release();
+  }
+  return container;
+}
+
 struct Seed {
   const char* file;
   sSimpleObject* (*make)();
@@ -85,6 +101,7 @@ const Seed kSeeds[] = {
     {"unicode_font", UniFont, sClassCode::UniFont, true},
     {"unicode_painter", Painter, sClassCode::UniPainter, true},
     {"sprite_bank", SpriteBank, sClassCode::SpriteHandler, false},
+    {"fx_container", FxContainer, sClassCode::FxContainer, false},
 };
 
 using FontSeeds = BrokerTest;

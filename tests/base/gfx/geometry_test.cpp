@@ -46,14 +46,7 @@ TEST(VertexFormat, SizesAndDeviceFormatsFollowTheFlags)
 }
 
 struct Geometry : GfxTest {
-  void SetUp() override
-  {
-    openInSetUp = false;
-    GfxTest::SetUp();
-    UseRecordingAdapter(&plan);
-    Open(kWidth, kHeight, WF_DIRECT3D);
-    plan.log.clear();
-  }
+  Geometry() { recordCalls = true; }
   sGeometry* Static(int vertices, uint32_t flags = kColourFlags)
   {
     sGeometry* g = GfxTest::Geometry();

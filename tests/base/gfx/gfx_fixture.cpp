@@ -54,8 +54,11 @@ void GfxTest::SetUp()
   sPlatform = sPlatformState{};
   sClearLights();
   sForgetLights();
+  if (recordCalls)
+    UseRecordingAdapter(&plan);
   if (openInSetUp)
     Open(kWidth, kHeight, WF_DIRECT3D);
+  plan.log.clear();
 }
 
 void GfxTest::TearDown()

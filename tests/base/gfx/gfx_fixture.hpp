@@ -76,6 +76,9 @@ protected:
   uint32_t Pixel(int x, int y) const;
 
   bool openInSetUp = true;
+  // Set before SetUp: the device is opened on the recording adapter, whose
+  // log starts empty.
+  bool recordCalls = false;
   GfxApp app;
   sEngine engine;
   RecordingPlan plan;

@@ -218,10 +218,13 @@ TEST_F(TrackerTest, PoleMeshesByDistance)
   EXPECT_LE(beyond, 1);
 }
 
+// The gate's table holds brightness along the node; the skier's place
+// along the line to the next gate blends two entries, and his distance
+// from that line does not matter.
 TEST_F(TrackerTest, LightAtSkierBlendsTheGateTable)
 {
   Begin(Downhill);
-  int32_t table[2] = {100 | 200 << 8 | 0 << 16, 50 | 50 << 8 | 50 << 16};
+  int32_t table[2] = {100, 50};
   const GateRecord& a = physics_.gates[4];
   const GateRecord& b = physics_.gates[5];
   CourseNode& node = course_->nodes[a.index];
@@ -251,14 +254,12 @@ TEST_F(TrackerTest, LightAtSkierBlendsTheGateTable)
   // Past the table's end stays on its last entry.
   EXPECT_EQ(at(1.0f, 0.0f), 50);
   EXPECT_EQ(at(3.0f, 0.0f), 50);
-  // Ten metres aside is the whole way to a side byte.
-  int left = at(0.0f, 10.0f), right = at(0.0f, -10.0f);
-  EXPECT_TRUE((left == 200 && right == 0) || (left == 0 && right == 200)) << left << " " << right;
-  EXPECT_EQ(at(0.0f, 5.0f), left == 200 ? 150 : 50);
+  EXPECT_EQ(at(0.0f, 10.0f), 100);
+  EXPECT_EQ(at(0.25f, -5.0f), 75);
   // The gate ahead reads its own table along its own line: before it, its
   // first entry (the post-processing's light ahead).
   CourseNode& ahead = course_->nodes[b.index];
-  int32_t aheadTable[2] = {70 | 70 << 8 | 70 << 16, 90 | 90 << 8 | 90 << 16};
+  int32_t aheadTable[2] = {70, 90};
   int32_t* aheadLights = ahead.lights;
   int32_t aheadCount = ahead.lightCount;
   ahead.lights = aheadTable;
@@ -276,7 +277,7 @@ TEST_F(TrackerTest, LightAtSkierBlendsTheGateTable)
   physics_.nextGate = 0;
   physics_.position = physics_.gates[0].centre;
   const CourseNode& first = course_->nodes[physics_.gates[0].index];
-  EXPECT_EQ(tracker_.LightAtSkier(), first.lights[first.lightCount - 1] & 0xFF);
+  EXPECT_EQ(tracker_.LightAtSkier(), first.lights[first.lightCount - 1]);
 }
 
 TEST_F(TrackerTest, BorderRefusesTooManyNodesOrBorderLines)

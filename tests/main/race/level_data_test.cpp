@@ -194,6 +194,8 @@ TEST_F(LevelDataTest, DamagedFilesNameTheField)
       {"negative point count", tiles, 0xFFFFFFFF, 0, "point count"},
       {"points beyond the file", tiles, 0x10000000, 0, "point count"},
       {"huge light count", lightCount, 0x7FFFFFF0, 0, "light count"},
+      {"a colour for a brightness", lightCount + 1, 0xBECAE6, 0, "light value"},
+      {"negative brightness", lightCount + 2, 0xFFFFFFFF, 0, "light value"},
       {"landscape block", tiles - 1, 0, 0, "landscape block end"},
       {"cut in the nodes", 0, 0, firstNode + 3, "node count"},
       {"cut before the end", 0, 0, good.size() - 3, "look record"},

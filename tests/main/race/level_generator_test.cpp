@@ -6,6 +6,7 @@
 #include "main/race/physics_setup.hpp"
 #include "tests/main/race/race_fixture.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -37,6 +38,28 @@ TEST_F(LevelGenerator, SameSeedGivesTheSameBytes)
   EXPECT_NE(ReadBytes(stems[0] + ".mnt"), ReadBytes(stems[2] + ".mnt"));
 }
 
+// The committed seed of the level fuzz target equals the bytes; remade
+// with KANDRELL_REMAKE_FUZZ_SEEDS=1.
+void CheckSeed(const std::string& name, const std::string& bytes)
+{
+  const std::string path = std::string(FUZZ_CORPUS_DIR) + "/level_fuzz/" + name;
+  if (std::getenv("KANDRELL_REMAKE_FUZZ_SEEDS"))
+    std::ofstream(path, std::ios::binary) << bytes;
+  EXPECT_EQ(ReadBytes(path), bytes) << path;
+}
+
+// The level file reads, to its last word, on the fuzz target's landscape.
+bool ReadsWhole(const std::string& bytes, const char* name)
+{
+  Landscape landscape;
+  landscape.Create(16, 8, 2.0f);
+  LevelData level;
+  level.landscape = &landscape;
+  level.SetDefaults();
+  sWordReader in(bytes.data(), bytes.size());
+  return level.ReadFile(in, name) && in.Remaining() == 0;
+}
+
 // The seeds of the level reader's fuzz target are the generator's small
 // levels; remake them with KANDRELL_REMAKE_FUZZ_SEEDS=1 after a change of
 // the generator or the level file.
@@ -51,21 +74,52 @@ TEST_F(LevelGenerator, FuzzSeedsAreTheGeneratorsOwn)
     std::string stem = Folder() + "/seed" + std::to_string(seed);
     ASSERT_TRUE(WriteGeneratedLevel(options, stem.c_str()));
     std::string bytes = ReadBytes(stem + ".mnt");
-    std::string path = std::string(FUZZ_CORPUS_DIR) + "/level_fuzz/generated" + std::to_string(seed) + ".mnt";
-    if (std::getenv("KANDRELL_REMAKE_FUZZ_SEEDS"))
-      std::ofstream(path, std::ios::binary) << bytes;
-    EXPECT_EQ(ReadBytes(path), bytes) << path;
+    const std::string name = "generated" + std::to_string(seed) + ".mnt";
+    CheckSeed(name, bytes);
     EXPECT_LE(bytes.size(), 4096u);  // the fuzzing frame's longest input
-    // The seed reads whole on the fuzz target's landscape.
-    Landscape landscape;
-    landscape.Create(16, 8, 2.0f);
-    LevelData level;
-    level.landscape = &landscape;
-    level.SetDefaults();
-    sWordReader in(bytes.data(), bytes.size());
-    EXPECT_TRUE(level.ReadFile(in, path.c_str()));
-    EXPECT_EQ(in.Remaining(), 0u);
+    EXPECT_TRUE(ReadsWhole(bytes, name.c_str()));
   }
+}
+
+// A seed the reader refuses: a colour where the first node's table holds
+// brightness 0..255.
+TEST_F(LevelGenerator, DamagedLightSeedIsRefused)
+{
+  LevelGeneratorOptions options;
+  options.seed = 1;
+  options.width = 16;
+  options.depth = 8;
+  options.gates = 1;
+  Landscape landscape;
+  LevelData level;
+  GenerateLevel(options, landscape, level);
+  level.courses[0].nodes[0].lights[0] = 0xBECAE6;
+  sSetRandomSeed(options.seed);
+  const std::string file = Folder() + "/damaged_light.mnt";
+  ASSERT_TRUE(level.Save(file.c_str()));
+  std::string bytes = ReadBytes(file);
+  CheckSeed("damaged_light.mnt", bytes);
+  EXPECT_FATAL(ReadsWhole(bytes, "damaged_light.mnt"), "level damaged_light.mnt is damaged: light value");
+}
+
+// Node light tables follow the ground: brightness 0..255, not all equal
+// over a race-sized level.
+TEST_F(LevelGenerator, NodeLightsAreTheGroundsShading)
+{
+  LevelGeneratorOptions options;
+  Landscape landscape;
+  LevelData level;
+  GenerateLevel(options, landscape, level);
+  int lowest = 255, highest = 0;
+  for (const Course& course : level.courses)
+    for (int k = 0; k < course.nodeCount; k++)
+      for (int i = 0; i < course.nodes[k].lightCount; i++) {
+        lowest = std::min(lowest, course.nodes[k].lights[i]);
+        highest = std::max(highest, course.nodes[k].lights[i]);
+      }
+  EXPECT_GE(lowest, int(0.55f * 255.0f));
+  EXPECT_LE(highest, 255);
+  EXPECT_LT(lowest, highest);
 }
 
 // Horizontal cross product a x b in the ground plane.

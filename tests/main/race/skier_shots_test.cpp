@@ -47,6 +47,27 @@ protected:
     frameView_.Copy(sRaceView);
     GameFrame(ticks);
   }
+  // A world point in pixels of the last frame's view; false behind it.
+  bool Project(const sFVector& point, sFVector& screen) const
+  {
+    const float pixels[4] = {0.0f, 0.0f, float(kWidth), float(kHeight)};
+    sTransformSet transform;
+    transform.Init();
+    transform.SetFromViewport(frameView_, pixels);
+    sMatrix33 identity;
+    identity.Identity();
+    transform.SetObject(identity, sFVector{0, 0, 0});
+    transform.UpdateModelView();
+    return transform.Project(point, screen);
+  }
+  // The nearest pole in the picture, clear of the skier in the middle.
+  bool NearestPoleInSight(const GameEffect& tracker) const
+  {
+    const sDistanceRecord& nearest = tracker.points[0];
+    sFVector screen;
+    return nearest.key < 12.0f && Project(sFVector{nearest.x, nearest.y, nearest.z}, screen) &&
+           std::fabs(screen.x - float(kWidth / 2)) > 120.0f && screen.x > 40.0f && screen.x < float(kWidth - 40);
+  }
   // Saves the last frame as screenshot `number` and checks that the
   // skier's suit covers the pixels round its chest bone.
   void TakeShot(Game& game, int number, const char* name)
@@ -65,16 +86,8 @@ protected:
     const sMatrix33& f = physics.bodyFrame;
     for (int k = 0; k < 3; k++)
       (&chest.x)[k] += bone.m[3][0] * f.m[2][k] + bone.m[3][1] * f.m[1][k] + bone.m[3][2] * f.m[0][k];
-    const float pixels[4] = {0.0f, 0.0f, float(kWidth), float(kHeight)};
-    sTransformSet transform;
-    transform.Init();
-    transform.SetFromViewport(frameView_, pixels);
-    sMatrix33 identity;
-    identity.Identity();
-    transform.SetObject(identity, sFVector{0, 0, 0});
-    transform.UpdateModelView();
     sFVector screen;
-    ASSERT_TRUE(transform.Project(chest, screen)) << name;
+    ASSERT_TRUE(Project(chest, screen)) << name;
     int x = int(std::floor(screen.x)), y = int(std::floor(screen.y)), suit = 0;
     for (int dy = -6; dy <= 6; dy++)
       for (int dx = -6; dx <= 6; dx++) {
@@ -83,7 +96,8 @@ protected:
         int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
         suit += r > g + 25 && r > b + 25;
       }
-    std::printf("%s: the skier's back at %d, %d; %d of 169 pixels round it show the red suit\n", name, x, y, suit);
+    std::printf("%s: the skier's back at %d, %d; %d of 169 pixels round it show the red suit; light at the skier %d\n",
+                name, x, y, suit, game.gameEffect->LightAtSkier());
     EXPECT_GT(suit, 10) << name;
     picture->Release();
   }
@@ -110,8 +124,8 @@ TEST_F(SkierShots, TheSkierAtTheStartCarvingInACrashAndABentPole)
       TakeShot(*game, taken++, "start");
     } else if (taken == 1 && game->phase == RP_RUNNING && physics.nextGate >= 4) {
       TakeShot(*game, taken++, "carving");
-    } else if (taken == 2 && game->phase == RP_RUNNING && game->gameEffect->points[0].key < 6.0f) {
-      // The nearest pole, a few metres ahead, as touched 160 ms ago.
+    } else if (taken == 2 && game->phase == RP_RUNNING && NearestPoleInSight(*game->gameEffect)) {
+      // The nearest pole, ahead beside the skier, as touched 160 ms ago.
       GameEffect& tracker = *game->gameEffect;
       TrackerPointState& state = tracker.states[tracker.points[0].user];
       state.touched = 1;
