@@ -27,7 +27,7 @@ constexpr uint32_t kLayerWord1 = kLayerWord0 | 1u << LW_SET_SHIFT;
 
 // Opaque, no alpha test, no culling, no depth test or write; the blend in
 // the low bits and bits 0x40000 and 0x80000.
-constexpr uint32_t kCopy = 0x78, kAdd = 0x7a, kMultiply = 0x7b;
+constexpr uint32_t kCopy = 0x78, kAdd = 0x7a;
 constexpr uint32_t kScreenOver = 0x80078, kScreenOverB = 0x80178;
 constexpr uint32_t kMultiplyKeepAlpha = 0x8007b, kMultiplyTwice = 0x40079;
 constexpr uint32_t kFirstTaps = 0x4007a, kFurtherTaps = 0x4007b;
