@@ -1,5 +1,5 @@
 // The HUD parts the race reads: the two yes/no boxes, the split marks of the
-// progress bar, and the sprite bank loaded when it is there.
+// progress bar, and the sprite bank it cannot go without.
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
@@ -10,6 +10,7 @@
 #include "main/show/course_landscape.hpp"
 #include "main/show/race_effect.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/support/harness.hpp"
 #include "tools/content/race_banks.hpp"
 
 #include <vector>
@@ -43,22 +44,24 @@ protected:
   Cockpit cockpit;
 };
 
-TEST_F(CockpitTest, TheSpriteBankIsLoadedWhenPresent)
+TEST_F(CockpitTest, TheSpriteBankMustBeThere)
 {
-  cockpit.Init(nullptr, nullptr);
-  EXPECT_EQ(cockpit.sprites, nullptr);
-  ASSERT_NE(cockpit.question, nullptr);
-  ASSERT_NE(cockpit.pauseBox, nullptr);
+  EXPECT_FATAL(cockpit.Init(nullptr, nullptr), "HUD sprite bank is missing");
   cockpit.Exit();
-  EXPECT_EQ(cockpit.question, nullptr);
   OpenRaceBanks();
   cockpit.Init(nullptr, nullptr);
   ASSERT_NE(cockpit.sprites, nullptr);
   EXPECT_EQ(cockpit.sprites->GetRefCount(), 1);
+  ASSERT_NE(cockpit.question, nullptr);
+  ASSERT_NE(cockpit.pauseBox, nullptr);
+  cockpit.Exit();
+  EXPECT_EQ(cockpit.question, nullptr);
+  EXPECT_EQ(cockpit.sprites, nullptr);
 }
 
 TEST_F(CockpitTest, TheBoxesOpenOnTheirDefaultRows)
 {
+  OpenRaceBanks();
   cockpit.Init(nullptr, nullptr);
   CockpitDialog& pause = *cockpit.pauseBox;
   CockpitDialog& question = *cockpit.question;
@@ -93,6 +96,7 @@ TEST_F(CockpitTest, SplitMarksSitAtTheTimingGates)
     gates[size_t(i)].checkpoint = 1;
   physics.gates = gates.data();
   physics.gateCount = int(gates.size());
+  OpenRaceBanks();
   cockpit.Init(nullptr, &physics);
   const float step = 403.125f / 10.0f;
   EXPECT_FLOAT_EQ(cockpit.splitMarks[0], step * 3 + 403.125f);
