@@ -159,6 +159,8 @@ void Game::SetPhase(int newPhase)
     break;
   case RP_PASS_RESULTS:
   case RP_FINAL_RESULTS:
+    // The confirm that ended the replay does not skip the results too.
+    confirmLatch = 0;
     computerStarter = 0;
     StartAmbience();
     StartCrowdLoops();

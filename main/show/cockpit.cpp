@@ -6,6 +6,7 @@
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
 #include "base/core/types.hpp"
+#include "base/draw/bitmap_font.hpp"
 #include "base/draw/font.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/gfx/material.hpp"
@@ -29,6 +30,8 @@ namespace {
 constexpr float kSlideMs = 2000.0f;
 constexpr float kSlideStart = 250.0f;
 constexpr int kTableLayer = 120;
+// Above every HUD sprite's draw order.
+constexpr int kTextDrawOrder = 200;
 
 struct FaderSetup {
   uint32_t colour;
@@ -200,6 +203,8 @@ void Cockpit::Init(Game* game_, SkierPhysics* physics_)
       sVERIFYMSG(fonts[i], "cockpit: a font clone failed");
       fonts[i]->Disable3D();
       fonts[i]->SetScale(kFontScales[i]);
+      // Filtered (they are scaled) and drawn over the HUD's sprites.
+      fonts[i]->SetBlendMode(FB_ALPHA | FB_EXACT, kTextDrawOrder);
     }
     table = sNEW(TableWidget);
     table->Init(kTableLayer, 0, mainFont);
@@ -279,7 +284,7 @@ void Cockpit::AdvanceSlides()
   }
 }
 
-void Cockpit::Calc(int elapsed, int)
+void Cockpit::Calc(int, int elapsed)
 {
   phaseClock += elapsed;
   clockA += elapsed;

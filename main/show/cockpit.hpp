@@ -113,8 +113,9 @@ public:
   // boxes and the five fonts from the application's main font; places the
   // split marks; what an earlier Init left is released first.
   void Init(Game* game, SkierPhysics* physics);
-  // Advances the clocks, the slides and the faders by `elapsed` ms.
-  void Calc(int elapsed, int tick);
+  // Advances the clocks, the slides and the faders by the tick's ms (the
+  // first value is the application's time).
+  void Calc(int time, int tick);
   // Key 10 confirms; key 113 toggles the debug flag; then the boxes.
   void Key(uint32_t key);
   // A phase change (nothing for the phase already set).

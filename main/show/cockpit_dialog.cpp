@@ -138,7 +138,7 @@ void CockpitDialog::Paint()
     mFont* font = owner->Font(Cockpit::kFontTable);
     table->PrintHeader(font, GetText(kHeaders[kind]), 0, 0);
     for (int row = 0; row < Rows(); row++)
-      table->PrintCell(font, row, 0, GetText(kRowTexts[kind][row]), 0, 0, kCellStyle);
+      table->PrintCell(font, row, 0, GetText(kRowTexts[kind][row]), 0, 0, kCellStyle | TC_CENTRED);
     table->Draw(true);
   }
   float e = 27.0f * float(selection) + kTop + kHeader;

@@ -260,7 +260,7 @@ void Cockpit::PaintStartPanel()
 void Cockpit::PaintRunningPanels()
 {
   PaintRunningPanel();
-  if (game->setup->autopilot && !game->IsHuman()) {
+  if (game->setup->autopilot) {
     PaintMapMarker();
     return;
   }
@@ -330,13 +330,15 @@ void Cockpit::PaintGauge()
   if (game->phase == RP_FINISH || physics->crashed)
     return;
   float& value = gaugeValue;
+  // FadeIn takes a fader to transparent, FadeOut back to its base alpha:
+  // the panels dim while the key is held.
   if (physics->controls[SkierPhysics::ActionA]) {
-    faders[kBlack].FadeOut();
-    faders[kAccent].FadeOut();
-    value = std::clamp(float(physics->speed) * 360.0f / 3000.0f, 0.0f, 0.05f);
-  } else {
     faders[kBlack].FadeIn();
     faders[kAccent].FadeIn();
+    value = std::clamp(float(physics->speed) * 360.0f / 3000.0f, 0.0f, 0.05f);
+  } else {
+    faders[kBlack].FadeOut();
+    faders[kAccent].FadeOut();
   }
   float x = std::clamp(1.0f - 20.0f * value, 0.01f, 0.99f);
   int step = std::clamp(int(std::floor(6.0f * x)), 0, 5);

@@ -9,6 +9,7 @@
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
+#include "tools/content/hud_sprites.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/sprite_banks.hpp"
 
@@ -73,7 +74,7 @@ BankContent ContentOf(int bank)
   case 8:  // the render-to-texture sprites
     return {{}, {}, 4};
   default:  // the HUD sprites
-    return {{}, {}, 37};
+    return {{}, {}, kHudSprites};
   }
 }
 
@@ -202,9 +203,12 @@ sBitmap* BorderPicture()
 
 // The pictures of a sprite bank: the course border's first; the
 // render-to-texture bank's first two back the display boards' rows in
-// black and white; the others are labelled tiles.
+// black and white; the HUD's are drawn by their own generator; the others
+// are labelled tiles.
 std::vector<sBitmap*> BankPictures(int bank)
 {
+  if (std::strcmp(kRaceBanks[bank].name, "gfx/game/cockpitsprite_pch.fin") == 0)
+    return HudSpritePictures();
   std::vector<sBitmap*> pictures;
   if (std::strcmp(kRaceBanks[bank].name, "gfx/game/zorva_sprite_pch.fin") == 0)
     pictures.push_back(BorderPicture());
