@@ -44,7 +44,7 @@ int SetUpPage(TableWidget& table, const char16_t* title, int valueColumns, int p
 int PrintDriver(TableWidget& table, int row, int place, int id)
 {
   const DriverRecord* driver = sMenu ? sMenu->FindDriver(id) : nullptr;
-  int flags = TC_FONT_A | (driver && driver->human ? TC_PLAYER : 0);
+  int flags = TC_FONT_B | (driver && driver->human ? TC_PLAYER : 0);
   char16_t text[64];
   sSPrintFW(text, sCountOf(text), u"%d.", place + 1);
   table.PrintCell(nullptr, row, 0, text, 0, 0, flags | TC_RIGHT);
@@ -73,23 +73,41 @@ void RaceEvent::DrawResults(TableWidget& table, int page, const char16_t* title,
                             int pass) const
 {
   int first = SetUpPage(table, title, bothRuns ? 3 : 1, page);
-  for (int row = 0; row < kPageRows; row++) {
-    const ResultEntry& entry = entries[first + row];
+  // The entries that hold a driver, in their order, a page at a time.
+  int place = 0;
+  for (const ResultEntry& entry : entries) {
     if (entry.id < 0)
       continue;
-    int flags = PrintDriver(table, row, first + row, entry.id);
-    const RunResult& run1 = entry.runs[1];
-    const RunResult& run2 = entry.runs[2];
-    if (bothRuns) {
-      PrintTime(table, row, 3, run1.time, run1.missedGates, flags);
-      PrintTime(table, row, 4, run2.time, run2.missedGates, flags);
-      PrintTime(table, row, 5, run1.time + run2.time, std::max(run1.missedGates, run2.missedGates), flags);
-    } else {
-      const RunResult& run = entry.runs[std::clamp(pass, 0, kEventRuns - 1)];
-      PrintTime(table, row, 3, run.time, run.missedGates, flags);
+    int row = place - first;
+    if (row >= kPageRows)
+      break;
+    if (row >= 0) {
+      int flags = PrintDriver(table, row, place, entry.id);
+      const RunResult& run1 = entry.runs[1];
+      const RunResult& run2 = entry.runs[2];
+      if (bothRuns) {
+        PrintTime(table, row, 3, run1.time, run1.missedGates, flags);
+        PrintTime(table, row, 4, run2.time, run2.missedGates, flags);
+        PrintTime(table, row, 5, run1.time + run2.time, std::max(run1.missedGates, run2.missedGates), flags);
+      } else {
+        const RunResult& run = entry.runs[std::clamp(pass, 0, kEventRuns - 1)];
+        PrintTime(table, row, 3, run.time, run.missedGates, flags);
+      }
     }
+    place++;
   }
   table.Draw(pulse);
+}
+
+int RaceEvent::ShownPlace(int id) const
+{
+  int place = 0;
+  for (const ResultEntry& entry : entries) {
+    if (entry.id == id)
+      return place;
+    place += entry.id >= 0;
+  }
+  return -1;
 }
 
 void EventSeries::DrawStandings(TableWidget& table, int page, const char16_t* title, bool special, bool pulse) const

@@ -584,12 +584,12 @@ void Cockpit::FindHumanPage()
       break;
     if (!driver->human)
       continue;
-    for (int place = 0; place < kEventEntries; place++) {
-      bool inResults = shownEvent && shownEvent->entries[place].id == driver->id;
-      bool inStandings = series && series->regularIds[place] == driver->id;
-      if (inResults || inStandings)
-        best = std::min(best, place / kPageRows);
-    }
+    int place = shownEvent ? shownEvent->ShownPlace(driver->id) : -1;
+    if (place >= 0)
+      best = std::min(best, place / kPageRows);
+    for (int standing = 0; series && standing < kEventEntries; standing++)
+      if (series->regularIds[standing] == driver->id)
+        best = std::min(best, standing / kPageRows);
   }
   passPage = finalPage = std::clamp(best, 0, kResultPages - 1);
 }

@@ -6,6 +6,7 @@
 // the phase shows and roughly where; the pictures are saved as BMP
 // screenshots (into KANDRELL_SHOT_DIR too when it is set) and checked for
 // a panel box and the pause box's rows by their pixels.
+#include "base/core/strings.hpp"
 #include "base/draw/print_queue.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
@@ -14,6 +15,7 @@
 #include "base/sys/engine_scope.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/event_series.hpp"
+#include "main/app/race_event.hpp"
 #include "main/app/game_app.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/app/text_table.hpp"
@@ -136,8 +138,11 @@ TEST_F(CockpitRace, EveryPhaseShowsItsPanels)
   game->setup->cup = &series_;
   game->setup->eventIndex = 0;
   const Cockpit& hud = *game->cockpit;
-  const DriverRecord& human = *game->setup->startOrder[0];
-  const std::string name = Narrow(human.lastName);
+  DriverRecord& human = *game->setup->startOrder[0];
+  sCopyWString(human.firstName, u"Annika", kNameLength);
+  sCopyWString(human.lastName, u"Kandrellova", kNameLength);
+  // 17 letters: the panel shortens the first name.
+  const std::string name = "A. Kandrellova";
 
   // The racer panel of the player, slid in, under the training question:
   // the name in the blue box, the question's rows.
@@ -145,7 +150,7 @@ TEST_F(CockpitRace, EveryPhaseShowsItsPanels)
   while (game->msInPhase < 2600)
     Frame();
   sBitmap* racer = Shot(0);
-  EXPECT_NE(Find(name, 300, 450, 560, 500), nullptr) << name;
+  EXPECT_NE(Find(name, 200, 450, 560, 500), nullptr) << name;
   EXPECT_NE(Find(Narrow(GetText(47)), 400, 500, 800, 540), nullptr);
   for (int id : {28, 30, 31})
     EXPECT_NE(Find(Narrow(GetText(id)), 160, 240, 640, 330), nullptr) << id;
@@ -191,12 +196,18 @@ TEST_F(CockpitRace, EveryPhaseShowsItsPanels)
   Frame();
   ASSERT_EQ(game->phase, RP_PASS_RESULTS);
   Shot(5);
-  EXPECT_NE(Find(name, 80, 96, 720, 500), nullptr);
+  // The player's training time on the first page.
+  const ResultEntry& entry = series_.events[0].entries[series_.events[0].FindDriver(human.id, true)];
+  char16_t time[32];
+  FormatCockpitTime(time, 32, entry.runs[0].time, CT_TABLE);
+  ASSERT_GT(entry.runs[0].time, 0);
+  EXPECT_NE(Find(Narrow(time), 80, 96, 720, 470), nullptr) << Narrow(time);
+  EXPECT_EQ(hud.passPage, 0);
   ASSERT_TRUE(RunUntil([&] { return game->phase == RP_FINAL_RESULTS; }));
   Frame();
   ASSERT_EQ(game->phase, RP_FINAL_RESULTS);
   Shot(6);
-  EXPECT_NE(Find(name, 80, 96, 720, 500), nullptr);
+  EXPECT_EQ(hud.finalPage, 0);
 }
 
 }  // namespace
