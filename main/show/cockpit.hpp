@@ -227,6 +227,8 @@ private:
   void PaintRaceMessage();
   void PaintReplayMark();
   void PaintStartSignal();
+  bool BeginResults();
+  const char16_t* PassResultsTitle();
   void PaintPassResults();
   void PaintFinalResults();
   void PaintPageButtons(int& page);

@@ -500,35 +500,41 @@ void Cockpit::PaintStartSignal()
             scale + 2 * step);
 }
 
+// The results show the mouse pointer; without the application's fonts
+// there is no table to draw them in.
+bool Cockpit::BeginResults()
+{
+  if (game->input)
+    game->input->mouseCursor = 1;
+  return table != nullptr;
+}
+
+const char16_t* Cockpit::PassResultsTitle()
+{
+  RaceSetup& setup = *game->setup;
+  if (setup.mode == RM_CAREER)
+    return GetText(kResultsTitle);
+  NetGameSession* session = game->session;
+  if (!session || setup.mode != RM_NETWORK)
+    return GetText(setup.cupKind == 2 ? kCupTitle : setup.cupKind == 1 ? kSingleTitle : kResultsTitle);
+  // Fewer peers have finished this pass than race it: the results wait.
+  if (session->FinishedCount(game->pass) < session->PresentCount()) {
+    static const char16_t* const kDots[4] = {u".   ", u" .  ", u"  . ", u"   ."};
+    sSPrintFW(scratch, sCountOf(scratch), u"%s%s", GetText(kWaitingResults), kDots[platform::NowMs() / 256 % 4]);
+    shownEvent->SortResults();
+  } else {
+    session->Title(scratch, NetSessionRecord::kNameUnits + 1);
+  }
+  return scratch;
+}
+
 void Cockpit::PaintPassResults()
 {
-  GameInput* input = game->input;
-  if (input)
-    input->mouseCursor = 1;
-  if (!table)
+  if (!BeginResults())
     return;
-  RaceSetup& setup = *game->setup;
-  int finished = game->pass - 1;
-  if (setup.mode == RM_CAREER) {
-    if (shownEvent) {
-      FindHumanPage();
-      shownEvent->DrawResults(*table, passPage, GetText(kResultsTitle), finished >= 2, true, EventRunOfPass(finished));
-    }
-  } else if (shownEvent) {
-    const char16_t* title = GetText(setup.cupKind == 2 ? kCupTitle : setup.cupKind == 1 ? kSingleTitle : kResultsTitle);
-    NetGameSession* session = game->session;
-    if (session && setup.mode == RM_NETWORK) {
-      // Fewer peers have finished this pass than race it: the results wait.
-      if (session->FinishedCount(game->pass) < session->PresentCount()) {
-        static const char16_t* const kDots[4] = {u".   ", u" .  ", u"  . ", u"   ."};
-        sSPrintFW(scratch, sCountOf(scratch), u"%s%s", GetText(kWaitingResults), kDots[platform::NowMs() / 256 % 4]);
-        title = scratch;
-        shownEvent->SortResults();
-      } else {
-        session->Title(scratch, NetSessionRecord::kNameUnits + 1);
-        title = scratch;
-      }
-    }
+  if (shownEvent) {
+    int finished = game->pass - 1;
+    const char16_t* title = PassResultsTitle();
     FindHumanPage();
     shownEvent->DrawResults(*table, passPage, title, finished >= 2, true, EventRunOfPass(finished));
   }
@@ -537,10 +543,7 @@ void Cockpit::PaintPassResults()
 
 void Cockpit::PaintFinalResults()
 {
-  GameInput* input = game->input;
-  if (input)
-    input->mouseCursor = 1;
-  if (!table)
+  if (!BeginResults())
     return;
   RaceSetup& setup = *game->setup;
   EventSeries* series = nullptr;
