@@ -46,7 +46,7 @@ constexpr uint32_t kGlowColour = 0xEEF3833C;
 constexpr uint32_t kGreyBlue = 0xEE668188;
 
 // The five fonts: big, normal, table, small, tiny.
-constexpr float kFontScales[Cockpit::kFonts] = {1.36f, 0.9f, 1.0f, 0.75f, 0.7f};
+constexpr float kFontScales[Cockpit::kFonts] = {Cockpit::kBigScale, 0.9f, 1.0f, 0.75f, 0.7f};
 
 // Draw orders of the bank's sprites that differ from 100.
 struct SpriteOrder {
@@ -495,7 +495,7 @@ void Cockpit::PrintText(float x, float y, const char16_t* text, uint32_t colour,
   if (!f || !text)
     return;
   if (font == kFontBig) {
-    f->SetScaleXY(kFontScales[kFontBig], kFontScales[kFontBig]);
+    f->SetScaleXY(kBigScale, kBigScale);
     if (scale > 0) {
       float before = f->GetHeight();
       f->SetScale(scale);

@@ -52,6 +52,11 @@ bool BlinkShows(int clockMs);
 // t = clamp(phase clock x 0.0005, 0, 1) (16.16 fixed point).
 uint32_t EaseAlphaAt(uint32_t colour, int kind, int phaseClockMs);
 
+// A racer's "first last" in `name` becomes "F. last" when the two names
+// have more than 15 letters or `width` (of the name in the big font) is
+// above 280.
+void ShortenRacerName(char16_t* name, int size, const char16_t* first, const char16_t* last, float width);
+
 // The left split panel's texts and state for one checkpoint's table.
 struct SplitState {
   static constexpr uint32_t kAhead = 0xFF60FF60;
@@ -84,6 +89,7 @@ public:
   static constexpr int kFlagSprite = 18;  // the racer's flag is 18 + nation
   static constexpr int kButtons = 3;      // buttons a paint may draw
   static constexpr int kResultPages = 4;
+  static constexpr float kBigScale = 1.36f;  // the big font's scale
   static constexpr const char* kBank = "gfx/game/cockpitsprite_pch.fin";
 
   // Style bits of PrintText.

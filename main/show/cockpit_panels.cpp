@@ -44,7 +44,6 @@ constexpr int kSpeedLabel = 42, kTimeLabel = 43, kMissesLabel = 45, kNoMisses = 
 constexpr int kSplitLabel = 53, kSpeedUnit = 54, kMissesFormat = 55, kRaceMessage = 36, kTrainingMessage = 37;
 constexpr int kResultsTitle = 38, kSingleTitle = 739, kCupTitle = 740, kWaitingResults = 806;
 constexpr int kMedalTexts = 855, kBestTimeHeadline = 859;
-constexpr int kLeagueEventNames = 449;
 // The podium overlay's samples.
 constexpr int kCommentarySample = 47, kFanfareSample = 48;
 constexpr uint32_t kMedalColours[3] = {0xFFFFC000, 0xFFD8D8D8, 0xFFB98310};
@@ -63,6 +62,12 @@ bool PausedResults(const Cockpit& c)
 }
 
 }  // namespace
+
+void ShortenRacerName(char16_t* name, int size, const char16_t* first, const char16_t* last, float width)
+{
+  if (sGetWStringLen(first) + sGetWStringLen(last) > 15 || width > 280.0f)
+    sSPrintFW(name, size, u"%c. %s", first[0], last);
+}
 
 float Cockpit::PanelAX() const
 {
@@ -162,11 +167,12 @@ void Cockpit::PaintIntroTable()
   table->PrintHeader(fonts[kFontTable], GetText(kDisciplineNames + game->discipline), 0, 0);
   int venueText = game->venue == 10 ? kVenue10Name : kVenueNames + game->venue;
   table->PrintCell(fonts[kFontNormal], 0, 0, GetText(venueText), 0, 0, 2);
-  int league = 0;
-  RaceEvent* event = career ? game->ShownRaceEvent(&league) : nullptr;
-  if (event) {
-    sSPrintFW(scratch, sCountOf(scratch), u"%d. %s", game->setup->eventIndex + 1,
-              GetText(kLeagueEventNames + event->value));
+  // A career race's second row: the event's number and its series' name.
+  League* league = career ? sLeagues.Current() : nullptr;
+  int series = 0;
+  bool special = false;
+  if (league && league->NthEventByDate(game->setup->eventIndex, &series, &special)) {
+    sSPrintFW(scratch, sCountOf(scratch), u"%d. %s", game->setup->eventIndex + 1, league->GetSeries(series)->Name(0));
     table->PrintCell(fonts[kFontNormal], 1, 0, scratch, 0, 0, 2);
   }
   table->Draw(true);
@@ -189,11 +195,12 @@ void Cockpit::UpdateRacerTexts()
   cachedDriver = driver.id;
   cachedMisses = -1;
   sSPrintFW(racerName, sCountOf(racerName), u"%s %s", driver.firstName, driver.lastName);
-  int letters = sGetWStringLen(driver.firstName) + sGetWStringLen(driver.lastName);
-  fonts[kFontBig] ? fonts[kFontBig]->SetScaleXY(1.36f, 1.36f) : void();
-  float width = fonts[kFontBig] ? fonts[kFontBig]->GetTextWidth(racerName) : 0.0f;
-  if (letters > 15 || width > 280.0f)
-    sSPrintFW(racerName, sCountOf(racerName), u"%c. %s", driver.firstName[0], driver.lastName);
+  float width = 0;
+  if (mFont* big = fonts[kFontBig]) {
+    big->SetScaleXY(kBigScale, kBigScale);
+    width = big->GetTextWidth(racerName);
+  }
+  ShortenRacerName(racerName, sCountOf(racerName), driver.firstName, driver.lastName, width);
   sSPrintFW(nationText, sCountOf(nationText), u"%s", GetText(kNationNames + driver.nation));
   sSPrintFW(startNumber, sCountOf(startNumber), u"%d", game->StarterCount() - game->starterIndex);
   sSPrintFW(racerKind, sCountOf(racerKind), u"%s", GetText(kRacerKindText));

@@ -1,5 +1,6 @@
 // The HUD parts the race reads: the two yes/no boxes, the split marks of the
 // progress bar, and the sprite bank it cannot go without.
+#include "base/core/format.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
@@ -200,6 +201,28 @@ TEST(CockpitTime, TheThreeTimeTexts)
     EXPECT_EQ(std::u16string(text), c.table);
     FormatCockpitTime(text, 32, c.ms, CT_RUNNING);
     EXPECT_EQ(std::u16string(text), c.running);
+  }
+}
+
+TEST(CockpitName, LongOrWideNamesKeepTheInitial)
+{
+  struct Case {
+    std::u16string first, last;
+    float width;
+    std::u16string shown;
+  };
+  const Case cases[] = {
+      {u"Annika", u"Kandrell", 200, u"Annika Kandrell"},     // 14 letters
+      {u"Annika", u"Kandrella", 200, u"Annika Kandrella"},   // 15
+      {u"Annika", u"Kandrellov", 200, u"A. Kandrellov"},     // 16
+      {u"Ann", u"Kandrell", 281, u"A. Kandrell"},            // too wide
+      {u"Ann", u"Kandrell", 280, u"Ann Kandrell"},
+  };
+  for (const Case& c : cases) {
+    char16_t name[64];
+    sSPrintFW(name, 64, u"%s %s", c.first.c_str(), c.last.c_str());
+    ShortenRacerName(name, 64, c.first.c_str(), c.last.c_str(), c.width);
+    EXPECT_EQ(std::u16string(name), c.shown);
   }
 }
 
