@@ -8,6 +8,7 @@
 // a panel box and the pause box's rows by their pixels.
 #include "base/core/strings.hpp"
 #include "base/draw/print_queue.hpp"
+#include "base/draw/sprite_handler.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/picture_files.hpp"
@@ -36,6 +37,11 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr int32_t kScreenSize1024 = 1;
 constexpr float kScale = kWidth / 800.0f;
+
+struct ShapeCorner {
+  float x, y;
+  uint32_t colour;
+};
 
 struct PrintedText {
   std::string text;
@@ -90,6 +96,22 @@ protected:
     return nullptr;
   }
   void Frame(int ticks = 1) { GameFrame(ticks); }
+  // The top left corners of the HUD's quads of a sprite in the last frame.
+  std::vector<ShapeCorner> Quads(int sprite) const
+  {
+    std::vector<ShapeCorner> corners;
+    for (const SpriteQuad* q = sGameApp->GetGame()->cockpit->sprites->FlushedQuad(sprite); q; q = q->next)
+      corners.push_back({q->corner[0].x, q->corner[0].y, q->corner[0].colour});
+    return corners;
+  }
+  // A quad of the sprite with its corner within the box.
+  bool HasQuad(int sprite, float x0, float y0, float x1, float y1) const
+  {
+    for (const ShapeCorner& c : Quads(sprite))
+      if (c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1)
+        return true;
+    return false;
+  }
   // The last frame's picture, saved as screenshot `number`.
   sBitmap* Shot(int number)
   {
@@ -154,6 +176,10 @@ TEST_F(CockpitRace, EveryPhaseShowsItsPanels)
   EXPECT_NE(Find(Narrow(GetText(47)), 400, 500, 800, 540), nullptr);
   for (int id : {28, 30, 31})
     EXPECT_NE(Find(Narrow(GetText(id)), 160, 240, 640, 330), nullptr) << id;
+  // The flag of the player's nation beside the name, the question's marks.
+  EXPECT_TRUE(HasQuad(Cockpit::kFlagSprite + human.nation, 200, 465, 215, 480));
+  EXPECT_TRUE(HasQuad(9, 140, 260, 180, 290));
+  EXPECT_TRUE(HasQuad(8, 600, 260, 640, 290));
   uint32_t box = PixelAt(*racer, 250, 490);
   EXPECT_GT(box & 0xFF, (box >> 16) & 0xFF) << std::hex << box;
 
@@ -162,6 +188,8 @@ TEST_F(CockpitRace, EveryPhaseShowsItsPanels)
   Frame();
   Shot(1);
   EXPECT_NE(Find("%", 700, 270, 800, 300), nullptr);
+  // 24 meter segments and 24 auto-start strips.
+  EXPECT_EQ(Quads(12).size(), 48u);
 
   // The first split: the split panel sliding in, the bar with its marks.
   ASSERT_TRUE(RunUntil([&] { return game->phase == RP_RUNNING && game->checkpoint == 1 && game->splitDisplayMs < 5000; }));
@@ -171,6 +199,12 @@ TEST_F(CockpitRace, EveryPhaseShowsItsPanels)
   EXPECT_NE(Find(Narrow(GetText(53)), 0, 10, 250, 40), nullptr);
   EXPECT_NE(Find(".", 660, 45, 800, 80), nullptr);
   EXPECT_NE(Find(Narrow(GetText(46)), 660, 80, 800, 110), nullptr);
+  // The progress marker on the bar, the first split's mark reached.
+  EXPECT_TRUE(HasQuad(16, 29, 134, 31, 538));
+  bool reached = false;
+  for (const ShapeCorner& mark : Quads(17))
+    reached |= mark.colour == 0xFF00FF00 || mark.colour == 0xFFFF0000;
+  EXPECT_TRUE(reached);
 
   // The pause box over the running race, then the race goes on.
   sGameApp->OnKey(27);
@@ -203,6 +237,9 @@ TEST_F(CockpitRace, EveryPhaseShowsItsPanels)
   ASSERT_GT(entry.runs[0].time, 0);
   EXPECT_NE(Find(Narrow(time), 80, 96, 720, 470), nullptr) << Narrow(time);
   EXPECT_EQ(hud.passPage, 0);
+  // The page buttons.
+  EXPECT_TRUE(HasQuad(3, 319, 530, 321, 532));
+  EXPECT_TRUE(HasQuad(4, 447, 530, 449, 532));
   ASSERT_TRUE(RunUntil([&] { return game->phase == RP_FINAL_RESULTS; }));
   Frame();
   ASSERT_EQ(game->phase, RP_FINAL_RESULTS);
