@@ -155,6 +155,8 @@ public:
   void DrawPanelBox(float x, float y, float width, float height, uint32_t colour);
   // Rebuilds the left split state when the race's checkpoint changed.
   void UpdateSplitState();
+  // The flag of a nation (sprite 18 + nation); none outside the bank.
+  void DrawFlag(int nation, float x0, float y0, float x1, float y1);
 
   uint32_t Colour(int fader) const { return faders[fader].currentColour; }
   mFont* Font(int font) const { return fonts[font]; }
@@ -241,6 +243,5 @@ private:
   void FindHumanPage();
   float PanelAX() const;
   void DrawTab(float x, float y0, float y1, float width, uint32_t colour);
-  void DrawFlag(int nation, float x0, float y0, float x1, float y1);
   void PrintTableTime(float x, float y, int ms);
 };

@@ -304,6 +304,22 @@ TEST_F(CockpitTest, CourseProgressStaysOnTheCourse)
   physics.gateCount = 0;
 }
 
+// A nation from the driver data outside the bank draws no flag.
+TEST_F(CockpitTest, OnlyNationsOfTheBankHaveAFlag)
+{
+  OpenRaceBanks();
+  cockpit.Init(nullptr, nullptr);
+  const int last = Cockpit::kBankSprites - 1 - Cockpit::kFlagSprite;
+  for (int nation : {-1, 0, last, last + 1, 1000}) {
+    cockpit.sprites->ClearFrame();
+    cockpit.DrawFlag(nation, 10, 10, 40, 30);
+    int quads = 0;
+    for (int sprite = 0; sprite < cockpit.sprites->SpriteCount(); sprite++)
+      quads += cockpit.sprites->TextureQuads(sprite);
+    EXPECT_EQ(quads, nation >= 0 && nation <= last ? 1 : 0) << nation;
+  }
+}
+
 // The phase is set once; key 113 toggles the debug flag.
 TEST_F(CockpitTest, PhaseOnceAndTheDebugKey)
 {
