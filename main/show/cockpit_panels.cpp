@@ -56,11 +56,6 @@ uint32_t WithAlpha(uint32_t colour, float share)
   return (colour & 0x00FFFFFF) | alpha << 24;
 }
 
-bool PausedResults(const Cockpit& c)
-{
-  return c.pauseBox->open != 0;
-}
-
 }  // namespace
 
 void ShortenRacerName(char16_t* name, int size, const char16_t* first, const char16_t* last, float width)
@@ -102,8 +97,6 @@ void Cockpit::PrintTableTime(float x, float y, int ms)
 
 void Cockpit::Paint()
 {
-  if (!sprites)
-    return;
   GameInput* input = game->input;
   if (game->bestTimePlace >= 0 && game->bestTimePlace <= 2 && !pauseBox->open)
     PaintStartSignal();
@@ -127,11 +120,11 @@ void Cockpit::Paint()
     case RP_FINISH: PaintRunningPanels(); break;
     case RP_REPLAY: PaintReplayMark(); break;
     case RP_PASS_RESULTS:
-      if (!PausedResults(*this))
+      if (!pauseBox->open)
         PaintPassResults();
       break;
     case RP_FINAL_RESULTS:
-      if (!PausedResults(*this))
+      if (!pauseBox->open)
         PaintFinalResults();
       break;
     default: break;
