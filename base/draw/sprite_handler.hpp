@@ -120,6 +120,9 @@ public:
   // The current buffer's quads of a texture, in the order they were added.
   const SpriteQuad* FirstQuad(int texture) const { return heads_[buffer_][texture]; }
   int TextureQuads(int texture) const { return counts_[texture]; }
+  // The quads of a texture that the last Flush handed on, in the order they
+  // were added; they stay until the next Flush.
+  const SpriteQuad* FlushedQuad(int texture) const { return heads_[buffer_ ^ 1][texture]; }
   const sScreenMapping& Mapping() const { return mapping_; }
 
 private:

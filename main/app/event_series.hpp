@@ -15,6 +15,7 @@
 
 class sWordReader;
 class sWordWriter;
+class TableWidget;
 
 constexpr int kSeriesEvents = 15;
 // The slot number of the special event in a calendar pick.
@@ -64,6 +65,9 @@ struct EventSeries {
   // A copy of the n-th event (from 0) in calendar order, regular and
   // special together; a cleared event when there is none.
   RaceEvent NthEventByDate(int n) const;
+  // One page (0 to 3) of twelve places of the regular or special standings
+  // (as they stand) into the table under the title (results_drawing.cpp).
+  void DrawStandings(TableWidget& table, int page, const char16_t* title, bool special, bool pulse) const;
   // Name text 0 (first) or 1 (second) of the current language.
   const char16_t* Name(int which) const;
 

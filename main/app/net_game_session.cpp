@@ -359,6 +359,29 @@ void NetGameSession::SendPlayerRecord(const ResultEntry& entry)
   blob->Release();
 }
 
+int NetGameSession::PresentCount() const
+{
+  int present = 0;
+  for (int player = 0; player < kNetPlayers; player++)
+    present += PlayerRecord(player).Word(1) != kPlayerAbsent;
+  return present;
+}
+
+int NetGameSession::FinishedCount(int pass) const
+{
+  int finished = 0;
+  for (int player = 0; player < kNetPlayers; player++) {
+    const sNetBlob& record = PlayerRecord(player);
+    finished += record.Word(1) != kPlayerAbsent && record.Word(2) >= pass;
+  }
+  return finished;
+}
+
+void NetGameSession::Title(char16_t* text, int size) const
+{
+  CopyText(Record(), 2 * NetSessionRecord::Name, text, size);
+}
+
 void NetGameSession::ClearResultRecords()
 {
   for (int entry = 0; entry < kNetResults; entry++) {

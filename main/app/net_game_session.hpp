@@ -106,6 +106,12 @@ public:
   void SendPlayerRecord(const ResultEntry& entry);
 
   void ClearResultRecords();
+  // What the race's results read: the present players, those of them whose
+  // vote shows that they finished the pass, and the session's name
+  // (bounded by its record, always terminated).
+  int PresentCount() const;
+  int FinishedCount(int pass) const;
+  void Title(char16_t* text, int size) const;
   // Starts the race when every present player is ready (and one is), in
   // the lobby or between rounds.
   void CheckAllReady();

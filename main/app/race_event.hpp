@@ -9,6 +9,7 @@
 
 class sWordReader;
 class sWordWriter;
+class TableWidget;
 
 constexpr int kEventEntries = 48;
 // Run 0 is the training run, runs 1 and 2 the race runs.
@@ -85,6 +86,13 @@ struct RaceEvent {
   int DateKey() const;
   // Day 1 to 31 and month 1 to 12.
   bool HasValidDate() const;
+
+  // One page (0 to 3) of twelve of the entries that hold a driver, in
+  // their order, into the table under the title: the run of the pass, or
+  // with `bothRuns` both race runs and their sum (results_drawing.cpp).
+  void DrawResults(TableWidget& table, int page, const char16_t* title, bool bothRuns, bool pulse, int pass) const;
+  // The driver's row in DrawResults' list (from 0); -1 when not entered.
+  int ShownPlace(int id) const;
 
   // Record version 1: the 48 entries, the int, discipline, league, special
   // flag, month, venue, day. A value outside its range fails the read.

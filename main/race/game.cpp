@@ -319,7 +319,8 @@ void Game::UpdateRaceView()
   raceView.netSession = session != nullptr;
   raceView.agreedVote = session ? session->Record().Word(NetSessionRecord::AgreedVote) : 0;
   raceView.pass = pass;
-  raceView.startPanel = cockpit->startPanel != 0;
+  // The camera's start-panel flag: the start meter's slide C is in.
+  raceView.startPanel = cockpit->slideFlags[Cockpit::kCIn] != 0;
   raceView.skierOption = skierOption != 0;
   raceView.bestPlace = bestTimePlace;
   raceView.requestPhase = RequestPhaseOf;

@@ -109,6 +109,9 @@ public:
   void FinishRun();
   // The transitions of the phase table; Paint runs them every frame.
   void UpdatePhases();
+  // The event the pass results show: in a career race the league's event
+  // of this calendar position (with the league's index), else the cup's.
+  RaceEvent* ShownRaceEvent(int* leagueIndex) const;
 
   // The race landscape's height at a grid vertex.
   float GridHeight(int x, int z) const;
@@ -154,7 +157,11 @@ public:
   uint8_t computerStarter = 0;
   uint8_t confirmLatch = 0;
   uint8_t skierOption = 0;
-  uint8_t defaultAnswerOption = 0;
+  uint8_t defaultAnswerOption = 0;  // the training-run option of the menu
+  // The start signal's index (the HUD sets -1 at the start) and the
+  // key-pressed flag the start panel clears.
+  int32_t startSignal = -1;
+  uint8_t keyPressed = 0;
   uint8_t leaguePlacing = 0;
   int32_t placingWord = 0;
 

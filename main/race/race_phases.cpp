@@ -47,7 +47,7 @@ constexpr float kTightPass = 1.5f;
 // The results buttons and the waiting text of a network race.
 constexpr int kButtonX = 384, kButtonY = 531;
 constexpr int kWaitingText = 808;
-constexpr uint32_t kTextColour = 0xFFFFFFFF;
+constexpr int kNextButton = 2;  // the HUD bank's "next" symbol
 // The pad buttons of the confirm and pause (key-binding words).
 constexpr int kConfirmWord = 2;
 constexpr int kPauseWord = 11;
@@ -159,6 +159,8 @@ void Game::SetPhase(int newPhase)
     break;
   case RP_PASS_RESULTS:
   case RP_FINAL_RESULTS:
+    // The confirm that ended the replay does not skip the results too.
+    confirmLatch = 0;
     computerStarter = 0;
     StartAmbience();
     StartCrowdLoops();
@@ -192,12 +194,12 @@ bool Game::Confirmed()
   return confirm;
 }
 
-// The pause box: answer 0 leaves the race, 2 leaves it for good; any
-// answer closes the box.
+// The pause box: answer 0 leaves the race, 2 leaves it for good. Answering
+// closed the box; the race acts once on the answer and clears it.
 void Game::HandlePause()
 {
   CockpitDialog& box = *cockpit->pauseBox;
-  if (!box.open || !box.answered)
+  if (!box.answered)
     return;
   if (box.selection == 0 || box.selection == 2) {
     sMenu->raceAborted = 1;
@@ -219,27 +221,29 @@ void Game::UpdatePhases()
   if (paused)
     return;
   int agreed = session ? session->Record().Word(NetSessionRecord::AgreedVote) : pass;
-  // The results screens go on with their button, action 1 or a confirm.
+  // The results screens go on with their button (drawn only there), action
+  // 1 or a confirm.
+  bool results = phase == RP_PASS_RESULTS || phase == RP_FINAL_RESULTS;
   bool next = confirm || (input && input->actions[kActionConfirm].pressed) ||
-              cockpit->Button(kButtonX, kButtonY, 0, cockpit->buttonState[0]);
+              (results && cockpit->Button(kButtonX, kButtonY, kNextButton, cockpit->clickSnapshot));
   bool sessionReady = agreed >= pass;
   switch (phase) {
   case RP_INTRO:
     if (confirm && sessionReady)
       RequestPhase(RP_READY);
     else if (!sessionReady)
-      cockpit->PrintCentered(400, 550, GetText(kWaitingText), kTextColour);
+      cockpit->PrintCentered(400, 550, GetText(kWaitingText));
     break;
   case RP_READY:
     if (!sessionReady) {
-      cockpit->PrintCentered(400, 550, GetText(kWaitingText), kTextColour);
+      cockpit->PrintCentered(400, 550, GetText(kWaitingText));
       break;
     }
     if (!IsHuman())
       break;
     if (questionOpen) {
       CockpitDialog& question = *cockpit->question;
-      if (question.open && question.answered) {
+      if (question.answered) {
         int answer = question.selection;
         question.Close();
         questionOpen = 0;
@@ -526,6 +530,20 @@ RaceEvent* Game::CurrentRaceEvent() const
   if (!setup->cup || setup->eventIndex < 0 || setup->eventIndex > kSpecialSlot)
     return nullptr;
   return &setup->cup->Slot(setup->eventIndex);
+}
+
+RaceEvent* Game::ShownRaceEvent(int* leagueIndex) const
+{
+  if (setup->mode == RM_CAREER) {
+    League* league = sLeagues.Current();
+    if (!league)
+      return nullptr;
+    int series = 0;
+    bool special = false;
+    *leagueIndex = sLeagues.CurrentLeague();
+    return league->NthEventByDate(setup->eventIndex, &series, &special);
+  }
+  return CurrentRaceEvent();
 }
 
 void Game::FinishRun()

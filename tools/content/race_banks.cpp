@@ -9,6 +9,7 @@
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
+#include "tools/content/hud_sprites.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/skeleton_content.hpp"
 #include "tools/content/sprite_banks.hpp"
@@ -83,7 +84,7 @@ BankContent ContentOf(int bank)
   case 8:  // the render-to-texture sprites
     return {{}, {}, 4};
   case 9:  // the HUD sprites
-    return {{}, {}, 37};
+    return {{}, {}, kHudSprites};
   default:  // the start crew: the skier's skeleton and body
     return {SkierKeys(), {0xF430, 0xF431, 0xF530, 0xF531}, 0};
   }
@@ -214,9 +215,12 @@ sBitmap* BorderPicture()
 
 // The pictures of a sprite bank: the course border's first; the
 // render-to-texture bank's first two back the display boards' rows in
-// black and white; the others are labelled tiles.
+// black and white; the HUD's are drawn by their own generator; the others
+// are labelled tiles.
 std::vector<sBitmap*> BankPictures(int bank)
 {
+  if (std::strcmp(kRaceBanks[bank].name, "gfx/game/cockpitsprite_pch.fin") == 0)
+    return HudSpritePictures();
   std::vector<sBitmap*> pictures;
   if (std::strcmp(kRaceBanks[bank].name, "gfx/game/zorva_sprite_pch.fin") == 0)
     pictures.push_back(BorderPicture());

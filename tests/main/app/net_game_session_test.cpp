@@ -111,6 +111,29 @@ TEST_F(NetSession, HoldsEveryRecordInReplicationOrder)
   copy->Release();
 }
 
+// What the race's results read: present players, those whose vote shows
+// the pass finished, and the session's name, whole and terminated even
+// when it fills its record.
+TEST_F(NetSession, ResultsReadFinishedPlayersAndTheTitle)
+{
+  EXPECT_EQ(session_->PresentCount(), 0);
+  SetState(0, kPlayerRacing);
+  SetState(3, kPlayerRacing);
+  session_->PlayerRecord(0).SetWord(2, 2);
+  session_->PlayerRecord(3).SetWord(2, 1);
+  session_->PlayerRecord(5).SetWord(2, 2);  // absent: not counted
+  EXPECT_EQ(session_->PresentCount(), 2);
+  EXPECT_EQ(session_->FinishedCount(2), 1);
+  EXPECT_EQ(session_->FinishedCount(1), 2);
+  for (int word = 0; word < NetSessionRecord::kNameUnits / 2; word++)
+    Record().SetWord(NetSessionRecord::Name + word, 0x00410041);
+  char16_t title[64];
+  session_->Title(title, 64);
+  EXPECT_EQ(std::u16string(title), std::u16string(NetSessionRecord::kNameUnits, u'A'));
+  session_->Title(title, 4);
+  EXPECT_EQ(std::u16string(title), u"AAA");
+}
+
 TEST_F(NetSession, HostAppliesGameMessages)
 {
   Advance(500);
