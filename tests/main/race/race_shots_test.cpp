@@ -25,6 +25,7 @@
 #include "main/race/game.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/skier_physics.hpp"
+#include "main/show/cockpit.hpp"
 #include "main/show/race_effect.hpp"
 #include "tests/main/app/game_archives.hpp"
 #include "tests/main/app/quick_race.hpp"
@@ -129,6 +130,9 @@ protected:
     Game* game = race_.Start(0, [option](RaceSetup& setup) { setup.detail[RaceSetup::kPostFxWord].i = option; });
     if (!game || (game->compositor != nullptr) != (option == 2))
       return false;
+    // The glow is judged on the scene: the HUD, drawn over it unblurred
+    // after the passes, stays out of the picture.
+    game->cockpit->visible = 0;
     while (sGameApp->CurrentState() == FS_RACE && race_.frames < 60000) {
       race_.Play(QuickRace::kRaceThisRun, 10);
       if (game->phase == RP_RUNNING && game->physics->nextGate >= game->physics->gateCount / 2) {
