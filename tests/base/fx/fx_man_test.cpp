@@ -15,6 +15,7 @@
 #include "base/fx/fx_placements.hpp"
 #include "base/fx/fx_scenery_effects.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/base/fx/fx_fixture.hpp"
 #include "tools/content/race_banks.hpp"
 
 #include <cstdlib>
@@ -189,7 +190,6 @@ TEST_F(FxManTest, TheBaseEffectFailsItsInit)
 TEST_F(FxManTest, PointsComeFromTheFirstPlacementsHoldingTheId)
 {
   auto* man = sNEW(FxMan);
-  man->LoadPlacements("level/missing_fx.scl");  // leaves no placements
   const FxPoint* points = reinterpret_cast<const FxPoint*>(&log);
   EXPECT_EQ(man->FindPoints(0x3000, &points), 0);
   EXPECT_EQ(points, nullptr);
@@ -237,7 +237,8 @@ TEST_F(FxManTest, BanksOfTheWrongClassOrTwiceLoadedSpritesStop)
   auto* man = sNEW(FxMan);
   EXPECT_FATAL(man->LoadStaticMeshes("gfx/fx_man/fx_bone_pch.fin"), "Assertion");
   EXPECT_FATAL(man->LoadBoneMeshes("gfx/fx_man/nothing.fin"), "Assertion");
-  EXPECT_FATAL(man->LoadPlacements("gfx/fx_man/fx_static_pch.fin"), "Assertion");
+  EXPECT_FATAL(man->LoadPlacements("gfx/fx_man/fx_static_pch.fin"), "cannot load gfx/fx_man/fx_static_pch.fin");
+  EXPECT_FATAL(man->LoadPlacements("level/missing_fx.scl"), "cannot load level/missing_fx.scl");
   man->LoadSprites("gfx/fx_man/fx_sprite_pch.fin");
   EXPECT_FATAL(man->LoadSprites("gfx/fx_man/fx_sprite_pch.fin"), "FXMAN: Sprites already loaded!\n");
   man->LoadSpritesRTT("gfx/fx_man/fx_spriteRTT_pch.fin");
@@ -333,7 +334,7 @@ TEST_F(FxManTest, TheRaceEffectsStartOnTheGeneratedBanks)
 }
 
 // The seeds of the bank fuzz target are what the writers make: every race
-// bank and a placements record with points (KANDRELL_REMAKE_FUZZ_SEEDS=1
+// bank and a placements record with all four groups (KANDRELL_REMAKE_FUZZ_SEEDS=1
 // writes them again).
 TEST_F(FxManTest, TheBankFuzzSeedsAreTheWritersOutput)
 {
@@ -343,9 +344,7 @@ TEST_F(FxManTest, TheBankFuzzSeedsAreTheWritersOutput)
     seeds.push_back({name.substr(name.rfind('/') + 1), bank.bytes});
   }
   FxPlacements* placements = sNEW(FxPlacements);
-  const FxPoint points[] = {{{1, 2, 3, 4}}, {{5, 6, 7, 8}}, {{9, 10, 11, 12}}};
-  placements->AddPoints(0x3000, points, 2);
-  placements->AddPoints(0x3001, points + 2, 1);
+  FillPlacements(*placements);
   std::vector<uint32_t> words = WriteWords(placements);
   placements->Release();
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(words.data());
