@@ -1,8 +1,8 @@
 #pragma once
 // The model and sprite banks the race loads, written as object streams with
-// the broker's writer: the border, HUD and effect sprite banks, the game
-// objects (gate poles, markers, the extra course objects), the skier model
-// and the FX manager's mesh banks. Each is one painter or sprite set with
+// the broker's writer: the border and HUD sprite banks, the game objects
+// (gate poles, markers, the extra course objects), the skier model and the
+// start crew. Each is one painter or sprite set with
 // the part keys, sub-mesh keys, bone ids and sprite counts the race and its
 // effects ask for; the game objects' gate poles and markers carry their
 // meshes (coloured, untextured).

@@ -16,6 +16,7 @@
 #include "base/fx/fx_scenery_effects.hpp"
 #include "tests/base/core/broker_fixture.hpp"
 #include "tests/base/fx/fx_fixture.hpp"
+#include "tools/content/fx_content.hpp"
 #include "tools/content/race_banks.hpp"
 
 #include <cstdlib>
@@ -70,6 +71,8 @@ protected:
     sPackWriter writer;
     for (const NamedBank& bank : MakeRaceBanks())
       writer.Add(bank.name, bank.bytes.data(), bank.bytes.size(), sPackStorage::Stored);
+    for (const NamedBank& file : MakeFxFiles())
+      writer.Add(file.name, file.bytes.data(), file.bytes.size(), sPackStorage::Stored);
     const FxPoint first[] = {{{1, 2, 3, 4}}, {{5, 6, 7, 8}}};
     const FxPoint second[] = {{{9, 9, 9, 9}}};
     AddPlacements(writer, "level/a_fx.scl", {{0x3000, first, 2}});
