@@ -98,11 +98,9 @@ using namespace impostor;
 
 namespace {
 
-struct QuadVertex {
-  float x, y, z;
-  uint32_t colour;
-  float u, v;
-};
+// The band materials draw both faces: the billboards' corners run
+// clockwise on screen.
+constexpr uint32_t kNoCulling = 0x8;
 
 sMaterial* NewMaterial(int shading, uint32_t flags)
 {
@@ -150,17 +148,13 @@ void ImpostorRenderer::InitTargets(int width, int height, int levels, int diviso
       disabled_ = true;
       return;
     }
-    sMaterial* material = levelMaterials_[level] = NewMaterial(2, 120);
-    material->SetTexture(0, target);
-    material->texParam[0] = 256;
-    levelGeometries_[level] = sNEW(sGeometry);
     width /= divisor;
     height /= divisor;
   }
   int bands = 2 * levels;
   for (int i = 0; i < bands; i++) {
     bool crossFade = i % 2 == 1 && i != bands - 1;
-    sMaterial* material = bandMaterials_[i] = NewMaterial(crossFade ? 25 : 3, 0x4101);
+    sMaterial* material = bandMaterials_[i] = NewMaterial(crossFade ? 25 : 3, 0x4101 | kNoCulling);
     material->drawPriority = bands + basePriority - i;
     material->texParam[0] = material->texParam[1] = 256;
     if (crossFade) {
@@ -172,35 +166,12 @@ void ImpostorRenderer::InitTargets(int width, int height, int levels, int diviso
   }
 }
 
-void ImpostorRenderer::BuildLevels()
+void ImpostorRenderer::BuildLevels(const std::function<void(sTexture* target)>& drawCells)
 {
-  if (disabled_ || !sEng)
+  if (disabled_)
     return;
-  // An orthographic camera that sees one unit across: the quad fills the
-  // target, image up along +y.
-  sViewport view;
-  view.Init();
-  view.rotation.Identity();
-  view.position = sFVector{0.0f, 0.0f, 10.0f};
-  view.orthographic = 1;
-  view.zoomX = view.zoomY = 1000.0f;
-  view.clearFlags = 0;
-  sFMatrix identity;
-  identity.Identity();
-  for (int level = 1; level < levelCount_; level++) {
-    if (!sEng->BeginView(view, levels_[level], nullptr))
-      continue;
-    const QuadVertex quad[4] = {{-0.5f, 0.5f, 0.0f, 0xFFFFFFFF, 0, 0},
-                                {0.5f, 0.5f, 0.0f, 0xFFFFFFFF, 1, 0},
-                                {-0.5f, -0.5f, 0.0f, 0xFFFFFFFF, 0, 1},
-                                {0.5f, -0.5f, 0.0f, 0xFFFFFFFF, 1, 1}};
-    sGeometry* geometry = levelGeometries_[level];
-    geometry->Begin();
-    geometry->AddQuads24(quad, 1);
-    geometry->End();
-    sEng->AddJob(geometry, levelMaterials_[level - 1], &identity);
-    sEng->EndView();
-  }
+  for (int level = 1; level < levelCount_; level++)
+    drawCells(levels_[level]);
 }
 
 // The four corners shared by every billboard: upright (across the view
@@ -284,11 +255,8 @@ void ImpostorRenderer::Paint(sBillboard* instances, int count, float objectSize,
 
 void ImpostorRenderer::Release()
 {
-  for (int level = 0; level < kMaxLevels; level++) {
-    sRelease(levelMaterials_[level]);
-    sRelease(levelGeometries_[level]);
-    sRelease(levels_[level]);
-  }
+  for (sTexture*& level : levels_)
+    sRelease(level);
   for (sMaterial*& material : bandMaterials_)
     sRelease(material);
   for (sGeometry*& batch : batches_)

@@ -2,7 +2,7 @@
 // ImpostorRenderer: draws very many small objects (trees, spectators) as
 // camera-facing billboards textured from a render-to-texture atlas. The
 // owner renders its meshes into the cells of the atlas (level 0) each
-// frame; BuildLevels filters each smaller level from the one before; Paint
+// frame and, through BuildLevels, into each smaller level; Paint
 // buckets the instances by depth (no sort), splits the depth range into
 // bands that use ever smaller levels, cross-fades between them, fades the
 // far end out and queues the billboards far to near.
@@ -11,6 +11,7 @@
 #include "base/gfx/draw_list.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class sGeometry;
@@ -68,8 +69,10 @@ public:
   // the band materials; a target that cannot be made disables the
   // renderer. Needs the device.
   void InitTargets(int width, int height, int levels, int divisor, int basePriority, int across, int down);
-  // Each smaller level filtered from the one before.
-  void BuildLevels();
+  // Each smaller level drawn by the owner's cell painter, as level 0 is.
+  // (A copy of each level from the one before showed the wrong part of
+  // the source on the offscreen device, so the levels are drawn.)
+  void BuildLevels(const std::function<void(sTexture* target)>& drawCells);
   // Queues the instances (their spare word gets their depth): object size
   // and quality set where the bands change level; d and e squash the
   // billboards' width and height (at most 0.99).
@@ -94,8 +97,6 @@ private:
   void DrawBand(const impostor::BandRun& run, const sFVector corners[4]);
 
   sTexture* levels_[impostor::kMaxLevels] = {};
-  sMaterial* levelMaterials_[impostor::kMaxLevels] = {};
-  sGeometry* levelGeometries_[impostor::kMaxLevels] = {};
   sGeometry* batches_[impostor::kGeometries] = {};
   sMaterial* bandMaterials_[2 * impostor::kMaxLevels] = {};
   int limits_[2 * impostor::kMaxLevels + 1] = {};

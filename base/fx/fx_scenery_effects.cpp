@@ -3,18 +3,6 @@
 #include "base/core/random.hpp"
 #include "base/fx/fx_man.hpp"
 
-FxTreesEffect::FxTreesEffect(const sLightSet* lightTemplate)
-{
-  if (lightTemplate)
-    light = *lightTemplate;
-}
-
-bool FxTreesEffect::Init()
-{
-  meshIndex = owner->GetMesh(meshId);
-  return true;
-}
-
 FxAudienceEffect::FxAudienceEffect(const char* file) : animationFile(file) {}
 
 bool FxAudienceEffect::Init()

@@ -4,11 +4,13 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
+#include "base/core/rounding.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/fx/fx_man.hpp"
 #include "base/fx/fx_placed_effects.hpp"
 #include "base/fx/fx_scenery_effects.hpp"
+#include "base/fx/fx_trees_effect.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/app/text_table.hpp"
@@ -47,13 +49,13 @@ void Game::InitFx()
   lights[1] = lights[0];
 
   trees = sNEW(FxTreesEffect, &lights[0]);
-  trees->enabled = 1;
-  float count = (float(sRandom(21)) + setup->conditions.values[0]) * 0.030303031f;
-  trees->treeCount = std::clamp(int(count), 0, 2);
-  if (trees->treeCount == 0 && sRandom(100) < 50)
-    trees->treeCount = 1;
-  trees->sway = int(setup->detail[kDetailFloatWord].f * 65536.0f);
-  trees->renderFlags = 0x80000001;
+  trees->textureDetail = 1;
+  float kind = (float(sRandom(21)) + setup->conditions.values[0]) * 0.030303031f;
+  trees->kind = std::clamp(sFloorToInt(kind), 0, 2);
+  if (trees->kind == 0 && sRandom(100) < 50)
+    trees->kind = 1;
+  trees->kept = sFloorToInt(setup->detail[kDetailFloatWord].f * 65536.0f);
+  trees->lightSelector = 0x80000001;
   fx->LoadStaticMeshes("gfx/fx_man/fx_static_pch.fin", &lights[0]);
   fx->LoadSprites("gfx/fx_man/fx_sprite_pch.fin");
   fx->LoadSpritesRTT("gfx/fx_man/fx_spriteRTT_pch.fin");

@@ -17,6 +17,7 @@
 #include "base/fx/fx_placed_effects.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/fx/fx_scenery_effects.hpp"
+#include "base/fx/fx_trees_effect.hpp"
 #include "main/race/camera.hpp"
 #include "main/race/game.hpp"
 #include "main/race/game_effect.hpp"

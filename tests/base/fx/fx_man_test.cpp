@@ -14,6 +14,7 @@
 #include "base/fx/fx_placed_effects.hpp"
 #include "base/fx/fx_placements.hpp"
 #include "base/fx/fx_scenery_effects.hpp"
+#include "base/fx/fx_trees_effect.hpp"
 #include "tests/base/core/broker_fixture.hpp"
 #include "tests/base/fx/fx_fixture.hpp"
 #include "tools/content/fx_content.hpp"
@@ -317,8 +318,7 @@ TEST_F(FxManTest, TheRaceEffectsStartOnTheGeneratedBanks)
     man->AddEffect(effect);
   man->InitEffects();
   for (FxEffect* effect : all)
-    EXPECT_TRUE(effect->active);
-  EXPECT_GE(trees->meshIndex, 1);
+    EXPECT_EQ(effect->active, effect != trees) << "the trees need their placements";
   EXPECT_GE(flags->meshIndex, 1);
   EXPECT_GE(board->meshIndex, 1);
   EXPECT_FLOAT_EQ(audience->CrowdDistance(), 400.0f);
