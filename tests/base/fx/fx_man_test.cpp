@@ -312,13 +312,14 @@ TEST_F(FxManTest, TheRaceEffectsStartOnTheGeneratedBanks)
   auto* paths = sNEW(FxPathAnimEffect);
   const float sun[3] = {1, 2, 3};
   auto* glare = sNEW(FxSunGlareEffect, sun);
-  FxEffect* all[] = {paths, sNEW(FxMeshInstancesEffect), sNEW(FxBurstEffect), glare, sNEW(FxLodMeshEffect),
+  auto* lod = sNEW(FxLodMeshEffect);
+  FxEffect* all[] = {paths, sNEW(FxMeshInstancesEffect), sNEW(FxBurstEffect), glare, lod,
                      flags, board, audience, trees};
   for (FxEffect* effect : all)
     man->AddEffect(effect);
   man->InitEffects();
   for (FxEffect* effect : all)
-    EXPECT_EQ(effect->active, effect != trees) << "the trees need their placements";
+    EXPECT_EQ(effect->active, effect != trees && effect != lod) << "the trees and turning objects need placements";
   EXPECT_GE(flags->meshIndex, 1);
   EXPECT_GE(board->meshIndex, 1);
   EXPECT_FLOAT_EQ(audience->CrowdDistance(), 400.0f);

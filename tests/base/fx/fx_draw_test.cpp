@@ -1,6 +1,7 @@
-// The trees drawn on the offscreen device: the atlas holds a tree in each
-// quadrant, and a placed tree shows as a billboard where its point
-// projects.
+// The effects drawn on the offscreen device: the trees' atlas holds a tree
+// in each quadrant, and a placed tree shows as a billboard where its point
+// projects; the sun glare at the screen centre gets full brightness and
+// one behind the camera draws nothing.
 #include "base/core/broker.hpp"
 #include "base/core/math_tables.hpp"
 #include "base/core/memory.hpp"
@@ -9,6 +10,7 @@
 #include "base/core/random.hpp"
 #include "base/draw/impostor_renderer.hpp"
 #include "base/fx/fx_man.hpp"
+#include "base/fx/fx_placed_effects.hpp"
 #include "base/fx/fx_placements.hpp"
 #include "base/fx/fx_trees_effect.hpp"
 #include "base/gfx/engine.hpp"
@@ -56,10 +58,15 @@ protected:
     man_ = sNEW(FxMan);
     man_->LoadPlacements("level/t_fx.scl");
     man_->LoadStaticMeshes("gfx/fx_man/fx_static_pch.fin");
+    man_->LoadSprites("gfx/fx_man/fx_sprite_pch.fin");
     trees_ = sNEW(FxTreesEffect, nullptr);
     trees_->textureDetail = 1;
     man_->AddEffect(trees_);
-    man_->InitEffects();
+    // The sun straight ahead, far away.
+    const float sun[3] = {0.0f, 0.0f, -1000.0f};
+    glare_ = sNEW(FxSunGlareEffect, sun);
+    glare_->strength = 0.0f;
+    man_->AddEffect(glare_);
   }
   void TearDown() override
   {
@@ -130,10 +137,13 @@ protected:
   std::string archive_;
   FxMan* man_ = nullptr;
   FxTreesEffect* trees_ = nullptr;
+  FxSunGlareEffect* glare_ = nullptr;
 };
 
 TEST_F(FxTrees, TheAtlasHoldsATreeInEachQuadrant)
 {
+  glare_->enabled = 0;
+  man_->InitEffects();
   ASSERT_TRUE(trees_->active);
   ASSERT_FALSE(trees_->Renderer().Disabled());
   ShowLevel(0);
@@ -143,6 +153,8 @@ TEST_F(FxTrees, TheAtlasHoldsATreeInEachQuadrant)
 
 TEST_F(FxTrees, APlacedTreeShowsWhereItsPointProjects)
 {
+  glare_->enabled = 0;
+  man_->InitEffects();
   SceneFrame();
   sTransformSet transform;
   transform.Init();
@@ -153,6 +165,29 @@ TEST_F(FxTrees, APlacedTreeShowsWhereItsPointProjects)
   ASSERT_TRUE(transform.Project(tree.position, screen));
   EXPECT_NE(Pixel(int(screen.x * 256.0f), int(screen.y * 256.0f)), kClear & 0xFFFFFF);
   EXPECT_EQ(Pixel(5, 5), kClear & 0xFFFFFF) << "the sky stays clear";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FxTrees, TheSunAtTheCentreGetsFullBrightness)
+{
+  man_->InitEffects();
+  ASSERT_TRUE(glare_->active);
+  trees_->active = 0;  // the sky only
+  SceneFrame();
+  EXPECT_FLOAT_EQ(glare_->distance, 0.0f);
+  EXPECT_EQ(FxSunGlareEffect::Brightness(0.0f, 0.0f), 160);
+  EXPECT_EQ(FxSunGlareEffect::Brightness(0.0f, 0.5f), 80);
+  EXPECT_EQ(FxSunGlareEffect::Brightness(0.7f, 0.0f), 0) << "thick haze";
+  EXPECT_EQ(FxSunGlareEffect::Brightness(0.0f, 1.0f), 0);
+  // Behind the camera nothing is measured or drawn.
+  glare_->position[2] = 1000.0f;
+  glare_->distance = -1.0f;
+  SceneFrame();
+  EXPECT_FLOAT_EQ(glare_->distance, -1.0f);
+  EXPECT_EQ(Pixel(128, 128), kClear & 0xFFFFFF);
 }
 
 }  // namespace
