@@ -47,9 +47,12 @@ public:
 
   explicit FxFlagEffect(const sLightSet* light);
   bool Init() override;
-  // Gives every flag the first picture with probability 35 in 100, else the
-  // second.
-  void SetFlagPictures(int first, int second);
+  // The first nation's flag among the effect sprites.
+  static constexpr int kNationFlags = 12;
+
+  // Gives every flag the first nation's flag with probability 35 in 100,
+  // else the second's.
+  void SetFlagNations(int first, int second);
 
   uint32_t id = kId;
   uint32_t meshId = kMeshId;

@@ -23,13 +23,12 @@
 
 namespace {
 
-// The fixed texts of the display board after the venue's name.
-constexpr int kBoardTexts[7] = {806, 807, 809, 810, 811, 812, 813};
+// The fixed texts of the display board after the venue's name: text
+// table entries 18 to 24.
+constexpr int kFirstBoardText = 18;
 constexpr uint32_t kFxMeshes[3] = {0xF1500, 0xF1501, 0xF1502};
 // The venue's name text.
 constexpr int kVenueText = 462;
-// The flag pictures of the drivers' nations follow those of the venues.
-constexpr int kNationFlags = 12;
 
 }  // namespace
 
@@ -90,7 +89,7 @@ void Game::InitFx()
   boardTexts[1] = driver->lastName;
   boardTexts[2] = GetText(kVenueText + venue);
   for (int i = 0; i < 7; i++)
-    boardTexts[3 + i] = GetText(kBoardTexts[i]);
+    boardTexts[3 + i] = GetText(kFirstBoardText + i);
   board = sNEW(FxDisplayBoardEffect, nullptr, boardTexts, &lights[0]);
   fx->AddEffect(board);
   fx->AddEffect(audience);
@@ -99,6 +98,9 @@ void Game::InitFx()
   fx->AddEffect(sNEW(CourseBorderEffect, static_cast<sSpriteHandler*>(borderSprites), course, level));
   fx->InitEffects();
   board->redraw = 1;
+  // The points the race environment's course objects stand at.
+  fxPointCount[0] = fx->FindPoints(0x3000, &fxPoints[0]);
+  fxPointCount[1] = fx->FindPoints(0x3001, &fxPoints[1]);
   for (int i = 0; i < 3; i++) {
     fxMeshes[i] = fx->GetMesh(kFxMeshes[i]);
     sVERIFYMSG(fxMeshes[i] > 0 && fxMeshes[i] < fx->MeshCount(), "game: an fx mesh is missing");
@@ -127,5 +129,5 @@ void Game::ShowStarter()
   boardTexts[0] = driver->firstName;
   boardTexts[1] = driver->lastName;
   board->redraw = 1;
-  flags->SetFlagPictures(RaceVenueLook(venue).nation, driver->nation + kNationFlags);
+  flags->SetFlagNations(RaceVenueLook(venue).nation, driver->nation);
 }

@@ -331,9 +331,9 @@ TEST_F(FxManTest, TheRaceEffectsStartOnTheGeneratedBanks)
   paths->timers[3][4] = 1.0f;
   paths->Restart();
   EXPECT_FLOAT_EQ(paths->timers[3][4], FxPathAnimEffect::kTimerStart);
-  flags->SetFlagPictures(1, 2);
+  flags->SetFlagNations(1, 2);
   for (int picture : flags->pictures)
-    EXPECT_TRUE(picture == 1 || picture == 2);
+    EXPECT_TRUE(picture == 13 || picture == 14) << "flags, not the glare and burst sprites";
   sDelete(man);
 }
 

@@ -3,6 +3,7 @@
 // paths' tracks.
 #include "base/core/memory.hpp"
 #include "base/core/word_cursor.hpp"
+#include "base/fx/fx_placed_effects.hpp"
 #include "base/fx/fx_placements.hpp"
 #include "base/fx/fx_track.hpp"
 #include "tests/base/core/broker_fixture.hpp"
@@ -194,6 +195,34 @@ TEST(FxTrackTest, EvaluationByTimeWarpsAndWalksTheSegments)
   track->EvalAtTime(out, 0.5f);
   track->EvalUniform(out, 0.5f);
   EXPECT_FLOAT_EQ(out[0], -7.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The path chain: slot 2 warps the time of the others, slot 0 gives the
+// position, slot 1 the angles; a path without a slot-2 track runs at u.
+TEST(FxPathTest, TheChainOfTracksPlacesTheMesh)
+{
+  FxPath path;
+  path.tracks[0] = Track(3, {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0});
+  path.tracks[1] = Track(3, {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0});
+  sFMatrix at = FxPathAnimEffect::Evaluate(path, 0.5f);
+  EXPECT_NEAR(at.m[3][0], 1.5f, 1e-4f) << "no warp: halfway";
+  EXPECT_FLOAT_EQ(path.runtime[2], 0.5f);
+  sMatrix33 expected;
+  expected.SetRotation(0.0f, 1.0f, 0.0f);
+  EXPECT_NEAR(at.m[1][2], expected.m[1][2], 1e-5f);
+  // A warp holding the second component at 0.25 halves the way.
+  path.tracks[2] = Track(2, {0, 0.25f, 0, 0.25f, 0, 0.25f, 0, 0.25f});
+  at = FxPathAnimEffect::Evaluate(path, 0.9f);
+  EXPECT_NEAR(at.m[3][0], 0.75f, 1e-4f);
+  EXPECT_FLOAT_EQ(path.runtime[0], 0.25f);
+  // A disabled position track leaves the origin.
+  path.tracks[0]->disabled = 1;
+  at = FxPathAnimEffect::Evaluate(path, 0.9f);
+  EXPECT_FLOAT_EQ(at.m[3][0], 0.0f);
 }
 
 }  // namespace
