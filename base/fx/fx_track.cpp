@@ -79,6 +79,18 @@ void FxTrack::EvalAtTime(float* out, float t) const
   }
 }
 
+void FxTrack::SetEvenTiming()
+{
+  times.clear();
+  warps.clear();
+  for (int i = 0; i < count; i++) {
+    int k = i % 4;
+    times.push_back(float(k) / 3.0f);
+    float a = float(k) / 3.0f, b = float(k + 1) / 3.0f;
+    warps.insert(warps.end(), {a, a + (b - a) / 3.0f, a + 2.0f * (b - a) / 3.0f, b});
+  }
+}
+
 bool FxTrack::Read(sWordReader& in)
 {
   in.Word();  // version

@@ -40,6 +40,11 @@ struct FxTrack {
   // At s = segment + fraction; nothing when outside the segments.
   void EvalAt(float* out, float s) const;
 
+  // The writers' timing: control point k of a segment gets the time value
+  // k/3 (every segment 1 long) and a linear warp of its third, k/3 to
+  // (k+1)/3, so that time runs evenly along each segment.
+  void SetEvenTiming();
+
   // False for a damaged record: counts beyond the words left, evaluation
   // components beyond the stored ones or the evaluators' output.
   bool Read(sWordReader& in);

@@ -265,11 +265,8 @@ std::vector<std::unique_ptr<FxPath>> PathsOf(Dresser& d, int group)
       int point = k / 4 * 3 + k % 4;  // segments share their ends
       size_t i = std::min(size_t(point) * (line.centre.size() - 1) / (kSegments * 3), line.centre.size() - 1);
       track->values.insert(track->values.end(), {line.centre[i].x, line.centre[i].y + height, line.centre[i].z});
-      int j = k % 4;
-      track->times.push_back(float(j) / 3.0f);
-      float a = float(j) / 3.0f, b = float(j + 1) / 3.0f;
-      track->warps.insert(track->warps.end(), {a, a + (b - a) / 3.0f, a + 2.0f * (b - a) / 3.0f, b});
     }
+    track->SetEvenTiming();
     path->tracks[0] = std::move(track);
     paths.push_back(std::move(path));
   }
@@ -687,10 +684,7 @@ std::vector<NamedBank> MakeFxFiles()
 
 const RaceBank* FindFxBank(const char* name)
 {
-  for (const RaceBank& bank : kFxBanks)
-    if (std::strcmp(bank.name, name) == 0)
-      return &bank;
-  return nullptr;
+  return FindBank(kFxBanks, kFxBankCount, name);
 }
 
 bool CheckFxBank(const RaceBank& bank, const uint8_t* data, size_t size)

@@ -255,12 +255,17 @@ std::vector<NamedBank> MakeRaceBanks()
   return banks;
 }
 
+const RaceBank* FindBank(const RaceBank* banks, int count, const char* name)
+{
+  for (int i = 0; i < count; i++)
+    if (std::strcmp(banks[i].name, name) == 0)
+      return &banks[i];
+  return nullptr;
+}
+
 const RaceBank* FindRaceBank(const char* name)
 {
-  for (const RaceBank& bank : kRaceBanks)
-    if (std::strcmp(bank.name, name) == 0)
-      return &bank;
-  return nullptr;
+  return FindBank(kRaceBanks, kRaceBankCount, name);
 }
 
 bool CheckRaceBank(const RaceBank& bank, const uint8_t* data, size_t size)

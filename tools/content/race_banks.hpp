@@ -27,6 +27,8 @@ struct NamedBank {
 // Every bank of kRaceBanks, in that order. Makes a broker when none runs.
 std::vector<NamedBank> MakeRaceBanks();
 
+// The bank of that name among the count banks; null when none.
+const RaceBank* FindBank(const RaceBank* banks, int count, const char* name);
 // The bank of that name; null when it is none of the race banks.
 const RaceBank* FindRaceBank(const char* name);
 // True when the data reads back through the broker as the bank's class with

@@ -8,12 +8,7 @@ std::unique_ptr<FxTrack> Track(int d, const std::vector<float>& values, float du
   track->count = int(values.size()) / d;
   track->durationScale = duration;
   track->values = values;
-  for (int i = 0; i < track->count; i++) {
-    int k = i % 4;
-    track->times.push_back(float(k) / 3.0f);
-    float a = float(k) / 3.0f, b = float(k + 1) / 3.0f;
-    track->warps.insert(track->warps.end(), {a, a + (b - a) / 3.0f, a + 2.0f * (b - a) / 3.0f, b});
-  }
+  track->SetEvenTiming();
   return track;
 }
 

@@ -8,9 +8,7 @@
 #include <memory>
 #include <vector>
 
-// A track of the given segments over d-component points: control point k
-// of a segment has the time value k/3 (so every segment is 1 long) and a
-// linear warp of its third, k/3 to (k+1)/3.
+// A track of the given segments over d-component points, timed evenly.
 std::unique_ptr<FxTrack> Track(int d, const std::vector<float>& values, float duration = 1.0f);
 sFMatrix Translation(float x, float y, float z);
 // Billboards under 0x100 (two) and 0 (one), transforms under 0x1000 (two)
