@@ -50,12 +50,14 @@ struct SpriteMaterialRow {
 constexpr uint32_t kKeep = 0xFFFFFFFF;
 constexpr uint32_t kOr = 0x80000000;
 
-// In this order, after every sprite 0-30 got flag 0x4000.
+// In this order, after every sprite 0-30 got flag 0x4000. The glare's
+// sprites also draw both faces (0x8): camera-facing billboards run
+// clockwise on screen, which the device's culling drops.
 constexpr SpriteMaterialRow kSpriteMaterials[] = {
     {0, 0, 1, -1, 0x4041, kKeep, false},
     {1, 1, 118, 3, 0x4032, kOr | 0x200, true},
     {2, 2, 118, 3, 0x4011, kOr | 0x200, true},
-    {3, 6, 122, 3, 0x32, kOr | 0x200, true},
+    {3, 6, 122, 3, 0x32 | 0x8, kOr | 0x200, true},
     {13, 30, 97, 3, 0x4109, 0x304, false},
     {7, 7, 124, 4, 0x401A, 0x304, false},
     {9, 9, 124, 4, 0x401A, 0x304, false},

@@ -1,7 +1,7 @@
 // The effects drawn on the offscreen device: the trees' atlas holds a tree
 // in each quadrant, and a placed tree shows as a billboard where its point
-// projects; the sun glare at the screen centre gets full brightness and
-// one behind the camera draws nothing.
+// projects; the sun glare at the screen centre is drawn at full
+// brightness and one behind the camera draws nothing.
 #include "base/core/broker.hpp"
 #include "base/core/math_tables.hpp"
 #include "base/core/memory.hpp"
@@ -171,13 +171,16 @@ TEST_F(FxTrees, APlacedTreeShowsWhereItsPointProjects)
 
 namespace {
 
-TEST_F(FxTrees, TheSunAtTheCentreGetsFullBrightness)
+TEST_F(FxTrees, TheSunAtTheCentreGlaresAtFullBrightness)
 {
   man_->InitEffects();
   ASSERT_TRUE(glare_->active);
   trees_->active = 0;  // the sky only
   SceneFrame();
   EXPECT_FLOAT_EQ(glare_->distance, 0.0f);
+  // The sun sprite's white at brightness 160 added over the sky.
+  uint32_t centre = Pixel(128, 128);
+  EXPECT_GT(centre >> 16 & 0xFF, (kClear >> 16 & 0xFF) + 100) << std::hex << centre;
   EXPECT_EQ(FxSunGlareEffect::Brightness(0.0f, 0.0f), 160);
   EXPECT_EQ(FxSunGlareEffect::Brightness(0.0f, 0.5f), 80);
   EXPECT_EQ(FxSunGlareEffect::Brightness(0.7f, 0.0f), 0) << "thick haze";
