@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   std::vector<uint32_t> words(size / 4);
-  std::memcpy(words.data(), data, words.size() * 4);
+  if (!words.empty())
+    std::memcpy(words.data(), data, words.size() * 4);
   FxTable table;
   if (!table.Load(std::move(words)))
     return 0;

@@ -389,7 +389,8 @@ void FxMan::LoadFxTable(const char* name)
   if (!data)
     return;
   std::vector<uint32_t> words(size_t(size) / 4);
-  std::memcpy(words.data(), data, words.size() * 4);
+  if (!words.empty())
+    std::memcpy(words.data(), data, words.size() * 4);
   sFreeMem(data);
   table_.Load(std::move(words));
 }

@@ -24,7 +24,8 @@ bool FxTable::Load(std::vector<uint32_t> words)
   if (dataWords < kTableWords || count > (dataWords - kTableWords) / 2)
     return false;
   std::vector<FxTableEntry> entries(count);
-  std::memcpy(entries.data(), words.data() + kHeaderWords + kTableWords, count * sizeof(FxTableEntry));
+  if (count > 0)
+    std::memcpy(entries.data(), words.data() + kHeaderWords + kTableWords, count * sizeof(FxTableEntry));
   for (const FxTableEntry& entry : entries)
     if (entry.offset >= words.size())
       return false;

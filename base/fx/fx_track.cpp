@@ -31,13 +31,17 @@ constexpr uint32_t kTrackVersion = 1;
 
 void FxTrack::EvalAt(float* out, float s) const
 {
+  // Times and warps come from the file: anything outside the segments
+  // (NaN too) writes nothing.
+  if (!(s >= 0.0f && s <= float(Segments())))
+    return;
   int segment = sFloorToInt(s);
   float f = s - float(segment);
   if (segment != 0 && f < 1e-8f) {
     segment--;
     f = 1.0f;
   }
-  if (segment < 0 || segment >= Segments())
+  if (segment >= Segments())
     return;
   const float* p = &values[size_t(segment) * 4 * size_t(stored)];
   for (int k = 0; k < components; k++)
