@@ -566,6 +566,22 @@ sBitmap* Ring(int size, uint32_t colour, float at, float width)
   return picture;
 }
 
+// The sun's glow: a small bright core in a faint halo (its billboard spans
+// a large part of the sky, and it is added to the picture).
+sBitmap* Glow(int size, uint32_t colour)
+{
+  sBitmap* picture = NewPicture(size, size);
+  auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
+  float half = float(size) * 0.5f;
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) {
+      float r = std::min(std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / half, 1.0f);
+      float a = std::pow(1.0f - r, 6.0f);
+      pixels[y * size + x] = uint32_t(a * 255.0f) << 24 | (colour & 0xFFFFFF);
+    }
+  return picture;
+}
+
 // A spark's trail: bright along the middle, fading across and toward the
 // end (v runs along the trail).
 sBitmap* Trail(uint32_t colour)
@@ -614,11 +630,12 @@ std::vector<sBitmap*> EffectSprites()
   pictures.push_back(SoftDisc(32, 0xFFFFFFFF, 0.2f));
   pictures.push_back(SoftDisc(32, 0xFFFFFFFF, 0.6f));
   pictures.push_back(SoftDisc(16, 0xFFFFFFFF, 0.0f));
-  // The sun and the glare chain.
-  pictures.push_back(SoftDisc(64, 0xFFFFF8E0, 0.15f));
-  pictures.push_back(Ring(64, 0xFFC0E0FF, 0.7f, 0.2f));
-  pictures.push_back(SoftDisc(32, 0xFFFFD090, 0.5f));
-  pictures.push_back(Ring(32, 0xFFA0FFC0, 0.4f, 0.4f));
+  // The sun and the glare chain: added to the picture, so the chain's
+  // rings and discs are faint.
+  pictures.push_back(Glow(64, 0xFFFFF8E0));
+  pictures.push_back(Ring(64, 0xFF182028, 0.7f, 0.15f));
+  pictures.push_back(SoftDisc(32, 0xFF201810, 0.0f));
+  pictures.push_back(Ring(32, 0xFF102018, 0.4f, 0.3f));
   // The burst: spark trail, its second texture, the particles' glow.
   pictures.push_back(Trail(0xFFFFE0A0));
   pictures.push_back(Trail(0xFFFF8040));
