@@ -78,6 +78,11 @@ protected:
     const FxPoint second[] = {{{9, 9, 9, 9}}};
     AddPlacements(writer, "level/a_fx.scl", {{0x3000, first, 2}});
     AddPlacements(writer, "level/b_fx.scl", {{0x3000, second, 1}, {0x3001, second, 1}});
+    FxPlacements* withPaths = sNEW(FxPlacements);
+    FillPlacements(*withPaths);
+    std::vector<uint32_t> pathWords = WriteWords(withPaths);
+    withPaths->Release();
+    writer.Add("level/p_fx.scl", pathWords.data(), pathWords.size() * 4, sPackStorage::Stored);
     std::string archive = folder + "/fx.pak";
     ASSERT_TRUE(writer.Save(archive.c_str()));
     OpenPackFile(archive.c_str());
@@ -334,6 +339,31 @@ TEST_F(FxManTest, TheRaceEffectsStartOnTheGeneratedBanks)
   flags->SetFlagNations(1, 2);
   for (int picture : flags->pictures)
     EXPECT_TRUE(picture == 13 || picture == 14) << "flags, not the glare and burst sprites";
+  sDelete(man);
+}
+
+// One group with paths (0x2000: two paths, one mesh): it is the current
+// group, stays so at a restart, and only its timers run.
+TEST_F(FxManTest, PathAnimationsRunTheirOneGroup)
+{
+  auto* man = sNEW(FxMan);
+  man->LoadPlacements("level/p_fx.scl");
+  man->LoadStaticMeshes("gfx/fx_man/fx_static_pch.fin");
+  auto* paths = sNEW(FxPathAnimEffect);
+  man->AddEffect(paths);
+  man->InitEffects();
+  ASSERT_TRUE(paths->active);
+  EXPECT_EQ(paths->groupsWithPaths, 1);
+  EXPECT_EQ(paths->atOnce, 1);
+  EXPECT_EQ(paths->current, 0);
+  EXPECT_EQ(paths->groups[0].pathCount, 2);
+  EXPECT_EQ(paths->groups[0].meshCount, 1);
+  man->Calc(10);
+  EXPECT_FLOAT_EQ(paths->timers[0][1], FxPathAnimEffect::kTimerStart + 10.0f);
+  EXPECT_FLOAT_EQ(paths->timers[1][0], FxPathAnimEffect::kTimerStart) << "a group without paths stands";
+  paths->Restart();
+  EXPECT_EQ(paths->current, 0) << "the only group with paths";
+  EXPECT_FLOAT_EQ(paths->timers[0][1], FxPathAnimEffect::kTimerStart);
   sDelete(man);
 }
 
