@@ -368,12 +368,16 @@ TEST_F(FxManTest, PathAnimationsRunTheirOneGroup)
 }
 
 // The seeds of the bank fuzz target are what the writers make: every race
-// bank and a placements record with all four groups (KANDRELL_REMAKE_FUZZ_SEEDS=1
+// and effect bank and a placements record with all four groups (KANDRELL_REMAKE_FUZZ_SEEDS=1
 // writes them again).
 TEST_F(FxManTest, TheBankFuzzSeedsAreTheWritersOutput)
 {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
-  for (const NamedBank& bank : MakeRaceBanks()) {
+  std::vector<NamedBank> banks = MakeRaceBanks();
+  for (NamedBank& file : MakeFxFiles())
+    if (FindFxBank(file.name))
+      banks.push_back(std::move(file));
+  for (const NamedBank& bank : banks) {
     std::string name = bank.name;
     seeds.push_back({name.substr(name.rfind('/') + 1), bank.bytes});
   }
