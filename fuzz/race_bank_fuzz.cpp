@@ -17,6 +17,46 @@
 
 namespace {
 
+// Reads the last item of every group the effects ask for and evaluates
+// every track of the paths along its whole range.
+void AskPlacements(const FxPlacements& placements)
+{
+  volatile float sum = 0;
+  for (uint32_t id : {0x3000u, 0x3001u}) {
+    const FxPoint* points = nullptr;
+    int count = placements.FindPoints(id, &points);
+    for (int i = 0; i < count; i++)
+      sum = sum + float(points[i].value[3]);
+  }
+  for (uint32_t id : {0x100u, 0u}) {
+    const sBillboard* billboards = nullptr;
+    int count = placements.FindBillboards(id, &billboards);
+    if (count)
+      sum = sum + billboards[count - 1].size;
+  }
+  for (uint32_t id : {0x1000u, 0x1100u, 0x1200u, 0x1300u, 0x1400u}) {
+    const sFMatrix* transforms = nullptr;
+    int count = placements.FindTransforms(id, &transforms);
+    if (count)
+      sum = sum + transforms[count - 1].m[3][3];
+  }
+  for (uint32_t group = 0; group < 8; group++) {
+    const std::unique_ptr<FxPath>* paths = nullptr;
+    int count = placements.FindPaths(0x2000 + group * 256, &paths);
+    for (int i = 0; i < count; i++)
+      for (const std::unique_ptr<FxTrack>& track : paths[i]->tracks) {
+        if (!track)
+          continue;
+        float out[FxTrack::kMaxComponents] = {};
+        for (float t : {0.0f, 0.3f, 0.5f, 1.0f}) {
+          track->EvalAtTime(out, t);
+          track->EvalUniform(out, t);
+        }
+        sum = sum + out[0];
+      }
+  }
+}
+
 // The lookups of the race; every answer must lie inside the bank.
 void Ask(sSimpleObject* root)
 {
@@ -41,17 +81,9 @@ void Ask(sSimpleObject* root)
     painter->HasSubMesh(0x1301);
     break;
   }
-  case sClassCode::FxPlacements: {
-    auto* placements = static_cast<FxPlacements*>(root);
-    for (uint32_t id : {0x3000u, 0x3001u}) {
-      const FxPoint* points = nullptr;
-      int count = placements->FindPoints(id, &points);
-      volatile uint32_t sum = 0;
-      for (int i = 0; i < count; i++)
-        sum = sum + points[i].value[3];
-    }
+  case sClassCode::FxPlacements:
+    AskPlacements(*static_cast<FxPlacements*>(root));
     break;
-  }
   default:
     break;
   }

@@ -6,16 +6,23 @@
 // stands for "not found"), the view transform effects paint with and the
 // wind model that the effects and the race sounds read.
 
+#include "base/fx/fx_table.hpp"
 #include "base/gfx/viewport.hpp"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 
 class FxEffect;
 class FxPlacements;
 class sBonePainter;
 class sSpriteHandler;
 class sStaticPainter;
+struct FxPath;
 struct FxPoint;
+struct sBillboard;
+struct sBoneInstance;
+struct sFMatrix;
 struct sLightSet;
 struct sStaticPart;
 
@@ -40,6 +47,7 @@ struct FxMeshEntry {
   int32_t boneBank;  // -1 for static meshes
   int32_t lastFrame;  // -1 none
   sStaticPart* parts;  // the taken list of a static mesh
+  sBoneInstance* instance;  // a bone mesh posed once for many objects, made on demand
 };
 
 class FxMan {
@@ -56,9 +64,9 @@ public:
   // sprite banks; the manager can be filled again.
   void Clear();
 
-  // Each loads one broker file. A missing placements file leaves no
-  // placements; a missing or wrongly typed mesh bank, a 17th bank and a
-  // sprite bank that fails to load are assertions.
+  // Each loads one broker file. A missing, damaged or wrongly typed file, a
+  // 17th resource of a kind and a sprite bank loaded twice stop with a
+  // message naming the file.
   void LoadPlacements(const char* name);
   sBonePainter* LoadBoneMeshes(const char* name);
   // The light set is not used.
@@ -71,23 +79,47 @@ public:
 
   // Puts the effect at the front of the list; the manager owns it.
   void AddEffect(FxEffect* effect);
-  // Init of every effect in list order; the ones that succeed become active
-  // and get PostInit, the others are reported and stay inactive.
+  // Sets up the sprite banks' materials, then Init of every effect in list
+  // order; the ones that succeed become active and get PostInit, the
+  // others are reported and stay inactive.
   void InitEffects();
   FxEffect* FirstEffect() const { return effects_; }
 
-  // The points of the first loaded placements holding the id: their count
+  // The items of the first loaded placements holding the id: their count
   // and the first; 0 and null when none.
+  int FindPlacements(uint32_t id, const sFMatrix** out) const;
+  int FindBillboards(uint32_t id, const sBillboard** out) const;
+  int FindPaths(uint32_t id, const std::unique_ptr<FxPath>** out) const;
   int FindPoints(uint32_t id, const FxPoint** out) const;
   // Mesh-table index (1 or more) of a mesh id, added from the bone banks,
   // then the static banks when new; 0 when no bank holds it.
   int GetMesh(uint32_t id);
   int MeshCount() const { return meshCount_; }
   const FxMeshEntry& Mesh(int index) const { return meshes_[index]; }
+  // Paints mesh index at the matrix (null: the transform's own object
+  // matrix) with the light selector; a bone mesh is posed for the frame
+  // when its whole frame changed, or painted as its instance when it has
+  // one.
+  void DrawMesh(int index, const sFMatrix* matrix, uint32_t lights, float frame, int layer);
+  // For a bone mesh that many objects share: poses it once per whole frame
+  // and bakes the pose, placed by the matrix, into its instance, which
+  // DrawMesh paints from then on. The sub-mesh count of the painter; 0 for
+  // a static mesh.
+  int DrawMeshAnimated(int index, const sFMatrix& matrix, uint32_t lights, float frame);
 
-  // The camera of the frame and the transform effects paint with.
+  // The camera of the frame; the paint view starts equal to it.
   void SetView(const sViewport& view);
+  // The camera effects paint with (null: back to the frame's camera); the
+  // transform follows it.
+  void SetPaintView(const sViewport* view);
+  const sViewport& GetPaintView() const { return paintView_; }
   sTransformSet* GetTransform() { return &transform_; }
+
+  // The tuning table: a damaged file leaves it empty.
+  void LoadFxTable(const char* name);
+  const FxTable& Table() const { return table_; }
+  const sSpriteHandler* Sprites() const { return sprites_; }
+  const sSpriteHandler* SpritesRTT() const { return spritesRTT_; }
 
   // The passes over the active effects, in list order.
   void PrePaint();
@@ -101,8 +133,12 @@ public:
 
 private:
   void UpdateWind(int ms);
+  void SetUpSpriteMaterials();
+  template <class T, class Find>
+  int FindFirst(uint32_t id, const T** out, Find find) const;
 
   sViewport view_;
+  sViewport paintView_;
   sTransformSet transform_;
   FxEffect* effects_ = nullptr;
   FxPlacements* placements_[kBanks] = {};
@@ -119,4 +155,5 @@ private:
   float windGustiness_ = 0.0f;
   sSpriteHandler* sprites_ = nullptr;
   sSpriteHandler* spritesRTT_ = nullptr;
+  FxTable table_;
 };

@@ -3,18 +3,6 @@
 #include "base/core/random.hpp"
 #include "base/fx/fx_man.hpp"
 
-FxTreesEffect::FxTreesEffect(const sLightSet* lightTemplate)
-{
-  if (lightTemplate)
-    light = *lightTemplate;
-}
-
-bool FxTreesEffect::Init()
-{
-  meshIndex = owner->GetMesh(meshId);
-  return true;
-}
-
 FxAudienceEffect::FxAudienceEffect(const char* file) : animationFile(file) {}
 
 bool FxAudienceEffect::Init()
@@ -34,10 +22,10 @@ bool FxFlagEffect::Init()
   return true;
 }
 
-void FxFlagEffect::SetFlagPictures(int first, int second)
+void FxFlagEffect::SetFlagNations(int first, int second)
 {
   for (int& picture : pictures)
-    picture = sRandom(100) < 35 ? first : second;
+    picture = kNationFlags + (sRandom(100) < 35 ? first : second);
 }
 
 FxDisplayBoardEffect::FxDisplayBoardEffect(mFont* font_, const char16_t* const* texts_, const sLightSet* lightTemplate)

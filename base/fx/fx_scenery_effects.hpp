@@ -1,6 +1,6 @@
 #pragma once
-// The scenery effects that stand along a race course: trees, spectators,
-// waving flags and display boards. For now each holds the settings the race
+// The scenery effects that stand along a race course: spectators, waving
+// flags and display boards. For now each holds the settings the race
 // gives it and reads back, takes its meshes from the manager and draws
 // nothing.
 
@@ -10,28 +10,6 @@
 #include <cstdint>
 
 class mFont;
-
-// Tree impostors: the trees of the level as billboards of a lit, swaying
-// tree mesh.
-class FxTreesEffect : public FxEffect {
-public:
-  static constexpr uint32_t kId = 0x100;
-  static constexpr uint32_t kMeshId = 0xF0100;
-
-  // Copies the light set when one is given.
-  explicit FxTreesEffect(const sLightSet* light);
-  bool Init() override;
-
-  uint32_t id = kId;
-  uint32_t meshId = kMeshId;
-  uint8_t redraw = 1;   // the atlas is drawn again; the race clears it on phase changes
-  uint8_t enabled = 0;  // set by the race
-  int treeCount = 0;    // which of the three tree counts: 0 to 2
-  int32_t sway = 0;     // 16.16 sway amount
-  uint32_t renderFlags = 0;
-  int meshIndex = 0;  // 0 when the bank lacks the mesh
-  sLightSet light = {};
-};
 
 // Spectators: eight animated spectator meshes shown as billboards.
 class FxAudienceEffect : public FxEffect {
@@ -69,9 +47,12 @@ public:
 
   explicit FxFlagEffect(const sLightSet* light);
   bool Init() override;
-  // Gives every flag the first picture with probability 35 in 100, else the
-  // second.
-  void SetFlagPictures(int first, int second);
+  // The first nation's flag among the effect sprites.
+  static constexpr int kNationFlags = 12;
+
+  // Gives every flag the first nation's flag with probability 35 in 100,
+  // else the second's.
+  void SetFlagNations(int first, int second);
 
   uint32_t id = kId;
   uint32_t meshId = kMeshId;

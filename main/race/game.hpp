@@ -31,6 +31,7 @@ class FxBurstEffect;
 class FxDisplayBoardEffect;
 class FxFlagEffect;
 class FxMan;
+struct FxPoint;
 class FxPathAnimEffect;
 class FxSunGlareEffect;
 class FxTreesEffect;
@@ -233,6 +234,10 @@ public:
   const char16_t* boardTexts[10] = {};
   sLightSet lights[2] = {};
   int fxMeshes[3] = {};
+  // The placements' point groups 0x3000 (each course's start) and 0x3001
+  // (each course's finish).
+  const FxPoint* fxPoints[2] = {};
+  int fxPointCount[2] = {};
 
   // The level.
   LevelData* level = nullptr;

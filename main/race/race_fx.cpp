@@ -4,11 +4,13 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
+#include "base/core/rounding.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/fx/fx_man.hpp"
 #include "base/fx/fx_placed_effects.hpp"
 #include "base/fx/fx_scenery_effects.hpp"
+#include "base/fx/fx_trees_effect.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/app/text_table.hpp"
@@ -21,13 +23,12 @@
 
 namespace {
 
-// The fixed texts of the display board after the venue's name.
-constexpr int kBoardTexts[7] = {806, 807, 809, 810, 811, 812, 813};
+// The fixed texts of the display board after the venue's name: text
+// table entries 18 to 24.
+constexpr int kFirstBoardText = 18;
 constexpr uint32_t kFxMeshes[3] = {0xF1500, 0xF1501, 0xF1502};
 // The venue's name text.
 constexpr int kVenueText = 462;
-// The flag pictures of the drivers' nations follow those of the venues.
-constexpr int kNationFlags = 12;
 
 }  // namespace
 
@@ -47,13 +48,13 @@ void Game::InitFx()
   lights[1] = lights[0];
 
   trees = sNEW(FxTreesEffect, &lights[0]);
-  trees->enabled = 1;
-  float count = (float(sRandom(21)) + setup->conditions.values[0]) * 0.030303031f;
-  trees->treeCount = std::clamp(int(count), 0, 2);
-  if (trees->treeCount == 0 && sRandom(100) < 50)
-    trees->treeCount = 1;
-  trees->sway = int(setup->detail[kDetailFloatWord].f * 65536.0f);
-  trees->renderFlags = 0x80000001;
+  trees->textureDetail = 1;
+  float kind = (float(sRandom(21)) + setup->conditions.values[0]) * 0.030303031f;
+  trees->kind = std::clamp(sFloorToInt(kind), 0, 2);
+  if (trees->kind == 0 && sRandom(100) < 50)
+    trees->kind = 1;
+  trees->kept = sFloorToInt(setup->detail[kDetailFloatWord].f * 65536.0f);
+  trees->lightSelector = 0x80000001;
   fx->LoadStaticMeshes("gfx/fx_man/fx_static_pch.fin", &lights[0]);
   fx->LoadSprites("gfx/fx_man/fx_sprite_pch.fin");
   fx->LoadSpritesRTT("gfx/fx_man/fx_spriteRTT_pch.fin");
@@ -88,7 +89,7 @@ void Game::InitFx()
   boardTexts[1] = driver->lastName;
   boardTexts[2] = GetText(kVenueText + venue);
   for (int i = 0; i < 7; i++)
-    boardTexts[3 + i] = GetText(kBoardTexts[i]);
+    boardTexts[3 + i] = GetText(kFirstBoardText + i);
   board = sNEW(FxDisplayBoardEffect, nullptr, boardTexts, &lights[0]);
   fx->AddEffect(board);
   fx->AddEffect(audience);
@@ -97,6 +98,9 @@ void Game::InitFx()
   fx->AddEffect(sNEW(CourseBorderEffect, static_cast<sSpriteHandler*>(borderSprites), course, level));
   fx->InitEffects();
   board->redraw = 1;
+  // The points the race environment's course objects stand at.
+  fxPointCount[0] = fx->FindPoints(0x3000, &fxPoints[0]);
+  fxPointCount[1] = fx->FindPoints(0x3001, &fxPoints[1]);
   for (int i = 0; i < 3; i++) {
     fxMeshes[i] = fx->GetMesh(kFxMeshes[i]);
     sVERIFYMSG(fxMeshes[i] > 0 && fxMeshes[i] < fx->MeshCount(), "game: an fx mesh is missing");
@@ -125,5 +129,5 @@ void Game::ShowStarter()
   boardTexts[0] = driver->firstName;
   boardTexts[1] = driver->lastName;
   board->redraw = 1;
-  flags->SetFlagPictures(RaceVenueLook(venue).nation, driver->nation + kNationFlags);
+  flags->SetFlagNations(RaceVenueLook(venue).nation, driver->nation);
 }

@@ -17,6 +17,7 @@
 #include "base/fx/fx_placed_effects.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/fx/fx_scenery_effects.hpp"
+#include "base/fx/fx_trees_effect.hpp"
 #include "main/race/camera.hpp"
 #include "main/race/game.hpp"
 #include "main/race/game_effect.hpp"
@@ -100,7 +101,7 @@ void Game::SetPhase(int newPhase)
     audience->crowdLevel = 0;
     audience->look[0] = audience->look[1] = audience->look[3] = 0.0f;
     audience->look[2] = -1.0f;
-    flags->SetFlagPictures(RaceVenueLook(venue).nation, driver->nation + 12);
+    flags->SetFlagNations(RaceVenueLook(venue).nation, driver->nation);
     board->redraw = 1;
     trees->redraw = 0;
     break;

@@ -22,6 +22,7 @@
 #include "main/race/skier_physics.hpp"
 #include "tools/content/content_output.hpp"
 #include "tools/content/font_content.hpp"
+#include "tools/content/fx_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sprite_banks.hpp"
@@ -216,6 +217,7 @@ const Reader kReaders[] = {
     {"gamedata/shop/texturkoordinaten_u.txt", CheckTextureRegions},
     {"gfx/skier/animations.txt", CheckAnimationScript},
     {"gfx/skier/animations_menu.txt", CheckAnimationScript},
+    {kAudienceScript, CheckAnimationScript},
     {".txt", CheckDataTable},
 };
 
@@ -225,6 +227,10 @@ bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
 {
   if (const RaceBank* bank = FindRaceBank(name.c_str()))
     return CheckRaceBank(*bank, data, size);
+  if (const RaceBank* bank = FindFxBank(name.c_str()))
+    return CheckFxBank(*bank, data, size);
+  if (EndsWith(name, "_fx.scl"))
+    return CheckLevelPlacements(data, size);
   if (const SpriteBankName* bank = FindSpriteBank(name.c_str()))
     return CheckSpriteBank(data, size, bank->sprites);
   if (FindBitmapFont(name.c_str()))
@@ -286,6 +292,9 @@ int CheckArchives(const char* folder)
   std::vector<const char*> banks;
   for (const RaceBank& bank : std::span(kRaceBanks, size_t(kRaceBankCount)))
     banks.push_back(bank.name);
+  for (const RaceBank& bank : std::span(kFxBanks, size_t(kFxBankCount)))
+    banks.push_back(bank.name);
+  banks.push_back(kAudienceScript);
   for (const SpriteBankName& bank : std::span(kSpriteBanks, size_t(kSpriteBankCount)))
     banks.push_back(bank.name);
   for (const BitmapFontFile& font : std::span(kBitmapFonts, size_t(kBitmapFontCount)))

@@ -4,6 +4,7 @@
 #include "base/draw/unicode_font.hpp"
 #include "tools/content/button_picture.hpp"
 #include "tools/content/font_content.hpp"
+#include "tools/content/fx_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/picture_content.hpp"
@@ -60,6 +61,12 @@ void MakeRaceBankFiles(ContentOutput& out)
     out.Add(ContentArchive::Packfile, bank.name, bank.bytes);
 }
 
+void MakeFxBankFiles(ContentOutput& out)
+{
+  for (const NamedBank& file : MakeFxFiles())
+    out.Add(ContentArchive::Packfile, file.name, file.bytes);
+}
+
 void MakeSkierTexts(ContentOutput& out)
 {
   auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
@@ -96,6 +103,7 @@ const ContentGenerator kContentGenerators[] = {
     {"sprite banks", MakeSpriteBankFiles},
     {"fonts", MakeFontFiles},
     {"race model and sprite banks", MakeRaceBankFiles},
+    {"effect banks", MakeFxBankFiles},
     {"skier scripts and texture regions", MakeSkierTexts},
     {"race levels", MakeRaceLevels},
 };

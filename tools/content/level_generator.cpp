@@ -9,6 +9,7 @@
 #include "base/core/types.hpp"
 #include "base/draw/static_painter.hpp"
 #include "base/fx/fx_placements.hpp"
+#include "tools/content/fx_content.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/texture.hpp"
 #include "main/race/landscape.hpp"
@@ -448,9 +449,9 @@ bool WriteGeneratedLevel(const LevelGeneratorOptions& options, const char* stem)
   // The writer draws the free strips' variants from the global generator.
   sSetRandomSeed(options.seed);
   bool ok = level.Save((std::string(stem) + ".mnt").c_str());
-  // The effect placements: none yet.
-  sSimpleObject* placements = sNEW(FxPlacements);
-  ok = sBrokerInstance->SaveFile((std::string(stem) + "_fx.scl").c_str(), placements, 4096) && ok;
+  // The effect placements, from a seed of their own.
+  sSimpleObject* placements = MakeLevelPlacements(level, options.seed * 7919u + 0xF0F0u);
+  ok = sBrokerInstance->SaveFile((std::string(stem) + "_fx.scl").c_str(), placements, 1 << 20) && ok;
   placements->Release();
   return ok;
 }

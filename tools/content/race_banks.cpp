@@ -24,10 +24,6 @@ const RaceBank kRaceBanks[] = {
     {"gfx/game/gameobjects_pch.fin", sClassCode::StaticPainter},
     {"gfx/skier/alpine_character_pch.fin", sClassCode::BonePainter},
     {"gfx/game/gameobjectsvalto_pch.fin", sClassCode::StaticPainter},
-    {"gfx/fx_man/fx_bone_pch.fin", sClassCode::BonePainter},
-    {"gfx/fx_man/fx_static_pch.fin", sClassCode::StaticPainter},
-    {"gfx/fx_man/fx_sprite_pch.fin", sClassCode::SpriteHandler},
-    {"gfx/fx_man/fx_spriteRTT_pch.fin", sClassCode::SpriteHandler},
     {"gfx/game/cockpitsprite_pch.fin", sClassCode::SpriteHandler},
     {"gfx/game/startcrew_pch.fin", sClassCode::BonePainter},
 };
@@ -75,15 +71,7 @@ BankContent ContentOf(int bank)
     return {SkierKeys(), {0xF430, 0xF431, 0xF530, 0xF531}, 0};
   case 4:  // the extra course objects and markers
     return {{4337, 4338, 4341, 4346}, {}, 0};
-  case 5:  // the spectators
-    return {Keys({{0x1301, 8}}), {}, 0};
-  case 6:  // trees, flags, boards, placed meshes and the race's FX meshes
-    return {Keys({{0xF0100, 4}, {0xF1000, 1}, {0xF1100, 1}, {0xF1200, 1}, {0xF1400, 4}, {0xF1500, 3}}), {}, 0};
-  case 7:  // the effect sprites
-    return {{}, {}, 31};
-  case 8:  // the render-to-texture sprites
-    return {{}, {}, 4};
-  case 9:  // the HUD sprites
+  case 5:  // the HUD sprites
     return {{}, {}, kHudSprites};
   default:  // the start crew: the skier's skeleton and body
     return {SkierKeys(), {0xF430, 0xF431, 0xF530, 0xF531}, 0};
@@ -185,10 +173,7 @@ sSimpleObject* Build(int bank)
     return painter;
   }
   case sClassCode::BonePainter:
-    return bank == 1 ? MakeAnimatedPole()
-           : bank == 3 ? MakeSkierModel()
-           : bank == 5 ? MakeFigureModel(content.keys.data(), int(content.keys.size()))
-                       : MakeStartCrewModel();
+    return bank == 1 ? MakeAnimatedPole() : bank == 3 ? MakeSkierModel() : MakeStartCrewModel();
   default:
     return nullptr;  // the sprite banks are written by their own writer
   }
@@ -213,9 +198,8 @@ sBitmap* BorderPicture()
   return picture;
 }
 
-// The pictures of a sprite bank: the course border's first; the
-// render-to-texture bank's first two back the display boards' rows in
-// black and white; the HUD's are drawn by their own generator; the others
+// The pictures of a sprite bank: the course border's first; the HUD's are
+// drawn by their own generator; the others
 // are labelled tiles.
 std::vector<sBitmap*> BankPictures(int bank)
 {
@@ -224,10 +208,6 @@ std::vector<sBitmap*> BankPictures(int bank)
   std::vector<sBitmap*> pictures;
   if (std::strcmp(kRaceBanks[bank].name, "gfx/game/zorva_sprite_pch.fin") == 0)
     pictures.push_back(BorderPicture());
-  if (std::strcmp(kRaceBanks[bank].name, "gfx/fx_man/fx_spriteRTT_pch.fin") == 0) {
-    pictures.push_back(SolidTile(32, 32, 0xFF000000));
-    pictures.push_back(SolidTile(32, 32, 0xFFFFFFFF));
-  }
   const char* name = std::strrchr(kRaceBanks[bank].name, '/') + 1;
   std::string prefix(name, std::strcspn(name, "_"));
   AddLabelledTiles(pictures, prefix.c_str(), ContentOf(bank).sprites);
@@ -279,12 +259,17 @@ std::vector<NamedBank> MakeRaceBanks()
   return banks;
 }
 
+const RaceBank* FindBank(const RaceBank* banks, int count, const char* name)
+{
+  for (int i = 0; i < count; i++)
+    if (std::strcmp(banks[i].name, name) == 0)
+      return &banks[i];
+  return nullptr;
+}
+
 const RaceBank* FindRaceBank(const char* name)
 {
-  for (const RaceBank& bank : kRaceBanks)
-    if (std::strcmp(bank.name, name) == 0)
-      return &bank;
-  return nullptr;
+  return FindBank(kRaceBanks, kRaceBankCount, name);
 }
 
 bool CheckRaceBank(const RaceBank& bank, const uint8_t* data, size_t size)

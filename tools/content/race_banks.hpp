@@ -1,8 +1,8 @@
 #pragma once
 // The model and sprite banks the race loads, written as object streams with
-// the broker's writer: the border, HUD and effect sprite banks, the game
-// objects (gate poles, markers, the extra course objects), the skier model
-// and the FX manager's mesh banks. Each is one painter or sprite set with
+// the broker's writer: the border and HUD sprite banks, the game objects
+// (gate poles, markers, the extra course objects), the skier model and the
+// start crew. Each is one painter or sprite set with
 // the part keys, sub-mesh keys, bone ids and sprite counts the race and its
 // effects ask for; the game objects' gate poles and markers carry their
 // meshes (coloured, untextured).
@@ -27,6 +27,8 @@ struct NamedBank {
 // Every bank of kRaceBanks, in that order. Makes a broker when none runs.
 std::vector<NamedBank> MakeRaceBanks();
 
+// The bank of that name among the count banks; null when none.
+const RaceBank* FindBank(const RaceBank* banks, int count, const char* name);
 // The bank of that name; null when it is none of the race banks.
 const RaceBank* FindRaceBank(const char* name);
 // True when the data reads back through the broker as the bank's class with

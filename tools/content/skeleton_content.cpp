@@ -460,19 +460,72 @@ std::string MakeMenuSkierScript()
          ScriptOf("", all, 0x500);
 }
 
-sBonePainter* MakeFigureModel(const uint32_t* keys, int count)
+namespace {
+
+// Standing and looking on, cheering with both arms up and waving one arm:
+// the spectators' moves, group 0xA000.
+void Onlooker(Pose& p, float t)
+{
+  p.Crouch(0.05f + 0.02f * sFSin(t * 2.0f * kPi));
+  p.Turn(LUpper, 0, 0, 0.15f);
+  p.Turn(RUpper, 0, 0, -0.15f);
+  p.Turn(Head, 0, 0.3f * sFSin(t * 2.0f * kPi), 0);
+}
+
+std::vector<Sequence> SpectatorSequences()
+{
+  return {
+      {0xA000, 40, Onlooker},
+      {0xA001, 20, [](Pose& p, float t) {
+         float bounce = sFSin(t * 2.0f * kPi);
+         p.Crouch(0.15f + 0.12f * bounce);
+         p.Turn(LUpper, -2.7f, 0, 0.3f + 0.2f * bounce);
+         p.Turn(RUpper, -2.7f, 0, -0.3f - 0.2f * bounce);
+       }},
+      {0xA002, 20, [](Pose& p, float t) {
+         Onlooker(p, t);
+         p.Turn(RUpper, -2.4f, 0, -0.5f * sFSin(t * 4.0f * kPi));
+         p.Turn(RFore, -0.4f, 0, 0);
+       }},
+  };
+}
+
+}  // namespace
+
+sBonePainter* MakeSpectatorModel()
 {
   sFVector rest[kHumanBones];
   sBonePainter* painter = NewHuman(rest);
   sMaterial* material = LitMaterial(nullptr);
-  const int bones[4] = {Chest, Pelvis, Head, LUpper};
-  for (int i = 0; i < count; i++)
-    AddPart(painter, keys[i], material,
-            {{bones[i % 4], {-0.15f, -0.1f, -0.1f}, {0.15f, 0.2f, 0.1f}, SuitFront, 0xFF000000u | (0x3050A0u * uint32_t(i + 1))}},
+  const uint32_t jackets[8] = {0xFFC02020, 0xFF2050C0, 0xFF20A040, 0xFFE0B020,
+                               0xFF8030A0, 0xFFE06010, 0xFF303030, 0xFF20A0C0};
+  const uint32_t trousers = 0xFF283040, skin = 0xFFE0B090;
+  for (uint32_t i = 0; i < 8; i++) {
+    uint32_t c = jackets[i];
+    AddPart(painter, 0x1301 + i, material,
+            {{Head, {-0.1f, 0.0f, -0.11f}, {0.1f, 0.24f, 0.11f}, SuitFront, skin},
+             {Head, {-0.11f, 0.2f, -0.12f}, {0.11f, 0.3f, 0.12f}, SuitFront, jackets[(i + 3) % 8]},
+             {Spine, {-0.17f, -0.05f, -0.11f}, {0.17f, 0.27f, 0.12f}, SuitFront, c},
+             {Chest, {-0.2f, -0.02f, -0.12f}, {0.2f, 0.28f, 0.13f}, SuitFront, c},
+             {Pelvis, {-0.17f, -0.12f, -0.11f}, {0.17f, 0.08f, 0.11f}, SuitFront, trousers},
+             {LThigh, {-0.08f, -0.42f, -0.08f}, {0.08f, 0.0f, 0.08f}, SuitFront, trousers},
+             {LShin, {-0.07f, -0.45f, -0.07f}, {0.07f, 0.0f, 0.07f}, SuitFront, trousers},
+             {RThigh, {-0.08f, -0.42f, -0.08f}, {0.08f, 0.0f, 0.08f}, SuitFront, trousers},
+             {RShin, {-0.07f, -0.45f, -0.07f}, {0.07f, 0.0f, 0.07f}, SuitFront, trousers},
+             {LUpper, {-0.06f, -0.28f, -0.06f}, {0.06f, 0.0f, 0.06f}, SuitFront, c},
+             {LFore, {-0.05f, -0.3f, -0.05f}, {0.05f, 0.0f, 0.05f}, SuitFront, c},
+             {RUpper, {-0.06f, -0.28f, -0.06f}, {0.06f, 0.0f, 0.06f}, SuitFront, c},
+             {RFore, {-0.05f, -0.3f, -0.05f}, {0.05f, 0.0f, 0.05f}, SuitFront, c}},
             rest);
+  }
   material->Release();
-  Animate(painter, {{0x100, 38, Stand}});
+  Animate(painter, SpectatorSequences());
   return painter;
+}
+
+std::string MakeAudienceScript()
+{
+  return ScriptOf("# the spectators: name id, start frame, stop frame\n", SpectatorSequences(), 0xA000);
 }
 
 sBonePainter* MakeStartCrewModel()

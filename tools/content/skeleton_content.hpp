@@ -49,9 +49,11 @@ sBonePainter* MakeSkierModel();
 std::string MakeSkierScript();
 // The menu skier's script: the standing and finish sequences.
 std::string MakeMenuSkierScript();
-// A plain figure on the human skeleton with one small sub-mesh per key
-// and a standing sequence (frames 0 to 38): the spectators.
-sBonePainter* MakeFigureModel(const uint32_t* keys, int count);
+// The spectators 0x1301 to 0x1308 on the human skeleton, each in its own
+// colours, and their script "gfx/fx_man/audience_animations.txt": standing,
+// cheering and waving (group 0xA000).
+sBonePainter* MakeSpectatorModel();
+std::string MakeAudienceScript();
 // The start crew on the skier's skeleton: two animations, frames 0 to 40
 // and 40 to 80.
 sBonePainter* MakeStartCrewModel();

@@ -14,7 +14,10 @@
 #include "base/fx/fx_placed_effects.hpp"
 #include "base/fx/fx_placements.hpp"
 #include "base/fx/fx_scenery_effects.hpp"
+#include "base/fx/fx_trees_effect.hpp"
 #include "tests/base/core/broker_fixture.hpp"
+#include "tests/base/fx/fx_fixture.hpp"
+#include "tools/content/fx_content.hpp"
 #include "tools/content/race_banks.hpp"
 
 #include <cstdlib>
@@ -69,10 +72,17 @@ protected:
     sPackWriter writer;
     for (const NamedBank& bank : MakeRaceBanks())
       writer.Add(bank.name, bank.bytes.data(), bank.bytes.size(), sPackStorage::Stored);
+    for (const NamedBank& file : MakeFxFiles())
+      writer.Add(file.name, file.bytes.data(), file.bytes.size(), sPackStorage::Stored);
     const FxPoint first[] = {{{1, 2, 3, 4}}, {{5, 6, 7, 8}}};
     const FxPoint second[] = {{{9, 9, 9, 9}}};
     AddPlacements(writer, "level/a_fx.scl", {{0x3000, first, 2}});
     AddPlacements(writer, "level/b_fx.scl", {{0x3000, second, 1}, {0x3001, second, 1}});
+    FxPlacements* withPaths = sNEW(FxPlacements);
+    FillPlacements(*withPaths);
+    std::vector<uint32_t> pathWords = WriteWords(withPaths);
+    withPaths->Release();
+    writer.Add("level/p_fx.scl", pathWords.data(), pathWords.size() * 4, sPackStorage::Stored);
     std::string archive = folder + "/fx.pak";
     ASSERT_TRUE(writer.Save(archive.c_str()));
     OpenPackFile(archive.c_str());
@@ -189,7 +199,6 @@ TEST_F(FxManTest, TheBaseEffectFailsItsInit)
 TEST_F(FxManTest, PointsComeFromTheFirstPlacementsHoldingTheId)
 {
   auto* man = sNEW(FxMan);
-  man->LoadPlacements("level/missing_fx.scl");  // leaves no placements
   const FxPoint* points = reinterpret_cast<const FxPoint*>(&log);
   EXPECT_EQ(man->FindPoints(0x3000, &points), 0);
   EXPECT_EQ(points, nullptr);
@@ -237,7 +246,8 @@ TEST_F(FxManTest, BanksOfTheWrongClassOrTwiceLoadedSpritesStop)
   auto* man = sNEW(FxMan);
   EXPECT_FATAL(man->LoadStaticMeshes("gfx/fx_man/fx_bone_pch.fin"), "Assertion");
   EXPECT_FATAL(man->LoadBoneMeshes("gfx/fx_man/nothing.fin"), "Assertion");
-  EXPECT_FATAL(man->LoadPlacements("gfx/fx_man/fx_static_pch.fin"), "Assertion");
+  EXPECT_FATAL(man->LoadPlacements("gfx/fx_man/fx_static_pch.fin"), "cannot load gfx/fx_man/fx_static_pch.fin");
+  EXPECT_FATAL(man->LoadPlacements("level/missing_fx.scl"), "cannot load level/missing_fx.scl");
   man->LoadSprites("gfx/fx_man/fx_sprite_pch.fin");
   EXPECT_FATAL(man->LoadSprites("gfx/fx_man/fx_sprite_pch.fin"), "FXMAN: Sprites already loaded!\n");
   man->LoadSpritesRTT("gfx/fx_man/fx_spriteRTT_pch.fin");
@@ -307,14 +317,14 @@ TEST_F(FxManTest, TheRaceEffectsStartOnTheGeneratedBanks)
   auto* paths = sNEW(FxPathAnimEffect);
   const float sun[3] = {1, 2, 3};
   auto* glare = sNEW(FxSunGlareEffect, sun);
-  FxEffect* all[] = {paths, sNEW(FxMeshInstancesEffect), sNEW(FxBurstEffect), glare, sNEW(FxLodMeshEffect),
+  auto* lod = sNEW(FxLodMeshEffect);
+  FxEffect* all[] = {paths, sNEW(FxMeshInstancesEffect), sNEW(FxBurstEffect), glare, lod,
                      flags, board, audience, trees};
   for (FxEffect* effect : all)
     man->AddEffect(effect);
   man->InitEffects();
   for (FxEffect* effect : all)
-    EXPECT_TRUE(effect->active);
-  EXPECT_GE(trees->meshIndex, 1);
+    EXPECT_EQ(effect->active, effect != trees && effect != lod) << "the trees and turning objects need placements";
   EXPECT_GE(flags->meshIndex, 1);
   EXPECT_GE(board->meshIndex, 1);
   EXPECT_FLOAT_EQ(audience->CrowdDistance(), 400.0f);
@@ -326,26 +336,53 @@ TEST_F(FxManTest, TheRaceEffectsStartOnTheGeneratedBanks)
   paths->timers[3][4] = 1.0f;
   paths->Restart();
   EXPECT_FLOAT_EQ(paths->timers[3][4], FxPathAnimEffect::kTimerStart);
-  flags->SetFlagPictures(1, 2);
+  flags->SetFlagNations(1, 2);
   for (int picture : flags->pictures)
-    EXPECT_TRUE(picture == 1 || picture == 2);
+    EXPECT_TRUE(picture == 13 || picture == 14) << "flags, not the glare and burst sprites";
+  sDelete(man);
+}
+
+// One group with paths (0x2000: two paths, one mesh): it is the current
+// group, stays so at a restart, and only its timers run.
+TEST_F(FxManTest, PathAnimationsRunTheirOneGroup)
+{
+  auto* man = sNEW(FxMan);
+  man->LoadPlacements("level/p_fx.scl");
+  man->LoadStaticMeshes("gfx/fx_man/fx_static_pch.fin");
+  auto* paths = sNEW(FxPathAnimEffect);
+  man->AddEffect(paths);
+  man->InitEffects();
+  ASSERT_TRUE(paths->active);
+  EXPECT_EQ(paths->groupsWithPaths, 1);
+  EXPECT_EQ(paths->atOnce, 1);
+  EXPECT_EQ(paths->current, 0);
+  EXPECT_EQ(paths->groups[0].pathCount, 2);
+  EXPECT_EQ(paths->groups[0].meshCount, 1);
+  man->Calc(10);
+  EXPECT_FLOAT_EQ(paths->timers[0][1], FxPathAnimEffect::kTimerStart + 10.0f);
+  EXPECT_FLOAT_EQ(paths->timers[1][0], FxPathAnimEffect::kTimerStart) << "a group without paths stands";
+  paths->Restart();
+  EXPECT_EQ(paths->current, 0) << "the only group with paths";
+  EXPECT_FLOAT_EQ(paths->timers[0][1], FxPathAnimEffect::kTimerStart);
   sDelete(man);
 }
 
 // The seeds of the bank fuzz target are what the writers make: every race
-// bank and a placements record with points (KANDRELL_REMAKE_FUZZ_SEEDS=1
+// and effect bank and a placements record with all four groups (KANDRELL_REMAKE_FUZZ_SEEDS=1
 // writes them again).
 TEST_F(FxManTest, TheBankFuzzSeedsAreTheWritersOutput)
 {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
-  for (const NamedBank& bank : MakeRaceBanks()) {
+  std::vector<NamedBank> banks = MakeRaceBanks();
+  for (NamedBank& file : MakeFxFiles())
+    if (FindFxBank(file.name))
+      banks.push_back(std::move(file));
+  for (const NamedBank& bank : banks) {
     std::string name = bank.name;
     seeds.push_back({name.substr(name.rfind('/') + 1), bank.bytes});
   }
   FxPlacements* placements = sNEW(FxPlacements);
-  const FxPoint points[] = {{{1, 2, 3, 4}}, {{5, 6, 7, 8}}, {{9, 10, 11, 12}}};
-  placements->AddPoints(0x3000, points, 2);
-  placements->AddPoints(0x3001, points + 2, 1);
+  FillPlacements(*placements);
   std::vector<uint32_t> words = WriteWords(placements);
   placements->Release();
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(words.data());

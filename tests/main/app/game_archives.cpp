@@ -3,6 +3,7 @@
 #include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
 #include "tools/content/font_content.hpp"
+#include "tools/content/fx_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/race_banks.hpp"
@@ -71,6 +72,8 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   };
   for (NamedBank& bank : MakeRaceBanks())
     files.push_back({bank.name, std::move(bank.bytes)});
+  for (NamedBank& file : MakeFxFiles())
+    files.push_back({file.name, std::move(file.bytes)});
   {
     LevelBroker broker;
     for (int i = 0; i < kBitmapFontCount; i++)

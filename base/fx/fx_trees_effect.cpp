@@ -1,0 +1,251 @@
+#include "base/fx/fx_trees_effect.hpp"
+
+#include "base/core/color.hpp"
+#include "base/core/debug.hpp"
+#include "base/core/matrix.hpp"
+#include "base/core/random.hpp"
+#include "base/draw/static_painter.hpp"
+#include "base/fx/fx_man.hpp"
+#include "base/gfx/engine.hpp"
+#include "base/gfx/geometry.hpp"
+#include "base/gfx/material.hpp"
+#include "base/gfx/texture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float kTreeHeight = -5.1f;  // where the tree stands below the atlas camera's aim
+// One atlas level: the smaller render targets came out showing a part of
+// their picture magnified on the offscreen device, so the far trees use
+// the full atlas too.
+constexpr int kAtlasLevels = 1;
+
+// Removes random instances, the last moved into each hole, until the kept
+// fraction (16.16) remains.
+void Thin(std::vector<sBillboard>& instances, int32_t kept)
+{
+  size_t keep = size_t((int64_t(instances.size()) * kept) >> 16);
+  while (instances.size() > keep) {
+    size_t victim = size_t(sRandom(int(instances.size())));
+    instances[victim] = instances.back();
+    instances.pop_back();
+  }
+}
+
+sFVector Row(const sMatrix33& m, int row)
+{
+  return {m.m[row][0], m.m[row][1], m.m[row][2]};
+}
+
+void Blend(sFVector& axis, const sFVector& level, float w)
+{
+  axis.x += w * (level.x - axis.x);
+  axis.y += w * (level.y - axis.y);
+  axis.z += w * (level.z - axis.z);
+  axis.Normalize();
+}
+
+}  // namespace
+
+FxTreesEffect::FxTreesEffect(const sLightSet* lightTemplate)
+{
+  if (lightTemplate) {
+    light_ = *lightTemplate;
+    lit_ = true;
+  }
+}
+
+uint32_t FxTreesEffect::ColourOf(uint32_t stored)
+{
+  int g = (3 * int((stored >> 16) & 0xFF) + 5 * int((stored >> 8) & 0xFF) + 2 * int(stored & 0xFF)) >> 3;
+  switch (colourMode) {
+  case 0:
+    return stored;
+  case 1:
+    return sColorBlend(colourB, colourA, std::clamp(g, 0, 255));
+  case 3:
+    return sColorBlend(colourB, colourA, sRandom(256));
+  default: {
+    int o = std::clamp(g - 8 - sRandom(24), 0, 255);
+    int w = std::clamp(g * 4, 0, 256);
+    uint32_t grey = sColorScale(0xFFB3B3B3, 320);
+    uint32_t varied = uint32_t(sRandom(8) + 120) << 16 | uint32_t(sRandom(8) + 120) | 0x8000;
+    return sColorScale(sColorBlend(varied, grey, w), o * 2) | 0xFF000000;
+  }
+  }
+}
+
+bool FxTreesEffect::Init()
+{
+  const sBillboard* placed = nullptr;
+  int count = owner->FindBillboards(kId, &placed);
+  if (kept == 0 || count == 0)
+    return false;
+  instances_.assign(placed, placed + count);
+  for (sBillboard& tree : instances_) {
+    float s = sFRandom(6.0f);
+    sFVector at = tree.position;
+    at.y += (s + 8.0f) * 0.9f;
+    tree.InitCell(at, s + 8.0f, ColourOf(tree.colour), sRandom(4));
+  }
+  Thin(instances_, kept);
+  static const int kAtlas[3] = {512, 1024, 2048};
+  if (textureDetail < 0 || textureDetail > 2)
+    sFatal("FXMAN_TREES: illegal texture detail\n");
+  renderer_.Init(int(instances_.size()), 8192, 3072.0f, 0.1f);
+  if (sEng && sEng->HasDevice())
+    renderer_.InitTargets(kAtlas[textureDetail], kAtlas[textureDetail], kAtlasLevels, 2, basePriority, 2, 2);
+  for (int j = 0; j < kQuadrants; j++) {
+    uint32_t id = kMeshId + uint32_t(kind * 16 + j);
+    meshes_[j] = owner->GetMesh(id);
+    if (meshes_[j] == 0)
+      sFatal("FxMan->GetMesh(%05x): mesh not found!\n", id);
+    if (lit_)
+      PrepareMesh(meshes_[j]);
+    boxMin_[j] = {1e8f, 1e8f, 1e8f};
+    boxMax_[j] = {-1e8f, -1e8f, -1e8f};
+    const FxMeshEntry& entry = owner->Mesh(meshes_[j]);
+    for (const sStaticPart* part = entry.parts; part; part = part->next) {
+      if (part->box < 0 || part->box >= entry.staticPainter->BoxCount())
+        continue;
+      const sStaticBox& box = entry.staticPainter->Box(part->box);
+      boxMin_[j] = {std::min(boxMin_[j].x, box.min.x), std::min(boxMin_[j].y, box.min.y), std::min(boxMin_[j].z, box.min.z)};
+      boxMax_[j] = {std::max(boxMax_[j].x, box.max.x), std::max(boxMax_[j].y, box.max.y), std::max(boxMax_[j].z, box.max.z)};
+    }
+  }
+  return true;
+}
+
+// The level's light baked into the vertex colours: ambient plus the first
+// light by the normal; the material then draws them unlit.
+void FxTreesEffect::PrepareMesh(int index)
+{
+  sFVector toLight = light_.directions[0];
+  toLight.Scale(-1.0f);
+  if (toLight.Dot(toLight) > 0.0f)
+    toLight.Normalize();
+  auto channel = [](uint32_t colour, int shift) { return float((colour >> shift) & 0xFF) / 255.0f; };
+  for (sStaticPart* part = owner->Mesh(index).parts; part; part = part->next) {
+    sGeometry* geometry = part->geometry;
+    if (!geometry || !geometry->vertices)
+      continue;
+    sVERIFY(geometry->vertexWords >= 9);
+    for (int v = 0; v < geometry->vertexCount; v++) {
+      float* vertex = reinterpret_cast<float*>(geometry->vertices) + size_t(v) * size_t(geometry->vertexWords);
+      sFVector normal{vertex[3], vertex[4], vertex[5]};
+      float nl = std::max(0.0f, normal.Dot(toLight));
+      uint32_t colour;
+      std::memcpy(&colour, &vertex[6], 4);
+      uint32_t lit = colour & 0xFF000000;
+      for (int shift : {0, 8, 16}) {
+        float c = (channel(light_.ambient, shift) + nl * channel(light_.lightColours[0], shift)) * channel(colour, shift);
+        lit |= uint32_t(std::clamp(c * 255.0f, 0.0f, 255.0f)) << shift;
+      }
+      std::memcpy(&vertex[6], &lit, 4);
+    }
+    if (part->material)
+      part->material->flags &= ~0x84u;
+  }
+}
+
+sViewport FxTreesEffect::AtlasCamera(const sViewport& paintView, float d, float e)
+{
+  sFVector a = Row(paintView.rotation, 2);
+  sFVector h{a.z, 0.0f, -a.x};
+  if (h.Dot(h) < 1e-12f)
+    h = Row(paintView.rotation, 0);
+  h.Normalize();
+  sFVector up{0.0f, 1.0f, 0.0f};
+  sFVector third;
+  third.SetCross(h, up);
+  float w = std::fabs(paintView.rotation.m[1][1]);
+  sFVector axes[3] = {Row(paintView.rotation, 0), Row(paintView.rotation, 1), a};
+  const sFVector level[3] = {h, up, third};
+  sViewport camera;
+  camera.Init();
+  for (int k = 0; k < 3; k++) {
+    Blend(axes[k], level[k], w);
+    camera.rotation.m[k][0] = axes[k].x;
+    camera.rotation.m[k][1] = axes[k].y;
+    camera.rotation.m[k][2] = axes[k].z;
+  }
+  camera.position = axes[2];
+  camera.position.Scale(17.0f);
+  camera.zoomX = 3.0f / (1.0f - d);
+  camera.zoomY = 2.7f / (1.0f - e);
+  camera.nearPlane = 1.0f;
+  camera.farPlane = 64.0f;
+  return camera;
+}
+
+// How far the trees reach toward the quadrant's edges: the corners of the
+// boxes (scaled by 0.75) as this camera sees them. Corners that do not
+// project are skipped; the squash stays at most 0.99.
+void FxTreesEffect::MeasureSquash(const sViewport& camera)
+{
+  sTransformSet transform;
+  transform.Init();
+  transform.SetFromViewport(camera, nullptr);
+  transform.SetObjectPosition(0.0f, kTreeHeight, 0.0f);
+  transform.UpdateModelView();
+  float x = 0.0f, y = 0.0f;
+  for (int j = 0; j < kQuadrants; j++)
+    for (int corner = 0; corner < 8; corner++) {
+      sFVector p{corner & 1 ? boxMax_[j].x : boxMin_[j].x, corner & 2 ? boxMax_[j].y : boxMin_[j].y,
+                 corner & 4 ? boxMax_[j].z : boxMin_[j].z};
+      p.Scale(0.75f);
+      sFVector screen;
+      if (!transform.Project(p, screen))
+        continue;
+      x = std::max(x, std::fabs(screen.x - 0.5f));
+      y = std::max(y, std::fabs(screen.y - 0.5f));
+    }
+  widthSquash = std::min(1.0f - std::clamp(2.0f * x, 0.0f, 1.0f), 0.99f);
+  heightSquash = std::min(1.0f - std::clamp(2.0f * y, 0.0f, 1.0f), 0.99f);
+}
+
+// The four tree versions, one per quadrant of the target, as the atlas
+// camera sees them.
+void FxTreesEffect::DrawCells(sTexture* target, const sViewport& camera)
+{
+  sFMatrix stand;
+  stand.Identity();
+  stand.m[3][1] = kTreeHeight;
+  sEng->ClearTarget(target, 0, 3);
+  for (int i = 0; i < kQuadrants; i++) {
+    sViewport quadrant = camera;
+    quadrant.x0 = i >= 2 ? 0.5f : 0.0f;
+    quadrant.y0 = i % 2 ? 0.5f : 0.0f;
+    quadrant.x1 = quadrant.x0 + 0.5f;
+    quadrant.y1 = quadrant.y0 + 0.5f;
+    quadrant.clearFlags = 0;
+    if (!sEng->BeginView(quadrant, target, nullptr))
+      continue;
+    owner->SetPaintView(&quadrant);
+    owner->DrawMesh(meshes_[i], &stand, lightSelector, 0.0f, -1);
+    sEng->EndView();
+    owner->SetPaintView(nullptr);
+  }
+}
+
+void FxTreesEffect::PrePaint()
+{
+  if (renderer_.Disabled() || !renderer_.Atlas() || int(instances_.size()) <= kFewest)
+    return;
+  sViewport camera = AtlasCamera(owner->GetPaintView(), widthSquash, heightSquash);
+  MeasureSquash(camera);
+  redraw = 0;
+  DrawCells(renderer_.Atlas(), camera);
+  renderer_.BuildLevels([this, &camera](sTexture* target) { DrawCells(target, camera); });
+}
+
+void FxTreesEffect::Paint()
+{
+  renderer_.tilt = tilt;
+  renderer_.tiltFactor = tiltFactor;
+  if (int(instances_.size()) > kFewest)
+    renderer_.Paint(instances_.data(), int(instances_.size()), 7.0f, 2.5f, widthSquash, heightSquash);
+}

@@ -1,0 +1,710 @@
+#include "tools/content/fx_content.hpp"
+
+#include "base/core/broker.hpp"
+#include "base/core/debug.hpp"
+#include "base/core/memory.hpp"
+#include "base/core/random.hpp"
+#include "base/core/types.hpp"
+#include "base/draw/bone_painter.hpp"
+#include "base/draw/static_painter.hpp"
+#include "base/fx/fx_placements.hpp"
+#include "base/gfx/bitmap.hpp"
+#include "base/gfx/geometry.hpp"
+#include "base/gfx/material.hpp"
+#include "main/race/level_data.hpp"
+#include "main/race/physics_setup.hpp"
+#include "tools/content/level_content.hpp"
+#include "tools/content/skeleton_content.hpp"
+#include "tools/content/sprite_banks.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+const RaceBank kFxBanks[] = {
+    {"gfx/fx_man/fx_bone_pch.fin", sClassCode::BonePainter},
+    {"gfx/fx_man/fx_static_pch.fin", sClassCode::StaticPainter},
+    {"gfx/fx_man/fx_sprite_pch.fin", sClassCode::SpriteHandler},
+    {"gfx/fx_man/fx_spriteRTT_pch.fin", sClassCode::SpriteHandler},
+};
+const int kFxBankCount = sCountOf(kFxBanks);
+const char kAudienceScript[] = "gfx/fx_man/audience_animations.txt";
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr int kEffectSprites = 31;
+constexpr int kRTTSprites = 4;
+constexpr int kNationFlags = 12;  // the first nation's flag sprite
+
+// ---- the placements
+
+// Ids of the placement groups.
+enum : uint32_t {
+  kTrees = 0x100,
+  kSpectators = 0,
+  kFlags = 0x1000,
+  kBoards = 0x1100,
+  kMeshes = 0x1200,
+  kBurst = 0x1300,
+  kFourPart = 0x1400,
+  kSpots = 0x1600,
+  kPaths = 0x2000,
+  kStarts = 0x3000,
+  kFinishes = 0x3001,
+};
+
+constexpr int kTreesPerCourse = 1000;
+constexpr int kFinishCrowd = 220;
+constexpr int kGateCrowd = 20;
+
+// A course's centre line from its start past its finish, with the half
+// width between the borders at every point.
+struct CourseLine {
+  std::vector<sFVector> centre;
+  std::vector<float> half;
+
+  // How far the point lies outside the borders (negative inside), along
+  // the ground.
+  float Outside(float x, float z) const
+  {
+    float best = 1e30f;
+    for (size_t i = 0; i + 1 < centre.size(); i++) {
+      float ax = centre[i].x, az = centre[i].z;
+      float dx = centre[i + 1].x - ax, dz = centre[i + 1].z - az;
+      float length2 = dx * dx + dz * dz;
+      float t = length2 > 0.0f ? std::clamp(((x - ax) * dx + (z - az) * dz) / length2, 0.0f, 1.0f) : 0.0f;
+      float ex = x - (ax + t * dx), ez = z - (az + t * dz);
+      float h = half[i] + t * (half[i + 1] - half[i]);
+      best = std::min(best, std::sqrt(ex * ex + ez * ez) - h);
+    }
+    return best;
+  }
+  // The unit direction of segment i along the ground.
+  sFVector Direction(size_t i) const
+  {
+    sFVector d;
+    d.SetSub(centre[std::min(i + 1, centre.size() - 1)], centre[std::min(i, centre.size() - 2)]);
+    d.y = 0.0f;
+    d.Normalize();
+    return d;
+  }
+};
+
+CourseLine LineOf(const Course& course)
+{
+  CourseLine line;
+  for (int k = 0; k < course.nodeCount; k++) {
+    const CourseNode& node = course.nodes[k];
+    sFVector middle;
+    middle.SetSum(node.left.start, node.right.start);
+    middle.Scale(0.5f);
+    sFVector across;
+    across.SetSub(node.left.start, node.right.start);
+    across.y = 0.0f;
+    if (k == 0) {
+      line.centre.push_back(course.start);
+      line.half.push_back(across.Length() * 0.5f);
+    }
+    line.centre.push_back(middle);
+    line.half.push_back(across.Length() * 0.5f);
+  }
+  // The run-out past the finish.
+  sFVector last = line.centre.back();
+  last.AddScaled(line.Direction(line.centre.size() - 2), 60.0f);
+  line.centre.push_back(last);
+  line.half.push_back(line.half.back() * 2.0f);
+  return line;
+}
+
+struct Dresser {
+  const LevelData& level;
+  std::vector<CourseLine> lines;
+  sRandomGen random;
+
+  float Uniform(float max) { return random.Float(max); }
+
+  // Outside every course's borders by the margin.
+  bool Clear(float x, float z, float margin) const
+  {
+    for (const CourseLine& line : lines)
+      if (line.Outside(x, z) < margin)
+        return false;
+    return true;
+  }
+  sFVector Ground(float x, float z) const
+  {
+    sFVector p;
+    p.Set(x, 0.0f, z);
+    p.y = level.HeightAt(p);
+    return p;
+  }
+  // A point of the line at segment i, fraction t, the side (1 left, -1
+  // right) and the distance outside the border.
+  sFVector Beside(const CourseLine& line, size_t i, float t, float side, float outside) const
+  {
+    sFVector d = line.Direction(i);
+    sFVector p = line.centre[i];
+    p.AddScaled(line.centre[i + 1], t);
+    p.AddScaled(line.centre[i], -t);
+    float half = line.half[i] + t * (line.half[i + 1] - line.half[i]);
+    p.x += d.z * side * (half + outside);
+    p.z -= d.x * side * (half + outside);
+    return Ground(p.x, p.z);
+  }
+};
+
+// Upright at the point, facing along the direction (its z axis).
+sFMatrix Placed(const sFVector& at, const sFVector& facing)
+{
+  sFMatrix m;
+  m.Identity();
+  m.m[0][0] = facing.z;
+  m.m[0][2] = -facing.x;
+  m.m[2][0] = facing.x;
+  m.m[2][2] = facing.z;
+  m.m[3][0] = at.x;
+  m.m[3][1] = at.y;
+  m.m[3][2] = at.z;
+  return m;
+}
+
+uint32_t Grey(int g)
+{
+  return 0xFF000000u | uint32_t(g) * 0x010101u;
+}
+
+void AddTrees(Dresser& d, std::vector<FxBillboardSource>& trees)
+{
+  for (const CourseLine& line : d.lines) {
+    int placed = 0;
+    for (int attempt = 0; attempt < kTreesPerCourse * 4 && placed < kTreesPerCourse; attempt++) {
+      size_t i = size_t(d.random.Int(int(line.centre.size()) - 1));
+      float side = d.random.Int(2) ? 1.0f : -1.0f;
+      // Belts: dense near the course, thinning outward.
+      float r = d.Uniform(1.0f);
+      sFVector p = d.Beside(line, i, d.Uniform(1.0f), side, 6.0f + 70.0f * r * r);
+      if (!d.Clear(p.x, p.z, 4.0f))
+        continue;
+      trees.push_back({p.x, p.y, p.z, 10.0f, Grey(150 + d.random.Int(80)), 0});
+      placed++;
+    }
+  }
+}
+
+void AddCrowd(Dresser& d, const CourseLine& line, size_t i, int count, float along, std::vector<FxBillboardSource>& crowd)
+{
+  for (int n = 0; n < count; n++) {
+    float side = n % 2 ? 1.0f : -1.0f;
+    float t = std::clamp(0.5f + (d.Uniform(2.0f) - 1.0f) * along, 0.0f, 1.0f);
+    sFVector p = d.Beside(line, i, t, side, 1.5f + d.Uniform(7.0f));
+    if (d.Clear(p.x, p.z, 1.0f))
+      crowd.push_back({p.x, p.y, p.z, 1.5f, Grey(120 + d.random.Int(100)), 0});
+  }
+}
+
+void AddSpectators(Dresser& d, std::vector<FxBillboardSource>& crowd)
+{
+  for (const CourseLine& line : d.lines) {
+    size_t finish = line.centre.size() - 3;
+    for (size_t i : {finish, finish + 1})
+      AddCrowd(d, line, i, kFinishCrowd / 2, 0.5f, crowd);
+    for (size_t i = 6; i + 4 < finish; i += 10)
+      AddCrowd(d, line, i, kGateCrowd, 0.3f, crowd);
+  }
+}
+
+// Two a side at the start and at the finish, facing across the course.
+void AddFlags(Dresser& d, std::vector<sFMatrix>& flags)
+{
+  for (const CourseLine& line : d.lines)
+    for (size_t i : {size_t(0), line.centre.size() - 3})
+      for (float side : {1.0f, -1.0f}) {
+        sFVector p = d.Beside(line, i, 0.6f, side, 3.0f);
+        sFVector facing = line.Direction(i);
+        flags.push_back(Placed(p, facing));
+      }
+}
+
+// The start and finish of each course: (x, y, z as float bits, course).
+void AddEnds(const Dresser& d, std::vector<FxPoint>& starts, std::vector<FxPoint>& finishes)
+{
+  for (size_t c = 0; c < d.lines.size(); c++) {
+    const CourseLine& line = d.lines[c];
+    const sFVector* ends[2] = {&line.centre.front(), &line.centre[line.centre.size() - 2]};
+    for (int end = 0; end < 2; end++) {
+      FxPoint p = {};
+      std::memcpy(&p.value[0], &ends[end]->x, 4);
+      std::memcpy(&p.value[1], &ends[end]->y, 4);
+      std::memcpy(&p.value[2], &ends[end]->z, 4);
+      p.value[3] = uint32_t(c);
+      (end ? finishes : starts).push_back(p);
+    }
+  }
+}
+
+// Groups of paths flying down the course: positions on a curve through the
+// course's nodes high above it, turned to the course's heading.
+std::vector<std::unique_ptr<FxPath>> PathsOf(Dresser& d, int group)
+{
+  std::vector<std::unique_ptr<FxPath>> paths;
+  for (int n = 0; n < 2; n++) {
+    const CourseLine& line = d.lines[size_t((group + n) % int(d.lines.size()))];
+    auto path = std::make_unique<FxPath>();
+    path->id = kPaths + uint32_t(group) * 256;
+    path->length = 20.0f + d.Uniform(20.0f);
+    constexpr int kSegments = 3;
+    auto track = std::make_unique<FxTrack>();
+    track->components = track->stored = 3;
+    track->count = kSegments * 4;
+    track->durationScale = float(kSegments);
+    float height = 30.0f + 20.0f * float(group) + d.Uniform(10.0f);
+    for (int k = 0; k < track->count; k++) {
+      int point = k / 4 * 3 + k % 4;  // segments share their ends
+      size_t i = std::min(size_t(point) * (line.centre.size() - 1) / (kSegments * 3), line.centre.size() - 1);
+      track->values.insert(track->values.end(), {line.centre[i].x, line.centre[i].y + height, line.centre[i].z});
+    }
+    track->SetEvenTiming();
+    path->tracks[0] = std::move(track);
+    paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+}  // namespace
+
+FxPlacements* MakeLevelPlacements(const LevelData& level, uint32_t seed)
+{
+  Dresser d{level, {}, {seed}};
+  for (const Course& course : level.courses)
+    if (course.nodeCount >= 2)
+      d.lines.push_back(LineOf(course));
+  auto* placements = sNEW(FxPlacements);
+  if (d.lines.empty())
+    return placements;
+  std::vector<FxBillboardSource> trees, crowd;
+  AddTrees(d, trees);
+  AddSpectators(d, crowd);
+  placements->AddBillboards(kTrees, trees.data(), int(trees.size()));
+  placements->AddBillboards(kSpectators, crowd.data(), int(crowd.size()));
+
+  std::vector<sFMatrix> flags, boards, meshes, fourPart, spots;
+  AddFlags(d, flags);
+  int spot = 0;
+  for (const CourseLine& line : d.lines) {
+    sFVector down = line.Direction(0);
+    boards.push_back(Placed(d.Beside(line, 0, 0.9f, 1.0f, 4.0f), down));
+    for (float side : {1.0f, -1.0f})
+      meshes.push_back(Placed(d.Beside(line, 0, 0.2f, side, 12.0f), down));
+    size_t middle = line.centre.size() / 2;
+    fourPart.push_back(Placed(d.Beside(line, middle, 0.5f, -1.0f, 150.0f), line.Direction(middle)));
+    for (int s = 0; s < 2 && spot < kCourseSpots; s++, spot++) {
+      size_t i = (line.centre.size() - 2) * size_t(s + 1) / 3;
+      spots.push_back(Placed(line.centre[i], line.Direction(i)));
+    }
+  }
+  placements->AddTransforms(kFlags, flags.data(), int(flags.size()));
+  placements->AddTransforms(kBoards, boards.data(), int(boards.size()));
+  placements->AddTransforms(kMeshes, meshes.data(), int(meshes.size()));
+  const CourseLine& first = d.lines.front();
+  sFVector above = first.centre[first.centre.size() - 2];
+  above.y += 60.0f;
+  sFMatrix burst = Placed(above, first.Direction(0));
+  placements->AddTransforms(kBurst, &burst, 1);
+  placements->AddTransforms(kFourPart, fourPart.data(), int(fourPart.size()));
+  placements->AddTransforms(kSpots, spots.data(), int(spots.size()));
+  for (int g = 0; g < kPathGroups; g++)
+    placements->AddPaths(kPaths + uint32_t(g) * 256, PathsOf(d, g));
+  std::vector<FxPoint> starts, finishes;
+  AddEnds(d, starts, finishes);
+  placements->AddPoints(kStarts, starts.data(), int(starts.size()));
+  placements->AddPoints(kFinishes, finishes.data(), int(finishes.size()));
+  return placements;
+}
+
+bool CheckLevelPlacements(const uint8_t* data, size_t size)
+{
+  return CheckStreamRoot(data, size, [](const sSimpleObject& root) {
+    if (root.GetClass() != sClassCode::FxPlacements)
+      return false;
+    const auto& placements = static_cast<const FxPlacements&>(root);
+    return placements.FindBillboards(kTrees, nullptr) > 0 && placements.FindBillboards(kSpectators, nullptr) > 0;
+  });
+}
+
+// ---- the static meshes: lit, vertex-coloured, with normals
+
+namespace {
+
+struct LitVertex {  // position, normal, colour, one texture pair
+  float x, y, z;
+  float nx, ny, nz;
+  uint32_t colour;
+  float u, v;
+};
+static_assert(sizeof(LitVertex) == 36);
+
+struct MeshBuilder {
+  std::vector<LitVertex> vertices;
+  std::vector<uint16_t> indices;
+
+  // A frustum about the vertical axis from (y0, radius r0) to (y1, r1),
+  // with its side normals; a closed bottom when r0 is not 0.
+  void Frustum(float y0, float r0, float y1, float r1, int sides, uint32_t colour, float x = 0, float z = 0)
+  {
+    float slope = (r0 - r1) / std::max(y1 - y0, 1e-4f);
+    float ny = slope / std::sqrt(1.0f + slope * slope), nr = 1.0f / std::sqrt(1.0f + slope * slope);
+    uint16_t base = uint16_t(vertices.size());
+    for (int i = 0; i <= sides; i++) {
+      float a = 2.0f * kPi * float(i) / float(sides);
+      float c = std::cos(a), s = std::sin(a);
+      vertices.push_back({x + r0 * c, y0, z + r0 * s, nr * c, ny, nr * s, colour, 0, 0});
+      vertices.push_back({x + r1 * c, y1, z + r1 * s, nr * c, ny, nr * s, colour, 0, 1});
+    }
+    for (int i = 0; i < sides; i++) {
+      uint16_t a = uint16_t(base + 2 * i);
+      indices.insert(indices.end(), {a, uint16_t(a + 1), uint16_t(a + 2), uint16_t(a + 2), uint16_t(a + 1), uint16_t(a + 3)});
+    }
+    if (r0 > 0.0f) {
+      uint16_t centre = uint16_t(vertices.size());
+      vertices.push_back({x, y0, z, 0, -1, 0, colour, 0, 0});
+      for (int i = 0; i < sides; i++)
+        indices.insert(indices.end(), {centre, uint16_t(base + 2 * i + 2), uint16_t(base + 2 * i)});
+    }
+  }
+  // An axis-aligned box with its face normals.
+  void Box(const float min[3], const float max[3], uint32_t colour)
+  {
+    for (int axis = 0; axis < 3; axis++)
+      for (int sign = 0; sign < 2; sign++) {
+        int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        uint16_t base = uint16_t(vertices.size());
+        for (int corner = 0; corner < 4; corner++) {
+          float p[3], n[3] = {0, 0, 0};
+          p[axis] = sign ? max[axis] : min[axis];
+          p[u] = corner & 1 ? max[u] : min[u];
+          p[v] = corner & 2 ? max[v] : min[v];
+          n[axis] = sign ? 1.0f : -1.0f;
+          vertices.push_back({p[0], p[1], p[2], n[0], n[1], n[2], colour, float(corner & 1), float(corner >> 1)});
+        }
+        indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 2),
+                                       uint16_t(base + 1), uint16_t(base + 3)});
+      }
+  }
+  sGeometry* Build() const
+  {
+    sGeometry* geometry = sNEW(sGeometry);
+    geometry->AllocMemory(int(vertices.size()), int(indices.size()),
+                          GF_NORMAL | GF_DIFFUSE | GF_ONE_PAIR | sKindFlags(GK_TRIANGLES));
+    std::memcpy(geometry->vertices, vertices.data(), sizeof(LitVertex) * vertices.size());
+    std::memcpy(geometry->indices, indices.data(), sizeof(uint16_t) * indices.size());
+    return geometry;
+  }
+};
+
+uint32_t Shade(uint32_t colour, float f)
+{
+  uint32_t out = 0xFF000000u;
+  for (int shift : {0, 8, 16})
+    out |= uint32_t(std::clamp(float((colour >> shift) & 0xFF) * f, 0.0f, 255.0f)) << shift;
+  return out;
+}
+
+// Tree kinds: 0 a slim fir, 1 a full spruce, 2 a pine with a tall trunk
+// and a round crown; versions 0 to 3 differ in height and shade. About
+// 10 m tall, standing on y = 0.
+void Tree(MeshBuilder& m, int kind, int version)
+{
+  const uint32_t bark = 0xFF4A3020;
+  const uint32_t needles[3] = {0xFF1E5A2A, 0xFF245E30, 0xFF3A6A2C};
+  float scale = 0.85f + 0.1f * float(version);
+  uint32_t green = Shade(needles[kind], 0.85f + 0.1f * float((version * 3) % 4));
+  if (kind == 2) {
+    m.Frustum(0.0f, 0.3f, 6.0f * scale, 0.2f, 6, bark);
+    m.Frustum(4.5f * scale, 0.0f, 7.5f * scale, 2.6f, 8, green);
+    m.Frustum(7.5f * scale, 2.6f, 10.0f * scale, 0.3f, 8, Shade(green, 1.1f));
+    return;
+  }
+  m.Frustum(0.0f, 0.25f, 2.0f * scale, 0.2f, 5, bark);
+  int tiers = kind == 0 ? 3 : 4;
+  float radius = kind == 0 ? 1.6f : 2.6f;
+  for (int t = 0; t < tiers; t++) {
+    float y0 = (1.5f + 8.5f * float(t) / float(tiers)) * scale;
+    float y1 = y0 + (4.0f - 0.5f * float(t)) * scale;
+    float r = radius * (1.0f - 0.22f * float(t));
+    m.Frustum(y0, r, std::min(y1, 10.5f * scale), 0.0f, 8, Shade(green, 1.0f + 0.06f * float(t)));
+  }
+}
+
+// The flag's pole, 6 m.
+void FlagPole(MeshBuilder& m)
+{
+  m.Frustum(0.0f, 0.06f, 6.0f, 0.04f, 6, 0xFFD0D0D0);
+}
+
+// The display board's two poles, 4 m apart, 3.5 m tall.
+void BoardPoles(MeshBuilder& m)
+{
+  for (float x : {-2.0f, 2.0f})
+    m.Frustum(0.0f, 0.08f, 3.5f, 0.08f, 6, 0xFF707070, x, 0.0f);
+}
+
+// A start hut with a pitched roof.
+void Hut(MeshBuilder& m)
+{
+  const float wallsMin[3] = {-1.5f, 0.0f, -1.2f}, wallsMax[3] = {1.5f, 2.2f, 1.2f};
+  m.Box(wallsMin, wallsMax, 0xFF8A5A30);
+  m.Frustum(2.2f, 2.3f, 3.4f, 0.0f, 4, 0xFFA03020);
+}
+
+// The four parts of the turning object: a base, a mast, a turning head
+// and a marker.
+void FourPart(MeshBuilder& m, int part)
+{
+  const float baseMin[3] = {-1.0f, 0.0f, -1.0f}, baseMax[3] = {1.0f, 0.6f, 1.0f};
+  const float headMin[3] = {-1.5f, -0.2f, -0.3f}, headMax[3] = {1.5f, 0.2f, 0.3f};
+  switch (part) {
+  case 0:
+    m.Box(baseMin, baseMax, 0xFF606060);
+    break;
+  case 1:
+    m.Frustum(0.0f, 0.15f, 1.4f, 0.12f, 6, 0xFFB0B0B0);
+    break;
+  case 2:
+    m.Box(headMin, headMax, 0xFFE0E040);
+    break;
+  default:
+    m.Frustum(0.0f, 0.5f, 1.0f, 0.0f, 6, 0xFFE04040);
+    break;
+  }
+}
+
+// What flies along path group g: birds (dark), a helicopter, a balloon.
+void PathMesh(MeshBuilder& m, int group)
+{
+  if (group == 0) {
+    const float wingMin[3] = {-0.6f, -0.03f, -0.15f}, wingMax[3] = {0.6f, 0.03f, 0.15f};
+    m.Box(wingMin, wingMax, 0xFF202020);
+  } else if (group == 1) {
+    const float bodyMin[3] = {-0.8f, -0.8f, -2.0f}, bodyMax[3] = {0.8f, 0.8f, 2.0f};
+    const float tailMin[3] = {-0.2f, -0.2f, 2.0f}, tailMax[3] = {0.2f, 0.2f, 5.0f};
+    const float rotorMin[3] = {-4.0f, 0.9f, -0.15f}, rotorMax[3] = {4.0f, 1.0f, 0.15f};
+    m.Box(bodyMin, bodyMax, 0xFFC03030);
+    m.Box(tailMin, tailMax, 0xFFC03030);
+    m.Box(rotorMin, rotorMax, 0xFF303030);
+  } else {
+    m.Frustum(0.0f, 0.0f, 6.0f, 5.0f, 10, 0xFFE08020);
+    m.Frustum(6.0f, 5.0f, 10.0f, 0.0f, 10, 0xFFF0C030);
+  }
+}
+
+struct StaticMesh {
+  uint32_t key;
+  std::function<void(MeshBuilder&)> build;  // null: a part without a mesh
+};
+
+std::vector<StaticMesh> StaticMeshes()
+{
+  std::vector<StaticMesh> meshes;
+  for (int kind = 0; kind < 3; kind++)
+    for (int version = 0; version < 4; version++)
+      meshes.push_back({0xF0100u + uint32_t(kind * 16 + version), [=](MeshBuilder& m) { Tree(m, kind, version); }});
+  meshes.push_back({0xF1000, FlagPole});
+  meshes.push_back({0xF1100, BoardPoles});
+  meshes.push_back({0xF1200, Hut});
+  for (int part = 0; part < 4; part++)
+    meshes.push_back({0xF1400u + uint32_t(part), [=](MeshBuilder& m) { FourPart(m, part); }});
+  // The race's own FX meshes stay without geometry.
+  for (uint32_t key : {0xF1500u, 0xF1501u, 0xF1502u})
+    meshes.push_back({key, nullptr});
+  for (int g = 0; g < kPathGroups; g++)
+    meshes.push_back({0xF2000u + uint32_t(g) * 256, [=](MeshBuilder& m) { PathMesh(m, g); }});
+  return meshes;
+}
+
+sStaticPainter* MakeStaticBank()
+{
+  std::vector<StaticMesh> meshes = StaticMeshes();
+  std::vector<uint32_t> keys;
+  for (const StaticMesh& mesh : meshes)
+    keys.push_back(mesh.key);
+  sStaticPainter* painter = sNEW(sStaticPainter);
+  painter->SetParts(keys.data(), int(keys.size()));
+  sMaterial* material = sNEW(sMaterial);
+  material->shadingMode = 1;  // the vertex colour
+  material->flags = 0x8;      // drawn from both sides
+  for (size_t i = 0; i < meshes.size(); i++) {
+    if (!meshes[i].build)
+      continue;
+    MeshBuilder builder;
+    meshes[i].build(builder);
+    sGeometry* geometry = builder.Build();
+    painter->SetMesh(int(i), geometry, material);
+    geometry->Release();
+  }
+  material->Release();
+  painter->BuildBounds();
+  return painter;
+}
+
+// ---- the sprites
+
+// A soft ring: alpha peaks at radius `at` (0..1 of the half size).
+sBitmap* Ring(int size, uint32_t colour, float at, float width)
+{
+  sBitmap* picture = NewPicture(size, size);
+  auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
+  float half = float(size) * 0.5f;
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) {
+      float r = std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / half;
+      float a = std::clamp(1.0f - std::fabs(r - at) / width, 0.0f, 1.0f);
+      pixels[y * size + x] = uint32_t(a * a * 255.0f) << 24 | (colour & 0xFFFFFF);
+    }
+  return picture;
+}
+
+// The sun's glow: a small bright core in a faint halo (its billboard spans
+// a large part of the sky, and it is added to the picture).
+sBitmap* Glow(int size, uint32_t colour)
+{
+  sBitmap* picture = NewPicture(size, size);
+  auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
+  float half = float(size) * 0.5f;
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) {
+      float r = std::min(std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / half, 1.0f);
+      float a = std::pow(1.0f - r, 6.0f);
+      pixels[y * size + x] = uint32_t(a * 255.0f) << 24 | (colour & 0xFFFFFF);
+    }
+  return picture;
+}
+
+// A spark's trail: bright along the middle, fading across and toward the
+// end (v runs along the trail).
+sBitmap* Trail(uint32_t colour)
+{
+  constexpr int kSize = 32;
+  sBitmap* picture = NewPicture(kSize, kSize);
+  auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
+  for (int y = 0; y < kSize; y++)
+    for (int x = 0; x < kSize; x++) {
+      float across = 1.0f - std::fabs(float(x) + 0.5f - kSize * 0.5f) / (kSize * 0.5f);
+      float along = 1.0f - float(y) / float(kSize);
+      pixels[y * kSize + x] = uint32_t(across * across * along * 255.0f) << 24 | (colour & 0xFFFFFF);
+    }
+  return picture;
+}
+
+// A nation's flag: three bands (across or down) or a cross, from its
+// number.
+sBitmap* NationFlag(int nation)
+{
+  static const uint32_t kColours[] = {0xFFD02020, 0xFFFFFFFF, 0xFF2040B0, 0xFF208040, 0xFFF0C020, 0xFF101010};
+  constexpr int kW = 32, kH = 32;
+  sBitmap* picture = NewPicture(kW, kH);
+  auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
+  uint32_t a = kColours[nation % 6], b = kColours[(nation / 6 + 1 + nation) % 6], c = kColours[(nation * 5 + 2) % 6];
+  if (b == a)
+    b = kColours[(nation + 1) % 6];
+  int style = nation % 3;
+  for (int y = 0; y < kH; y++)
+    for (int x = 0; x < kW; x++) {
+      uint32_t colour;
+      if (style == 0)
+        colour = y < kH / 3 ? a : y < 2 * kH / 3 ? b : c;
+      else if (style == 1)
+        colour = x < kW / 3 ? a : x < 2 * kW / 3 ? b : c;
+      else
+        colour = (std::abs(x - 11) < 3 || std::abs(y - kH / 2) < 3) ? b : a;
+      pixels[y * kW + x] = colour;
+    }
+  return picture;
+}
+
+std::vector<sBitmap*> EffectSprites()
+{
+  std::vector<sBitmap*> pictures;
+  pictures.push_back(SoftDisc(32, 0xFFFFFFFF, 0.2f));
+  pictures.push_back(SoftDisc(32, 0xFFFFFFFF, 0.6f));
+  pictures.push_back(SoftDisc(16, 0xFFFFFFFF, 0.0f));
+  // The sun and the glare chain: added to the picture, so the chain's
+  // rings and discs are faint.
+  pictures.push_back(Glow(64, 0xFFFFF8E0));
+  pictures.push_back(Ring(64, 0xFF182028, 0.7f, 0.15f));
+  pictures.push_back(SoftDisc(32, 0xFF201810, 0.0f));
+  pictures.push_back(Ring(32, 0xFF102018, 0.4f, 0.3f));
+  // The burst: spark trail, its second texture, the particles' glow.
+  pictures.push_back(Trail(0xFFFFE0A0));
+  pictures.push_back(Trail(0xFFFF8040));
+  pictures.push_back(SoftDisc(32, 0xFFFFFFFF, 0.1f));
+  AddLabelledTiles(pictures, "fx", kNationFlags);
+  for (int nation = 0; int(pictures.size()) < kEffectSprites; nation++)
+    pictures.push_back(NationFlag(nation));
+  return pictures;
+}
+
+// The display boards' black and white rows first.
+std::vector<sBitmap*> RTTSprites()
+{
+  std::vector<sBitmap*> pictures = {SolidTile(32, 32, 0xFF000000), SolidTile(32, 32, 0xFFFFFFFF)};
+  AddLabelledTiles(pictures, "fxRTT", kRTTSprites);
+  return pictures;
+}
+
+// The keys and bones each bank must hold.
+bool Holds(const RaceBank& bank, const sSimpleObject& root)
+{
+  if (root.GetClass() != bank.code)
+    return false;
+  switch (bank.code) {
+  case sClassCode::StaticPainter: {
+    const auto& painter = static_cast<const sStaticPainter&>(root);
+    std::vector<StaticMesh> meshes = StaticMeshes();
+    if (painter.PartCount() != int(meshes.size()))
+      return false;
+    for (int i = 0; i < painter.PartCount(); i++) {
+      const sStaticPart& part = painter.Part(i);
+      if (part.key != meshes[size_t(i)].key || (meshes[size_t(i)].build && (!part.geometry || !part.material)))
+        return false;
+    }
+    return true;
+  }
+  case sClassCode::BonePainter: {
+    const auto& painter = static_cast<const sBonePainter&>(root);
+    for (uint32_t key = 0x1301; key <= 0x1308; key++)
+      if (!painter.HasSubMesh(key))
+        return false;
+    return painter.KeyCount() > 0;
+  }
+  default:
+    return HoldsSprites(&root, &bank == &kFxBanks[2] ? kEffectSprites : kRTTSprites);
+  }
+}
+
+}  // namespace
+
+std::vector<NamedBank> MakeFxFiles()
+{
+  LevelBroker broker;
+  std::vector<NamedBank> files;
+  files.push_back({kFxBanks[0].name, StreamOfRoot(MakeSpectatorModel(), 0x200000)});
+  files.push_back({kFxBanks[1].name, StreamOfRoot(MakeStaticBank(), 0x400000)});
+  files.push_back({kFxBanks[2].name, WriteSpriteBank(EffectSprites())});
+  files.push_back({kFxBanks[3].name, WriteSpriteBank(RTTSprites())});
+  std::string script = MakeAudienceScript();
+  files.push_back({kAudienceScript, std::vector<uint8_t>(script.begin(), script.end())});
+  return files;
+}
+
+const RaceBank* FindFxBank(const char* name)
+{
+  return FindBank(kFxBanks, kFxBankCount, name);
+}
+
+bool CheckFxBank(const RaceBank& bank, const uint8_t* data, size_t size)
+{
+  return CheckStreamRoot(data, size, [&bank](const sSimpleObject& root) { return Holds(bank, root); });
+}
