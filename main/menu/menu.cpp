@@ -25,8 +25,12 @@ Menu::Menu(bool)
   SetLanguage(language);
   for (DriverRecord& driver : cupDrivers)
     driver.Reset();
+  for (DriverRecord& driver : furtherDrivers)
+    driver.Reset();
   for (int d = 0; d < 4; d++)
     race.venueLists[d].Init(d);
+  ReadComputerDrivers();
+  ReadStandardDrivers();
   triple.Clear();
   race.Init(RM_NONE);
   if (sGameApp) {
@@ -104,13 +108,4 @@ void Menu::BeginFadeIn()
   fadingIn = 1;
   fadingOut = 0;
   transitionMs = kTransitionMs;
-}
-
-DriverRecord* Menu::FindDriver(int id)
-{
-  if ((id >= 0 && id < 25) || id >= 1337)
-    for (int i = 0; i < data.profileCount && i < kProfiles; i++)
-      if (data.profiles[i].id == id)
-        return &data.profiles[i];
-  return &fallback_;
 }

@@ -1,14 +1,15 @@
 #pragma once
 // Least form of the menu until the menu framework lands: the one front-end
-// object with the game data and the race setup, loaded and saved as the
-// menu does, and a menu that can be entered, left and quit. Its screens and
-// drawing come with the framework.
+// object with the game data, the driver tables and the race setup, loaded
+// and saved as the menu does, and a menu that can be entered, left and
+// quit. Its screens and drawing come with the framework.
 
 #include "base/gfx/viewport.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/game_data.hpp"
 #include "main/app/menu_records.hpp"
 #include "main/app/race_setup.hpp"
+#include "main/menu/menu_drivers.hpp"
 
 #include <cstdint>
 
@@ -17,10 +18,12 @@ public:
   // The length of the menu's fades.
   static constexpr int kTransitionMs = 450;
   static constexpr int kCupDrivers = 12;
+  static constexpr int kFurtherDrivers = 12;
 
   // Loads the save game (defaults when that fails), gives its language to
-  // the application and the text tables, and prepares the race setup. The
-  // application never has the screen layout read.
+  // the application and the text tables, reads the driver tables and
+  // prepares the race setup. The application never has the screen layout
+  // read.
   explicit Menu(bool noLayoutRead);
   // Exit, once more: the game data is saved at shutdown too.
   ~Menu();
@@ -42,8 +45,16 @@ public:
   void BeginFadeOut();
   // Starts the fade-in after the flow returned to the menu.
   void BeginFadeIn();
-  // The driver of an id; an unknown id gives the fallback driver.
+
+  // ---- driver tables (menu_drivers.cpp)
+  void ReadComputerDrivers();
+  void ReadStandardDrivers();
+  // The driver of an id (never null); an id that names no driver gives the
+  // fallback record, named "Standardfahrer".
   DriverRecord* FindDriver(int id);
+  // Entry i of the drivers offered for selection: the standard drivers,
+  // then the player profiles; null past the end.
+  DriverRecord* GetSelectableDriver(int index);
 
   GameData data;
   RaceSetup race;
@@ -60,12 +71,18 @@ public:
   int transitionMs = 0;
   int currentScreen = 0;
   int targetScreen = 0;
-  DriverRecord cupDrivers[kCupDrivers];
+  DriverRecord cupDrivers[kCupDrivers];  // the single-race drivers, ids 25 to 49
   int cupDriverCount = 0;
   sViewport view;
 
+  DriverRecord computerDrivers[kComputerDrivers];  // ids 100 to 399
+  int computerCount = 0;
+  DriverRecord standardDrivers[kStandardDrivers];  // ids 50 to 59
+  int standardCount = 0;
+  DriverRecord furtherDrivers[kFurtherDrivers];  // ids 400 to 1336, filled by the network lobby
+
 private:
-  DriverRecord fallback_;
+  DriverProfile fallback_;
 };
 
 extern Menu* sMenu;

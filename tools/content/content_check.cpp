@@ -14,6 +14,7 @@
 #include "main/app/text_table.hpp"
 #include "main/app/text_tokenizer.hpp"
 #include "main/app/time_table.hpp"
+#include "main/menu/menu_drivers.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/race_levels.hpp"
@@ -143,6 +144,33 @@ bool CheckCupTable(const uint8_t* data, size_t size)
   return true;
 }
 
+// ---- the menu's tables, each read by its reader (which is fatal for a
+// table it refuses) and held to what the menu's screens ask of it
+
+TextTokenizer& Tokens(TextTokenizer& tokens, const uint8_t* data, size_t size)
+{
+  tokens.OpenBytes(data, size);
+  return tokens;
+}
+
+bool CheckComputerDrivers(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  auto drivers = std::make_unique<DriverRecord[]>(kComputerDrivers);
+  int count = 0;
+  ReadComputerDriverTable(Tokens(tokens, data, size), drivers.get(), count);
+  return count == kComputerDrivers;
+}
+
+bool CheckStandardDrivers(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  DriverRecord drivers[kStandardDrivers];
+  int count = 0;
+  ReadStandardDriverTable(Tokens(tokens, data, size), drivers, count);
+  return count == kStandardDrivers;
+}
+
 // A level file reads with the race's landscape, and each course the level
 // table names for it has the gates the physics needs.
 bool CheckLevelFile(const std::string& name, const uint8_t* data, size_t size)
@@ -196,6 +224,8 @@ const Reader kReaders[] = {
     {"gamedata/demo_ingame_englisch.txt", CheckTextTable},
     {"gamedata/timetable_u.txt", CheckTimeTable},
     {"gamedata/alpin_cups_u.txt", CheckCupTable},
+    {kComputerDriverFile, CheckComputerDrivers},
+    {kStandardDriverFile, CheckStandardDrivers},
     {".txt", CheckDataTable},
 };
 

@@ -3,6 +3,7 @@
 #include "base/core/types.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/menu_tables_content.hpp"
 #include "tools/content/picture_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
@@ -62,6 +63,7 @@ const ContentGenerator kContentGenerators[] = {
     {"music", MakeMusic},
     {"loading and intro pictures", MakePictures},
     {"time table and cups", MakeLeagueTables},
+    {"menu tables", MakeMenuTables},
     {"race model and sprite banks", MakeRaceBankFiles},
     {"race levels", MakeRaceLevels},
 };

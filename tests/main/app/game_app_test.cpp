@@ -19,6 +19,7 @@
 #include "tests/main/app/game_archives.hpp"
 #include "tests/main/app/quick_race.hpp"
 #include "tests/support/harness.hpp"
+#include "tools/content/menu_tables_content.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,8 +69,9 @@ struct Flow : testing::Test {
 TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   StartGameApp();
-  // "packfile.pak" is opened first: its files are found in the first slot.
-  EXPECT_EQ(PackEntryCount(0), 24);
+  // "packfile.pak" is opened first: its files are found in the first slot
+  // (24 of the application and the race, and the menu's tables).
+  EXPECT_EQ(PackEntryCount(0), 24 + int(MakeMenuTableFiles().size()));
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
   EXPECT_EQ(PackEntryCount(3), 0);

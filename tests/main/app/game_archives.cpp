@@ -4,6 +4,7 @@
 #include "base/core/pack_writer.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/menu_tables_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/text_content.hpp"
@@ -65,6 +66,8 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   };
   for (NamedBank& bank : MakeRaceBanks())
     files.push_back({bank.name, std::move(bank.bytes)});
+  for (MenuTableFile& table : MakeMenuTableFiles())
+    files.push_back({table.first, std::move(table.second)});
   for (const char* picture : pictures)
     files.push_back({picture, std::vector<uint8_t>(Listed(changes.unshowable, picture) ? 1000 : 0xA0000, 0x40)});
 
@@ -79,6 +82,20 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   levels.Save((folder + "/levels.pak").c_str());
   for (const char* empty : {"balance.pak", "speech.pak"})
     sPackWriter().Save((folder + "/" + empty).c_str());
+}
+
+void WriteMenuArchive(const std::string& path,
+                      const std::vector<std::pair<std::string, std::vector<uint8_t>>>& replaced)
+{
+  std::vector<MenuTableFile> files = MakeMenuTableFiles();
+  for (const auto& [name, bytes] : replaced)
+    for (MenuTableFile& file : files)
+      if (file.first == name)
+        file.second = bytes;
+  sPackWriter archive;
+  for (const MenuTableFile& file : files)
+    archive.Add(file.first.c_str(), file.second.data(), file.second.size(), sPackStorage::Stored);
+  archive.Save(path.c_str());
 }
 
 GameFolder::GameFolder(const std::string& path, const ArchiveChanges& changes) : folder(path)
