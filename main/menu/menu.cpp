@@ -15,6 +15,8 @@ constexpr uint32_t kReleaseBit = 0x80000000, kRepeatBit = 0x20000000;
 
 Menu::Menu(bool)
 {
+  // The calendar comes before the save game, which holds its results.
+  ReadCups();
   // The load keeps a copy of the state before it: make that state defined.
   data.SetDefaults();
   if (data.Load() != 0)
@@ -29,8 +31,7 @@ Menu::Menu(bool)
     driver.Reset();
   for (int d = 0; d < 4; d++)
     race.venueLists[d].Init(d);
-  ReadComputerDrivers();
-  ReadStandardDrivers();
+  ReadTables();
   triple.Clear();
   race.Init(RM_NONE);
   if (sGameApp) {
@@ -46,6 +47,7 @@ Menu::Menu(bool)
 Menu::~Menu()
 {
   Exit();
+  shop.Free();
 }
 
 void Menu::Enter()
@@ -53,6 +55,7 @@ void Menu::Enter()
   paintEnabled = 1;
   if (sGameApp)
     sGameApp->LoadingProgress(5);
+  ReadEnterTables();
   SetLanguage(data.options.language);
   view.Init();
   view.farPlane = 7000.0f;
@@ -68,6 +71,7 @@ void Menu::Enter()
 void Menu::Exit()
 {
   data.Save(0, 0, 0);
+  FreeEnterTables();
   ready = 0;
   if (sGameApp)
     sGameApp->input.menuActive = false;

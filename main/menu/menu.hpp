@@ -1,17 +1,21 @@
 #pragma once
 // Least form of the menu until the menu framework lands: the one front-end
-// object with the game data, the driver tables and the race setup, loaded
-// and saved as the menu does, and a menu that can be entered, left and
-// quit. Its screens and drawing come with the framework.
+// object with the game data, the driver and game-data tables and the race
+// setup, loaded and saved as the menu does, and a menu that can be entered,
+// left and quit. Its screens and drawing come with the framework.
 
 #include "base/gfx/viewport.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/game_data.hpp"
 #include "main/app/menu_records.hpp"
 #include "main/app/race_setup.hpp"
+#include "main/app/shop_catalog.hpp"
 #include "main/menu/menu_drivers.hpp"
+#include "main/menu/menu_tables.hpp"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class Menu {
 public:
@@ -20,19 +24,21 @@ public:
   static constexpr int kCupDrivers = 12;
   static constexpr int kFurtherDrivers = 12;
 
-  // Loads the save game (defaults when that fails), gives its language to
-  // the application and the text tables, reads the driver tables and
-  // prepares the race setup. The application never has the screen layout
-  // read.
+  // Reads the cups, loads the save game (defaults when that fails), gives
+  // its language to the application and the text tables, reads the driver
+  // and game-data tables and prepares the race setup. The application never
+  // has the screen layout read.
   explicit Menu(bool noLayoutRead);
-  // Exit, once more: the game data is saved at shutdown too.
+  // Exit, once more: the game data is saved at shutdown too; then the
+  // shop's pictures are released.
   ~Menu();
   Menu(const Menu&) = delete;
   Menu& operator=(const Menu&) = delete;
 
-  // Prepares the menu for display, with loading-screen steps.
+  // Prepares the menu for display, with loading-screen steps; reads the
+  // tables of every Enter.
   void Enter();
-  // Leaves the menu: saves the game data.
+  // Leaves the menu: saves the game data and frees the tables of Enter.
   void Exit();
   void Tick(uint32_t time, int ms);
   // The quit key of the menu key set (Escape by default) leaves the game
@@ -55,6 +61,25 @@ public:
   // Entry i of the drivers offered for selection: the standard drivers,
   // then the player profiles; null past the end.
   DriverRecord* GetSelectableDriver(int index);
+
+  // ---- game-data tables (menu_tables.cpp)
+  // The tables the constructor reads after the cups: drivers, shop, prize
+  // tables, quick-start presets.
+  void ReadTables();
+  // The tables of every Enter, freed by Exit: help texts, credits and wax
+  // types.
+  void ReadEnterTables();
+  void FreeEnterTables();
+  // The cup table into the league system's calendar; a row with a column
+  // of the wrong kind is fatal, a row out of range is passed over.
+  void ReadCups();
+  void ReadShop();
+  void ReadCompetitionPrizes();
+  void ReadCupPrizes();
+  void ReadQuickStartPresets();
+  void ReadInfoTexts();
+  void ReadCredits();
+  void ReadWaxTypes();
 
   GameData data;
   RaceSetup race;
@@ -80,6 +105,15 @@ public:
   DriverRecord standardDrivers[kStandardDrivers];  // ids 50 to 59
   int standardCount = 0;
   DriverRecord furtherDrivers[kFurtherDrivers];  // ids 400 to 1336, filled by the network lobby
+
+  ShopCatalog shop;
+  CompetitionPrizeTable competitionPrizes;
+  CupPrizeTable cupPrizes;
+  QuickStartPreset presets[kQuickStartPresets];
+  int presetCount = 0;
+  LanguagePair<InfoText> infoTexts;  // positions 0 to 45
+  std::u16string credits[2];         // German, English
+  std::vector<WaxType> waxTypes;
 
 private:
   DriverProfile fallback_;

@@ -1,9 +1,11 @@
 #include "tools/content/content_check.hpp"
 
+#include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
 #include "base/core/types.hpp"
+#include "base/draw/sprite_handler.hpp"
 #include "base/sys/music_stream.hpp"
 #include "base/sys/sound_bank.hpp"
 #include "base/sys/sound_engine.hpp"
@@ -15,6 +17,7 @@
 #include "main/app/text_tokenizer.hpp"
 #include "main/app/time_table.hpp"
 #include "main/menu/menu_drivers.hpp"
+#include "main/menu/menu_tables.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/race_levels.hpp"
@@ -171,6 +174,125 @@ bool CheckStandardDrivers(const uint8_t* data, size_t size)
   return count == kStandardDrivers;
 }
 
+using HeldSprites = std::unique_ptr<sSpriteHandler, sReleaseObject>;
+
+// The shop's sprite set and picture list from the archives; null when the
+// set is missing or of another class. A broker must exist.
+HeldSprites LoadShopSprites()
+{
+  sSimpleObject* set = sBrokerInstance->LoadFile(kShopSpriteFile);
+  if (set && set->GetClass() == sClassCode::SpriteHandler)
+    return HeldSprites(static_cast<sSpriteHandler*>(set));
+  sRelease(set);
+  return nullptr;
+}
+
+std::string LoadShopPictureList()
+{
+  int size = 0;
+  void* data = LoadPackFile(kShopPictureListFile, &size);
+  std::string list = data ? std::string(static_cast<const char*>(data), size_t(size)) : std::string();
+  sFreeMem(data);
+  return list;
+}
+
+// Every line names a sprite of the set, and the set holds no more.
+bool CheckShopPictureList(const uint8_t* data, size_t size)
+{
+  LevelBroker broker;
+  HeldSprites sprites = LoadShopSprites();
+  if (!sprites)
+    return false;
+  ShopPictures pictures(*sprites, reinterpret_cast<const char*>(data), size);
+  return sprites->SpriteCount() == int(std::count(data, data + size, uint8_t('\n')));
+}
+
+int ShopCategoryOf(const std::string& name)
+{
+  for (int category = 0; category < SC_COUNT; category++)
+    if (name == kShopFiles[category])
+      return category;
+  return -1;
+}
+
+// A category's table reads into its block with every picture found, and
+// holds at least two articles (several shop pages offer all but the last).
+bool CheckShopTable(int category, const uint8_t* data, size_t size)
+{
+  LevelBroker broker;
+  HeldSprites sprites = LoadShopSprites();
+  if (!sprites)
+    return false;
+  std::string list = LoadShopPictureList();
+  ShopPictures pictures(*sprites, list.data(), list.size());
+  auto shop = std::make_unique<ShopCatalog>();
+  TextTokenizer tokens;
+  ReadShopTable(Tokens(tokens, data, size), *shop, category, category < kPricedShopFiles, pictures);
+  return shop->Count(category) >= 2;
+}
+
+// Every place of every league wins a prize.
+bool CheckCompetitionPrizes(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  CompetitionPrizeTable table;
+  ReadCompetitionPrizeTable(Tokens(tokens, data, size), table);
+  for (const auto& league : table.entries)
+    for (const CompetitionPrize& prize : league)
+      if (prize.money <= 0 || prize.points <= 0)
+        return false;
+  return true;
+}
+
+// Each league's overall ranking (cup 0) and series ranking (cup 1) pay
+// their three places.
+bool CheckCupPrizes(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  CupPrizeTable table;
+  ReadCupPrizeTable(Tokens(tokens, data, size), table);
+  for (const auto& tier : table.entries)
+    for (int cup = 0; cup < 2; cup++)
+      for (const CupPrize& prize : tier[cup])
+        if (prize.money <= 0 || prize.points <= 0)
+          return false;
+  return true;
+}
+
+bool CheckQuickStartPresets(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  QuickStartPreset presets[kQuickStartPresets];
+  return ReadQuickStartPresetTable(Tokens(tokens, data, size), presets, kStandardDrivers) == kQuickStartPresets;
+}
+
+// Every help text has a title and a body in both languages.
+bool CheckInfoTexts(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  LanguagePair<InfoText> texts;
+  ReadInfoTextTable(Tokens(tokens, data, size), texts);
+  for (int language : {0, 1})
+    for (const InfoText& text : texts.Table(language))
+      if (!text.title[0] || !text.body[0])
+        return false;
+  return true;
+}
+
+bool CheckWaxTypes(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  std::vector<WaxType> types;
+  ReadWaxTypeTable(Tokens(tokens, data, size), types);
+  return true;
+}
+
+// A whole UTF-16 text (the credits).
+bool CheckUnicodeText(const uint8_t* data, size_t size)
+{
+  return size > 2 && size % 2 == 0 && data[0] == 0xFF && data[1] == 0xFE;
+}
+
 // A level file reads with the race's landscape, and each course the level
 // table names for it has the gates the physics needs.
 bool CheckLevelFile(const std::string& name, const uint8_t* data, size_t size)
@@ -226,6 +348,14 @@ const Reader kReaders[] = {
     {"gamedata/alpin_cups_u.txt", CheckCupTable},
     {kComputerDriverFile, CheckComputerDrivers},
     {kStandardDriverFile, CheckStandardDrivers},
+    {kShopPictureListFile, CheckShopPictureList},
+    {kCompetitionPrizeFile, CheckCompetitionPrizes},
+    {kCupPrizeFile, CheckCupPrizes},
+    {kQuickStartPresetFile, CheckQuickStartPresets},
+    {kInfoTextFile, CheckInfoTexts},
+    {kCreditsFiles[0], CheckUnicodeText},
+    {kCreditsFiles[1], CheckUnicodeText},
+    {kWaxTypeFile, CheckWaxTypes},
     {".txt", CheckDataTable},
 };
 
@@ -237,6 +367,8 @@ bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
     return CheckRaceBank(*bank, data, size);
   if (EndsWith(name, ".mnt"))
     return CheckLevelFile(name, data, size);
+  if (int category = ShopCategoryOf(name); category >= 0)
+    return CheckShopTable(category, data, size);
   for (const Reader& reader : kReaders)
     if (EndsWith(name, reader.suffix))
       return reader.check(data, size);

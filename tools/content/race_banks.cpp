@@ -213,18 +213,23 @@ bool Holds(const sSimpleObject* object, const BankContent& content)
 
 }  // namespace
 
+std::vector<uint8_t> ObjectStreamBytes(sSimpleObject* root)
+{
+  std::vector<uint8_t> bytes(0x10000);
+  sWordWriter out(bytes.data(), bytes.size());
+  sVERIFY(sBrokerInstance->WriteStream(out, root));
+  bytes.resize(out.Written());
+  return bytes;
+}
+
 std::vector<NamedBank> MakeRaceBanks()
 {
   LevelBroker broker;
   std::vector<NamedBank> banks;
   for (int i = 0; i < kRaceBankCount; i++) {
     sSimpleObject* root = Build(i);
-    std::vector<uint8_t> bytes(0x10000);
-    sWordWriter out(bytes.data(), bytes.size());
-    sVERIFY(sBrokerInstance->WriteStream(out, root));
-    bytes.resize(out.Written());
+    banks.push_back({kRaceBanks[i].name, ObjectStreamBytes(root)});
     root->Release();
-    banks.push_back({kRaceBanks[i].name, std::move(bytes)});
   }
   return banks;
 }

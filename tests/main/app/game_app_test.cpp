@@ -70,8 +70,8 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   StartGameApp();
   // "packfile.pak" is opened first: its files are found in the first slot
-  // (24 of the application and the race, and the menu's tables).
-  EXPECT_EQ(PackEntryCount(0), 24 + int(MakeMenuTableFiles().size()));
+  // (25 of the application and the race, and the menu's tables).
+  EXPECT_EQ(PackEntryCount(0), 25 + int(MakeMenuTableFiles().size()));
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
   EXPECT_EQ(PackEntryCount(3), 0);

@@ -2,6 +2,7 @@
 
 #include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
+#include "main/app/cup_table.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/menu_tables_content.hpp"
@@ -56,6 +57,7 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
       {"gamedata/demo_ingame_englisch.txt", TextTable("EN")},
       {"gamedata/demo_ingame_deutsch.txt", TextTable("DE")},
       {"gamedata/timetable_u.txt", MakeTimeTable()},
+      {kCupTableFile, MakeCupTable()},
       {"sound/demo_gamesound_pch.snd", MakeGameSoundBank()},
   };
   const char* const pictures[] = {
@@ -88,6 +90,7 @@ void WriteMenuArchive(const std::string& path,
                       const std::vector<std::pair<std::string, std::vector<uint8_t>>>& replaced)
 {
   std::vector<MenuTableFile> files = MakeMenuTableFiles();
+  files.emplace_back(kCupTableFile, MakeCupTable());
   for (const auto& [name, bytes] : replaced)
     for (MenuTableFile& file : files)
       if (file.first == name)
