@@ -10,6 +10,7 @@
 #include "main/app/menu_records.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/app/shop_catalog.hpp"
+#include "main/menu/career_tables.hpp"
 #include "main/menu/menu_drivers.hpp"
 #include "main/menu/menu_tables.hpp"
 
@@ -66,8 +67,8 @@ public:
   // The tables the constructor reads after the cups: drivers, shop, prize
   // tables, quick-start presets.
   void ReadTables();
-  // The tables of every Enter, freed by Exit: help texts, credits and wax
-  // types.
+  // The tables of every Enter, freed by Exit: help texts, credits, wax
+  // types and the career tables.
   void ReadEnterTables();
   void FreeEnterTables();
   // The cup table into the league system's calendar; a row with a column
@@ -114,6 +115,7 @@ public:
   LanguagePair<InfoText> infoTexts;  // positions 0 to 45
   std::u16string credits[2];         // German, English
   std::vector<WaxType> waxTypes;
+  CareerTables careerTables;
 
 private:
   DriverProfile fallback_;

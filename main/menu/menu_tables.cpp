@@ -322,6 +322,7 @@ void Menu::ReadEnterTables()
   ReadInfoTexts();
   ReadCredits();
   ReadWaxTypes();
+  careerTables.Read();
 }
 
 void Menu::FreeEnterTables()
@@ -330,6 +331,7 @@ void Menu::FreeEnterTables()
   for (std::u16string& text : credits)
     std::u16string().swap(text);
   std::vector<WaxType>().swap(waxTypes);
+  careerTables.Free();
 }
 
 void Menu::ReadShop()

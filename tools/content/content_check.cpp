@@ -16,6 +16,7 @@
 #include "main/app/text_table.hpp"
 #include "main/app/text_tokenizer.hpp"
 #include "main/app/time_table.hpp"
+#include "main/menu/career_tables.hpp"
 #include "main/menu/menu_drivers.hpp"
 #include "main/menu/menu_tables.hpp"
 #include "main/race/landscape.hpp"
@@ -287,6 +288,57 @@ bool CheckWaxTypes(const uint8_t* data, size_t size)
   return true;
 }
 
+// Record n of each league's block lies in that league: the screens start
+// their lists at its first record.
+template <class Record>
+bool LeagueBlocks(const std::vector<Record>& table, int perLeague)
+{
+  for (size_t n = 1; n < table.size(); n++)
+    if (table[n].league != int(n - 1) / perLeague + 1)
+      return false;
+  return table.size() == size_t(1 + 3 * perLeague);
+}
+
+bool CheckTrainers(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  LanguagePair<CareerTrainer> trainers;
+  ReadTrainerTable(Tokens(tokens, data, size), trainers);
+  return LeagueBlocks(trainers.Table(0), 8);
+}
+
+bool CheckSponsors(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  LanguagePair<CareerSponsor> sponsors;
+  ReadSponsorTable(Tokens(tokens, data, size), sponsors);
+  return LeagueBlocks(sponsors.Table(0), 5);
+}
+
+bool CheckIncidents(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  LanguagePair<CareerIncident> incidents;
+  ReadIncidentTable(Tokens(tokens, data, size), incidents);
+  return !incidents.Table(0).empty();
+}
+
+bool CheckOffers(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  LanguagePair<MoneyOffer> offers;
+  ReadOfferTable(Tokens(tokens, data, size), offers);
+  return !offers.Table(0).empty();
+}
+
+bool CheckLevels(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  std::vector<LevelRecord> levels;
+  ReadLevelTable(Tokens(tokens, data, size), levels);
+  return true;
+}
+
 // A whole UTF-16 text (the credits).
 bool CheckUnicodeText(const uint8_t* data, size_t size)
 {
@@ -356,6 +408,11 @@ const Reader kReaders[] = {
     {kCreditsFiles[0], CheckUnicodeText},
     {kCreditsFiles[1], CheckUnicodeText},
     {kWaxTypeFile, CheckWaxTypes},
+    {kTrainerFile, CheckTrainers},
+    {kSponsorFile, CheckSponsors},
+    {kIncidentFile, CheckIncidents},
+    {kOfferFile, CheckOffers},
+    {kLevelFile, CheckLevels},
     {".txt", CheckDataTable},
 };
 

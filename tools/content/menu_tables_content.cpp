@@ -5,6 +5,7 @@
 #include "base/core/types.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "main/app/shop_catalog.hpp"
+#include "main/menu/career_tables.hpp"
 #include "main/menu/menu_drivers.hpp"
 #include "main/menu/menu_tables.hpp"
 #include "main/race/race_levels.hpp"
@@ -420,6 +421,247 @@ std::vector<uint8_t> WaxTypes()
   return table.Bytes();
 }
 
+// ---- career tables
+
+struct Trainer {
+  const char16_t* first;
+  const char16_t* last;
+  int years;
+  int ratings[4];
+  int fee;
+  const char16_t* title[2];  // German, English
+  const char16_t* description[2];
+};
+// Record 0, then eight a league.
+const Trainer kTrainers[1 + 3 * 8] = {
+    {u"", u"", 0, {10, 10, 10, 10}, 0, {u"-", u"-"},
+     {u"Du trainierst allein und zahlst nichts.", u"You train on your own and pay nothing."}},
+    {u"Hedi", u"Varnquell", 4, {30, 25, 25, 20}, 40, {u"Technik", u"Technique"},
+     {u"Geduldig mit Anfängern.", u"Patient with beginners."}},
+    {u"Ole", u"Fjellmarek", 6, {25, 35, 20, 25}, 50, {u"Kondition", u"Fitness"},
+     {u"Läuft jeden Morgen auf den Berg.", u"Runs up the mountain every morning."}},
+    {u"Mira", u"Oskvalden", 3, {35, 20, 30, 20}, 55, {u"Kraft", u"Strength"},
+     {u"Baut dich im Kraftraum auf.", u"Builds you up in the gym."}},
+    {u"Pavel", u"Drozvik", 8, {28, 28, 28, 28}, 60, {u"Allrounder", u"All-rounder"},
+     {u"Von allem ein bisschen.", u"A little of everything."}},
+    {u"Greta", u"Lindqvar", 5, {20, 40, 25, 30}, 65, {u"Ausdauer", u"Stamina"},
+     {u"Lange Tage, lange Läufe.", u"Long days, long runs."}},
+    {u"Bruno", u"Stellwarden", 10, {40, 25, 30, 25}, 70, {u"Abfahrt", u"Downhill"},
+     {u"Liebt die schnellen Strecken.", u"Loves the fast courses."}},
+    {u"Selma", u"Quarnholt", 2, {25, 30, 40, 30}, 75, {u"Slalom", u"Slalom"},
+     {u"Jedes Tor zählt.", u"Every gate counts."}},
+    {u"Anton", u"Weidrask", 12, {38, 38, 35, 35}, 90, {u"Meistertrainer", u"Master coach"},
+     {u"Hat schon viele Talente entdeckt.", u"Has found many a talent."}},
+    {u"Linnea", u"Harsvolden", 7, {50, 45, 45, 40}, 150, {u"Technik", u"Technique"},
+     {u"Feilt an jeder Kurve.", u"Polishes every turn."}},
+    {u"Marek", u"Soltvedrin", 9, {45, 55, 40, 45}, 160, {u"Kondition", u"Fitness"},
+     {u"Niemand läuft ihm davon.", u"Nobody outruns him."}},
+    {u"Judit", u"Farkesch", 6, {55, 40, 50, 40}, 170, {u"Kraft", u"Strength"},
+     {u"Schwere Gewichte, starke Beine.", u"Heavy weights, strong legs."}},
+    {u"Emil", u"Ravnsteg", 11, {48, 48, 48, 48}, 180, {u"Allrounder", u"All-rounder"},
+     {u"Ruhig und gründlich.", u"Calm and thorough."}},
+    {u"Carla", u"Benvedar", 8, {40, 60, 45, 50}, 190, {u"Ausdauer", u"Stamina"},
+     {u"Kennt keine Pausen.", u"Knows no breaks."}},
+    {u"Henrik", u"Abelsvarn", 14, {60, 45, 50, 45}, 200, {u"Abfahrt", u"Downhill"},
+     {u"Früher selbst ein schneller Fahrer.", u"Once a fast racer himself."}},
+    {u"Noemi", u"Cadrezza", 5, {45, 50, 60, 50}, 210, {u"Slalom", u"Slalom"},
+     {u"Schnelle Füße, schnelle Tore.", u"Quick feet, quick gates."}},
+    {u"Viktor", u"Almskaar", 16, {58, 58, 55, 55}, 240, {u"Meistertrainer", u"Master coach"},
+     {u"Seine Fahrer stehen oft auf dem Podest.", u"His racers often stand on the podium."}},
+    {u"Astrid", u"Wennervik", 10, {70, 65, 65, 60}, 350, {u"Technik", u"Technique"},
+     {u"Arbeitet nur mit den Besten.", u"Works with the best only."}},
+    {u"Lorenz", u"Gaistrom", 13, {65, 75, 60, 65}, 370, {u"Kondition", u"Fitness"},
+     {u"Macht aus Läufern Maschinen.", u"Turns runners into machines."}},
+    {u"Yara", u"Montevasso", 9, {75, 60, 70, 60}, 390, {u"Kraft", u"Strength"},
+     {u"Stark wie ein Bergbach.", u"Strong as a mountain stream."}},
+    {u"Konrad", u"Eschvald", 18, {68, 68, 68, 68}, 410, {u"Allrounder", u"All-rounder"},
+     {u"Hat alles schon gesehen.", u"Has seen it all."}},
+    {u"Freya", u"Solvrinne", 12, {60, 80, 65, 70}, 430, {u"Ausdauer", u"Stamina"},
+     {u"Der längste Atem der Liga.", u"The longest breath of the league."}},
+    {u"Matteo", u"Valdrighi", 15, {80, 65, 70, 65}, 450, {u"Abfahrt", u"Downhill"},
+     {u"Kennt jede Welle jeder Piste.", u"Knows every bump of every slope."}},
+    {u"Ines", u"Torvandel", 11, {65, 70, 80, 70}, 470, {u"Slalom", u"Slalom"},
+     {u"Zwischen den Stangen zu Hause.", u"At home between the poles."}},
+    {u"Gregor", u"Hohenwirth", 20, {78, 78, 75, 75}, 520, {u"Meistertrainer", u"Master coach"},
+     {u"Der Trainer der Weltmeister.", u"The coach of champions."}},
+};
+
+// The league + 1 of record n of a table of `perLeague` records a league
+// behind record 0.
+int LeagueOf(int n, int perLeague)
+{
+  return n == 0 ? 0 : (n - 1) / perLeague + 1;
+}
+
+std::vector<uint8_t> Trainers()
+{
+  DataTableWriter table = Header({u"picture", u"league", u"fee", u"years", u"rating 1", u"rating 2", u"rating 3",
+                                  u"rating 4", u"first name", u"last name", u"title de", u"title en",
+                                  u"description de", u"description en"});
+  for (int n = 0; n < sCountOf(kTrainers); n++) {
+    const Trainer& t = kTrainers[n];
+    Integers(table, {n - 1, LeagueOf(n, 8), t.fee, t.years});
+    for (int rating : t.ratings)
+      table.Integer(rating);
+    for (const char16_t* text : {t.first, t.last, t.title[0], t.title[1], t.description[0], t.description[1]})
+      table.String(text);
+    table.EndRecord();
+  }
+  return table.Bytes();
+}
+
+struct Sponsor {
+  const char16_t* first;
+  const char16_t* last;
+  int quality, reliability, fee, founded;
+  const char16_t* text[2];  // German, English
+  const char16_t* description[2];
+};
+// Record 0, then five a league.
+const Sponsor kSponsors[1 + 3 * 5] = {
+    {u"", u"", 0, 0, 0, 0, {u"-", u"-"},
+     {u"Ohne Sponsor wachst du selbst.", u"Without a sponsor you wax yourself."}},
+    {u"Bergbäckerei", u"Krümelhof", 35, 40, 30, 1962, {u"Brot und Brezeln", u"Bread and pretzels"},
+     {u"Ein kleiner Betrieb mit großem Herz.", u"A small business with a big heart."}},
+    {u"Sägewerk", u"Tannrieder", 40, 35, 35, 1948, {u"Holz aus dem Tal", u"Timber from the valley"},
+     {u"Zuverlässig, aber nicht immer pünktlich.", u"Reliable, but not always on time."}},
+    {u"Gasthof", u"Firnblick", 30, 55, 40, 1911, {u"Küche und Betten", u"Kitchen and beds"},
+     {u"Das Team kommt nach dem Frühstück.", u"The team comes after breakfast."}},
+    {u"Molkerei", u"Almgrund", 45, 45, 45, 1955, {u"Milch von der Alm", u"Milk from the pasture"},
+     {u"Solide Arbeit, faire Preise.", u"Solid work, fair prices."}},
+    {u"Seilbahn", u"Hornbrand", 50, 50, 55, 1930, {u"Hinauf in zehn Minuten", u"Up in ten minutes"},
+     {u"Kennt den Schnee am Berg.", u"Knows the snow of the mountain."}},
+    {u"Brauerei", u"Kaltenquell", 55, 60, 120, 1879, {u"Bier aus Quellwasser", u"Beer from spring water"},
+     {u"Ein Team mit Erfahrung.", u"A team of experience."}},
+    {u"Uhrmacher", u"Pendlinger", 60, 70, 140, 1898, {u"Zeit ist alles", u"Time is everything"},
+     {u"Genau auf die Hundertstel.", u"Precise to the hundredth."}},
+    {u"Versicherung", u"Gipfelschutz", 58, 65, 130, 1921, {u"Sicher ins Ziel", u"Safely to the finish"},
+     {u"Vorsicht ist ihr Geschäft.", u"Caution is their business."}},
+    {u"Stahlwerk", u"Eisenhütte Nord", 65, 55, 150, 1903, {u"Stahl für die Welt", u"Steel for the world"},
+     {u"Kräftig, aber manchmal grob.", u"Strong, but sometimes rough."}},
+    {u"Reisebüro", u"Sternenpass", 52, 62, 110, 1968, {u"Die Welt entdecken", u"Discover the world"},
+     {u"Immer unterwegs, immer dabei.", u"Always on the road, always there."}},
+    {u"Bank", u"Alpenkredit", 75, 80, 260, 1872, {u"Ihr Geld in guten Händen", u"Your money in good hands"},
+     {u"Nur das Beste für ihre Fahrer.", u"Only the best for their racers."}},
+    {u"Autowerk", u"Vellmann", 80, 75, 280, 1924, {u"Fahren mit Freude", u"Driving with joy"},
+     {u"Ein Serviceteam wie ein Rennstall.", u"A service team like a racing stable."}},
+    {u"Fluglinie", u"Wolkenweit", 78, 85, 300, 1950, {u"Über den Wolken", u"Above the clouds"},
+     {u"Pünktlich wie der Fahrplan.", u"Punctual as the timetable."}},
+    {u"Energie", u"Wasserkraft Süd", 85, 78, 320, 1936, {u"Strom vom Berg", u"Power from the mountain"},
+     {u"Die stärkste Truppe im Zirkus.", u"The strongest crew on the circuit."}},
+    {u"Telefon", u"Gipfelfunk", 90, 90, 380, 1985, {u"Immer verbunden", u"Always connected"},
+     {u"Das beste Team, das es gibt.", u"The best team there is."}},
+};
+
+std::vector<uint8_t> Sponsors()
+{
+  DataTableWriter table = Header({u"picture", u"league", u"fee", u"quality", u"reliability", u"founded",
+                                  u"first name", u"last name", u"text de", u"text en", u"description de",
+                                  u"description en"});
+  for (int n = 0; n < sCountOf(kSponsors); n++) {
+    const Sponsor& s = kSponsors[n];
+    Integers(table, {n - 1, LeagueOf(n, 5), s.fee, s.quality, s.reliability, s.founded});
+    for (const char16_t* text : {s.first, s.last, s.text[0], s.text[1], s.description[0], s.description[1]})
+      table.String(text);
+    table.EndRecord();
+  }
+  return table.Bytes();
+}
+
+struct Incident {
+  int league, highestRank, lowestRank, lowestLevel, highestLevel;
+  int stats[4];
+  int money;
+  const char16_t* text[2];  // German, English
+};
+const Incident kIncidents[] = {
+    {0, 0, 0, 0, 0, {0, 0, -1, 0}, -100, {u"Du hast dir beim Aufwärmen den Knöchel verdreht. Der Arzt kostet %d.",
+                                          u"You twisted your ankle warming up. The doctor costs %d."}},
+    {0, 0, 0, 0, 0, {1, 0, 0, 0}, -50, {u"Ein Fitnesslager am See: anstrengend, aber es hilft. Kosten: %d.",
+                                        u"A fitness camp at the lake: hard, but it helps. Cost: %d."}},
+    {0, 0, 0, 0, 0, {0, 0, 0, 0}, 200, {u"Ein Fan schickt dir %d als Glückwunsch.",
+                                        u"A fan sends you %d as congratulations."}},
+    {0, 0, 10, 0, 0, {0, 1, 0, 0}, 300, {u"Die Lokalzeitung bringt dein Bild. Ein Händler zahlt dir %d.",
+                                         u"The local paper prints your picture. A dealer pays you %d."}},
+    {0, 30, 0, 0, 0, {0, 0, 0, -1}, -80, {u"Dein Ski ist gebrochen. Der neue kostet %d.",
+                                          u"Your ski broke. The new one costs %d."}},
+    {1, 0, 0, 0, 2, {0, 0, 1, 0}, -150, {u"Ein Kurs in Lawinenkunde kostet %d, macht dich aber sicherer.",
+                                         u"An avalanche course costs %d but makes you safer."}},
+    {2, 0, 0, 1, 0, {0, 0, 0, 0}, 600, {u"Ein Fernsehauftritt bringt dir %d ein.",
+                                        u"A television appearance earns you %d."}},
+    {2, 0, 0, 0, 0, {-1, 0, 0, 0}, -250, {u"Eine Grippe wirft dich zurück. Die Medizin kostet %d.",
+                                          u"A flu sets you back. The medicine costs %d."}},
+    {3, 0, 5, 2, 0, {0, 1, 0, 1}, 1200, {u"Ein Werbevertrag für Skibrillen: %d auf dein Konto.",
+                                         u"An advertising deal for goggles: %d into your account."}},
+    {3, 0, 0, 0, 0, {0, -1, 0, 0}, -400, {u"Das Hotel war zu laut, du hast kaum geschlafen. Das Zimmer kostet trotzdem %d.",
+                                          u"The hotel was too loud, you hardly slept. The room still costs %d."}},
+    {0, 0, 0, 3, 0, {1, 1, 0, 0}, -300, {u"Ein Höhentrainingslager kostet %d.", u"An altitude camp costs %d."}},
+    {0, 0, 0, 0, 0, {0, 0, 0, 0}, 100, {u"Du findest %d im Schnee neben dem Lift.",
+                                        u"You find %d in the snow beside the lift."}},
+};
+
+std::vector<uint8_t> Incidents()
+{
+  DataTableWriter table = Header({u"league", u"highest rank", u"lowest rank", u"blocked", u"lowest level",
+                                  u"highest level", u"stat 1", u"stat 2", u"stat 3", u"stat 4", u"money",
+                                  u"text de", u"text en"});
+  for (const Incident& c : kIncidents) {
+    Integers(table, {c.league, c.highestRank, c.lowestRank, 0, c.lowestLevel, c.highestLevel});
+    for (int change : c.stats)
+      table.Integer(change);
+    table.Integer(c.money);
+    table.String(c.text[0]);
+    table.String(c.text[1]);
+    table.EndRecord();
+  }
+  return table.Bytes();
+}
+
+struct Offer {
+  int league, amount;
+  const char16_t* text[2];  // German, English
+};
+const Offer kOffers[] = {
+    {1, 300, {u"Der Sportladen im Dorf bietet dir %d für ein Foto mit seinen Skiern.",
+              u"The village sports shop offers you %d for a photo with its skis."}},
+    {1, 500, {u"Ein Gasthof will dich auf seiner Speisekarte. Angebot: %d.",
+              u"An inn wants you on its menu. Offer: %d."}},
+    {1, 400, {u"Die Bergbahn bietet dir %d für einen Werbefilm.", u"The mountain railway offers you %d for a promotion film."}},
+    {2, 1200, {u"Ein Getränkehersteller bietet dir %d für eine Plakatwand.",
+               u"A drinks maker offers you %d for a billboard."}},
+    {2, 1500, {u"Ein Uhrmacher möchte dich für %d als Gesicht seiner Saison.",
+               u"A watchmaker wants you as the face of his season for %d."}},
+    {2, 1000, {u"Ein Radiosender bietet dir %d für ein Interview.", u"A radio station offers you %d for an interview."}},
+    {3, 3000, {u"Ein Autohersteller bietet dir %d für einen Werbespot.",
+               u"A car maker offers you %d for a commercial."}},
+    {3, 4000, {u"Eine Bank möchte dich für %d als Botschafter.", u"A bank wants you as its ambassador for %d."}},
+    {3, 2500, {u"Ein Verlag bietet dir %d für deine Lebensgeschichte.", u"A publisher offers you %d for your life story."}},
+};
+
+std::vector<uint8_t> Offers()
+{
+  DataTableWriter table = Header({u"league", u"amount", u"text de", u"text en"});
+  for (const Offer& o : kOffers) {
+    Integers(table, {o.league, o.amount});
+    table.String(o.text[0]);
+    table.String(o.text[1]);
+    table.EndRecord();
+  }
+  return table.Bytes();
+}
+
+// Thresholds in career points; talent points by difficulty 0 to 2.
+std::vector<uint8_t> Levels()
+{
+  DataTableWriter table = Header({u"threshold", u"points easy", u"points normal", u"points hard"});
+  const int kLevels[][4] = {{0, 6, 5, 4}, {300, 6, 5, 4}, {800, 5, 4, 3}, {1600, 5, 4, 3}, {3000, 4, 3, 2}};
+  for (const int* level : kLevels) {
+    Integers(table, {level[0], level[1], level[2], level[3]});
+    table.EndRecord();
+  }
+  return table.Bytes();
+}
+
 }  // namespace
 
 std::vector<MenuTableFile> MakeMenuTableFiles()
@@ -437,6 +679,11 @@ std::vector<MenuTableFile> MakeMenuTableFiles()
       {kCreditsFiles[0], Credits(texts, 0)},
       {kCreditsFiles[1], Credits(texts, 1)},
       {kWaxTypeFile, WaxTypes()},
+      {kTrainerFile, Trainers()},
+      {kSponsorFile, Sponsors()},
+      {kIncidentFile, Incidents()},
+      {kOfferFile, Offers()},
+      {kLevelFile, Levels()},
   };
   for (int category = 0; category < SC_COUNT; category++)
     files.push_back({kShopFiles[category], ShopRows(category)});

@@ -3,7 +3,8 @@
 // game's readers, with data of our own: the computer and standard drivers,
 // the shop (13 tables, the picture name list and the shop sprite set), the
 // prize tables, the quick-start presets, the help texts and credits (their
-// wording in tools/content/menu_texts.tsv) and the wax types.
+// wording in tools/content/menu_texts.tsv), the wax types and the career
+// tables.
 
 #include "tools/content/content_output.hpp"
 

@@ -454,10 +454,12 @@ TEST_F(MenuTables, EnterReadsItsTablesAndExitFreesThem)
     EXPECT_EQ(menu->waxTypes.size(), size_t(kWaxTypes));
     EXPECT_FALSE(menu->credits[0].empty());
     EXPECT_NE(menu->credits[0], menu->credits[1]);
+    EXPECT_GT(menu->careerTables.TrainerCount(), 1);
     menu->Exit();
     EXPECT_TRUE(menu->infoTexts.Current().empty());
     EXPECT_TRUE(menu->waxTypes.empty());
     EXPECT_TRUE(menu->credits[1].empty());
+    EXPECT_EQ(menu->careerTables.TrainerCount(), 0);
   }
 }
 
