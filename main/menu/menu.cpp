@@ -24,7 +24,7 @@ Menu::Menu(bool)
   language = data.options.language;
   if (sGameApp)
     sGameApp->language = language;
-  SetLanguage(language);
+  ::SetLanguage(language);
   for (DriverRecord& driver : cupDrivers)
     driver.Reset();
   for (DriverRecord& driver : furtherDrivers)

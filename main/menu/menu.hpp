@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+struct EventSeries;
+struct League;
+struct RaceEvent;
+
 class Menu {
 public:
   // The length of the menu's fades.
@@ -81,6 +85,26 @@ public:
   void ReadInfoTexts();
   void ReadCredits();
   void ReadWaxTypes();
+
+  // ---- shared helpers (menu_helpers.cpp)
+  // The mix's rating for its weather, 0 to 1.
+  float RateWaxForWeather(const WaxMix& mix) const;
+  // The level that points reach in the level table; 0 with no table.
+  int GetLevel(int value) const;
+  // Before every race start, after RaceSetup::Init: the options' detail
+  // words, their volumes and the race key set into the race setup.
+  void CopyOptionsToRace();
+  // The tables and texts of language 1 English, any other German; the
+  // race setup keeps the language.
+  void SetLanguage(int language);
+  // Whether the driver is among the 48 of a league's overall standings, a
+  // race event's results or a series' standings (regular, or with
+  // `special` its special event's); then `page` becomes his page of 12
+  // places. False, the page as it was, when he is not or there is no list.
+  // The page passed in must be 0 to 3.
+  static bool FindOverallStandingsPage(const League* league, int& page, int id);
+  static bool FindEventResultPage(const RaceEvent* event, int& page, int id);
+  static bool FindSeriesStandingsPage(const EventSeries* series, int& page, bool special, int id);
 
   GameData data;
   RaceSetup race;
