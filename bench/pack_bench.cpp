@@ -1,15 +1,26 @@
 // The two storage decoders against zlib's inflate (level 6) and memcpy, on
 // one corpus of the kinds of data the game stores: a heightfield, bitmaps, a
 // UTF-16 text table, a mesh and plain text, made by simple stand-in
-// generators. Throughput counts unpacked bytes. The packers are measured
-// against deflate too; the counter "stored" is packed size / file size.
+// generators. The range decoder is measured against LZMA (liblzma, one
+// thread, preset 6) as well, on that corpus and on the game's own content
+// as the content tool makes it. Throughput counts unpacked bytes. The
+// packers are measured against deflate too; the counter "stored" is packed
+// size / file size.
 #include "base/core/depack.hpp"
 #include "base/core/pack_lz.hpp"
 #include "base/core/pack_range.hpp"
+#include "tools/content/league_content.hpp"
+#include "tools/content/level_content.hpp"
+#include "tools/content/picture_content.hpp"
+#include "tools/content/race_banks.hpp"
+#include "tools/content/sound_content.hpp"
+#include "tools/content/text_tables.hpp"
 
 #include <benchmark/benchmark.h>
+#include <lzma.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -127,33 +138,63 @@ Bytes PlainText()
   return out;
 }
 
+// Raw LZMA (no container, no check) with preset 6's settings and a
+// dictionary just large enough for the file, the cheapest way liblzma
+// decodes it.
+struct LzmaFilter {
+  lzma_options_lzma options;
+  lzma_filter chain[2];
+
+  explicit LzmaFilter(size_t fileSize)
+  {
+    lzma_lzma_preset(&options, 6);
+    options.dict_size = uint32_t(std::clamp<size_t>(fileSize, LZMA_DICT_SIZE_MIN, options.dict_size));
+    chain[0] = {LZMA_FILTER_LZMA1, &options};
+    chain[1] = {LZMA_VLI_UNKNOWN, nullptr};
+  }
+};
+
+Bytes LzmaPack(const Bytes& file)
+{
+  LzmaFilter filter(file.size());
+  Bytes out(file.size() + file.size() / 2 + 1024);
+  size_t size = 0;
+  if (lzma_raw_buffer_encode(filter.chain, nullptr, file.data(), file.size(), out.data(), &size, out.size()) != LZMA_OK)
+    size = 0;
+  out.resize(size);
+  return out;
+}
+
 struct Item {
   Bytes file;
   Bytes lz;
   Bytes range;
   Bytes deflated;
+  Bytes lzma;
 };
 
 struct Corpus {
   std::vector<Item> items;
   size_t bytes = 0;
-  size_t lzBytes = 0, rangeBytes = 0, deflatedBytes = 0;
+  size_t lzBytes = 0, rangeBytes = 0, deflatedBytes = 0, lzmaBytes = 0;
   size_t largest = 0;
 
-  Corpus()
+  explicit Corpus(std::vector<Bytes> files)
   {
-    for (Bytes file : {Heightfield(), Bitmap(false), Bitmap(true), TextTable(), Mesh(), PlainText()}) {
-      Item item{std::move(file), {}, {}, {}};
+    for (Bytes& file : files) {
+      Item item{std::move(file), {}, {}, {}, {}};
       sPackLZ(item.file.data(), int(item.file.size()), kPackLZWindow, item.lz);
       sPackRange(item.file.data(), int(item.file.size()), item.range);
       uLongf size = compressBound(uLong(item.file.size()));
       item.deflated.resize(size);
       compress2(item.deflated.data(), &size, item.file.data(), uLong(item.file.size()), 6);
       item.deflated.resize(size);
+      item.lzma = LzmaPack(item.file);
       bytes += item.file.size();
       lzBytes += item.lz.size();
       rangeBytes += item.range.size();
       deflatedBytes += item.deflated.size();
+      lzmaBytes += item.lzma.size();
       largest = std::max(largest, item.file.size());
       items.push_back(std::move(item));
     }
@@ -162,15 +203,49 @@ struct Corpus {
 
 const Corpus& TheCorpus()
 {
-  static const Corpus corpus;
+  static const Corpus corpus({Heightfield(), Bitmap(false), Bitmap(true), TextTable(), Mesh(), PlainText()});
+  return corpus;
+}
+
+// The game's own files as the content tool makes them: a race level (its
+// heights and its landscape; the landscape's three names share one file),
+// the sound banks, two full-screen pictures, the English text table, the
+// league tables and the race's model and sprite banks.
+std::vector<Bytes> GameFiles()
+{
+  std::vector<Bytes> files;
+  {
+    LevelBroker broker;
+    for (auto& [name, bytes] : RaceLevelFiles(0))
+      if (std::find(files.begin(), files.end(), bytes) == files.end())
+        files.push_back(std::move(bytes));
+  }
+  files.push_back(MakeGameSoundBank());
+  files.push_back(MakeMenuSoundBank());
+  std::vector<NamedPicture> pictures = MakeScreenPictures();
+  for (size_t i = 0; i < 2 && i < pictures.size(); i++)
+    files.push_back(std::move(pictures[i].bytes));
+  std::vector<TextSourceEntry> texts;
+  std::string error;
+  if (ParseTextSource(kTextSource, texts, error))
+    files.push_back(MakeTextTable(texts, TextLanguage::English));
+  files.push_back(MakeTimeTable());
+  files.push_back(MakeCupTable());
+  for (NamedBank& bank : MakeRaceBanks())
+    files.push_back(std::move(bank.bytes));
+  return files;
+}
+
+const Corpus& TheGameContent()
+{
+  static const Corpus corpus(GameFiles());
   return corpus;
 }
 
 // Runs `decode` over every item per iteration and checks the first result.
 template <class Decode>
-void DecodeAll(benchmark::State& state, size_t packed, Decode decode)
+void DecodeAll(benchmark::State& state, const Corpus& corpus, size_t packed, Decode decode)
 {
-  const Corpus& corpus = TheCorpus();
   Bytes out(corpus.largest);
   for (const Item& item : corpus.items) {
     if (decode(item, out) != item.file.size() || std::memcmp(out.data(), item.file.data(), item.file.size()) != 0) {
@@ -204,6 +279,15 @@ size_t Inflate(const Item& item, Bytes& out)
   return uncompress(out.data(), &size, item.deflated.data(), uLong(item.deflated.size())) == Z_OK ? size_t(size) : 0;
 }
 
+size_t Lzma(const Item& item, Bytes& out)
+{
+  LzmaFilter filter(item.file.size());
+  size_t in = 0, size = 0;
+  lzma_ret result =
+      lzma_raw_buffer_decode(filter.chain, nullptr, item.lzma.data(), &in, item.lzma.size(), out.data(), &size, out.size());
+  return result == LZMA_OK ? size : 0;
+}
+
 size_t Copy(const Item& item, Bytes& out)
 {
   std::memcpy(out.data(), item.file.data(), item.file.size());
@@ -212,19 +296,31 @@ size_t Copy(const Item& item, Bytes& out)
 
 void UnpackLZ(benchmark::State& state)
 {
-  DecodeAll(state, TheCorpus().lzBytes, Lz);
+  DecodeAll(state, TheCorpus(), TheCorpus().lzBytes, Lz);
 }
 void UnpackRange(benchmark::State& state)
 {
-  DecodeAll(state, TheCorpus().rangeBytes, Range);
+  DecodeAll(state, TheCorpus(), TheCorpus().rangeBytes, Range);
 }
 void UnpackInflate(benchmark::State& state)
 {
-  DecodeAll(state, TheCorpus().deflatedBytes, Inflate);
+  DecodeAll(state, TheCorpus(), TheCorpus().deflatedBytes, Inflate);
+}
+void UnpackLzma(benchmark::State& state)
+{
+  DecodeAll(state, TheCorpus(), TheCorpus().lzmaBytes, Lzma);
 }
 void UnpackCopy(benchmark::State& state)
 {
-  DecodeAll(state, TheCorpus().bytes, Copy);
+  DecodeAll(state, TheCorpus(), TheCorpus().bytes, Copy);
+}
+void UnpackRangeGame(benchmark::State& state)
+{
+  DecodeAll(state, TheGameContent(), TheGameContent().rangeBytes, Range);
+}
+void UnpackLzmaGame(benchmark::State& state)
+{
+  DecodeAll(state, TheGameContent(), TheGameContent().lzmaBytes, Lzma);
 }
 
 // Packing, once per item and iteration.
@@ -274,6 +370,10 @@ BENCHMARK(UnpackLZ)->Name("UnpackLZ/ours");
 BENCHMARK(UnpackInflate)->Name("UnpackLZ/ref:inflate");
 BENCHMARK(UnpackRange)->Name("UnpackRange/ours");
 BENCHMARK(UnpackInflate)->Name("UnpackRange/ref:inflate");
+BENCHMARK(UnpackRange)->Name("UnpackRangeLzma/ours");
+BENCHMARK(UnpackLzma)->Name("UnpackRangeLzma/ref:lzma");
+BENCHMARK(UnpackRangeGame)->Name("UnpackRangeLzmaGame/ours");
+BENCHMARK(UnpackLzmaGame)->Name("UnpackRangeLzmaGame/ref:lzma");
 BENCHMARK(UnpackLZ)->Name("UnpackLZAgainstCopy/ours");
 BENCHMARK(UnpackCopy)->Name("UnpackLZAgainstCopy/ref:memcpy");
 BENCHMARK(UnpackRange)->Name("UnpackRangeAgainstCopy/ours");

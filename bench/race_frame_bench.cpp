@@ -1,24 +1,36 @@
 // Frames of a race level's landscape (a generated 2048 x 1024 level) drawn
 // along the downhill course at 800x600, 1024x768 and 1280x1024 on the real
-// device (Mesa llvmpipe headless): the engine's tiles selected by distance
-// and blended between levels, against the same heightfield drawn whole at
-// its full resolution, textured, by the simplest OpenGL code in the same
-// run. The camera flies the same path in both: a point of the course every
+// device (Mesa llvmpipe): the engine's tiles selected by distance and
+// blended between levels, against the same heightfield drawn whole at its
+// full resolution, textured, by the simplest OpenGL code in the same run.
+// The camera flies the same path in both: a point of the course every
 // frame, 4 m above the snow, looking down the course.
 //
-// Frame times are the process's CPU time per frame (llvmpipe draws on
-// worker threads). The whole race frame (bench/race_replay.*) is measured
-// first and reported against the same reference; the landscape frame alone
-// and the share of the race frame spent painting follow without one.
+// With a display (DISPLAY or WAYLAND_DISPLAY, and no headless
+// SDL_VIDEODRIVER) every window is shown and its events pumped, as a
+// player's is; without one everything draws offscreen. The labels say
+// which.
+//
+// The whole race frame (bench/race_replay.*) is measured first, each size
+// in a process of its own: wall-clock frames per second (with the offscreen
+// figure beside the mapped one), processor time per frame (llvmpipe draws
+// on worker threads), the resident memory while racing, all against the
+// plain heightfield where it has the figure. The start of the game binary
+// (bench/start_replay.*) gives the time from exec to its first picture and
+// to its intro's first picture. The landscape frame alone and the share of
+// the race frame spent painting follow without a reference.
 
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
+#include "base/gfx/texture.hpp"
 #include "base/gfx/viewport.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/startup.hpp"
 #include "bench/race_replay.hpp"
+#include "bench/start_replay.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/landscape_material.hpp"
 #include "main/race/level_data.hpp"
@@ -30,8 +42,12 @@
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -109,6 +125,26 @@ Level& TheLevel()
 
 // ---------------------------------------------------------------- ours
 
+// A copy of the level's material whose textures are new ones of the same
+// pictures: a texture keeps the device texture it was first drawn with,
+// and that goes with the device a run closes.
+LandscapeMaterial* MaterialOfThisDevice(const LandscapeMaterial& level)
+{
+  LandscapeMaterial* material = sNEW(LandscapeMaterial);
+  material->Copy(&level);
+  for (int slot = 0; slot < 4; slot++) {
+    if (!level.textures[slot])
+      continue;
+    sTexture* texture = sNEW(sTexture);
+    texture->source = level.textures[slot]->source;
+    if (texture->source)
+      texture->source->AddRef();
+    material->SetTexture(slot, texture);
+    texture->Release();
+  }
+  return material;
+}
+
 void RaceFrameOurs(benchmark::State& state, int width, int height)
 {
   Level& level = TheLevel();
@@ -118,14 +154,18 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
   p.clientHeight = p.deviceHeight = height;
   p.windowFlags = WF_DIRECT3D | WF_FULLSCREEN;
   p.aspect = float(width) / float(height);
-  platform::WindowDesc desc{"bench", width, height, true, true, true};
+  // Windowed: a full-screen window would take the display's own size.
+  platform::WindowDesc desc{"bench", width, height, false, true, true};
   platform::CreateMainWindow(desc, IgnoreMessages);
+  platform::ShowMainWindow();
   gEngine.OpenDevice(true, width, height);
   // The generated level's textures and lightmaps.
-  level.landscape.ApplyMaterial(level.data.material);
+  LandscapeMaterial* material = MaterialOfThisDevice(*level.data.material);
+  level.landscape.ApplyMaterial(material);
   size_t frame = 0;
   int64_t tiles = 0;
   for (auto _ : state) {
+    platform::PumpMessages();
     const Pose& pose = level.path[frame++ % level.path.size()];
     sViewport view;
     view.Init();
@@ -153,6 +193,7 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
   bare->flatShaded = 1;
   level.landscape.ApplyMaterial(bare);
   bare->Release();
+  material->Release();
   gEngine.CloseDevice();
   platform::DestroyMainWindow();
 }
@@ -160,8 +201,9 @@ void RaceFrameOurs(benchmark::State& state, int width, int height)
 // ---------------------------------------------------------------- plain OpenGL
 
 // The whole grid at full resolution in one static buffer, textured with a
-// small generated checker, drawn in one call a frame.
-void RaceFramePlainGl(benchmark::State& state, int width, int height)
+// small generated checker, drawn in one call a frame. Its frames per second
+// go to `fps`.
+void RaceFramePlainGl(benchmark::State& state, int width, int height, double* fps)
 {
   Level& level = TheLevel();
   const Landscape& land = level.landscape;
@@ -169,7 +211,7 @@ void RaceFramePlainGl(benchmark::State& state, int width, int height)
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   SDL_GLContext context = SDL_GL_CreateContext(window);
   SDL_GL_SetSwapInterval(0);
 
@@ -221,7 +263,10 @@ void RaceFramePlainGl(benchmark::State& state, int width, int height)
   glFrustum(-kNear, kNear, -kNear * aspect, kNear * aspect, kNear, kFar);
   glMatrixMode(GL_MODELVIEW);
   size_t frame = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+    }
     const Pose& pose = level.path[frame++ % level.path.size()];
     const sFVector& r = pose.right;
     const sFVector& u = pose.up;
@@ -236,6 +281,7 @@ void RaceFramePlainGl(benchmark::State& state, int width, int height)
     glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
     SDL_GL_SwapWindow(window);
   }
+  *fps = double(state.iterations()) / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["value"] = 0;
   glDeleteTextures(1, &texture);
   glDeleteBuffers(2, buffers);
@@ -243,62 +289,119 @@ void RaceFramePlainGl(benchmark::State& state, int width, int height)
   SDL_DestroyWindow(window);
 }
 
-// The whole race frame of a size (measured before any window opened) as
-// the figure's value, with the plain heightfield as its reference; the
-// landscape frame alone and the engine's share of the race frame follow.
-void Register(const char* size, int width, int height, const RaceReplayResult& race)
+// A figure measured elsewhere as a row of its own: `value` in `unit`.
+void RegisterValue(const std::string& name, bool ok, std::function<double()> value, std::string unit)
 {
-  std::string name = std::string("RaceFrame") + size;
-  benchmark::RegisterBenchmark((name + "/ours").c_str(),
+  benchmark::RegisterBenchmark(name.c_str(),
                                [=](benchmark::State& state) {
                                  for (auto _ : state) {
                                  }
-                                 if (!race.ok)
-                                   state.SkipWithError("the race did not run");
-                                 state.counters["value"] = race.cpuMs;
-                                 state.SetLabel("ms per run");
+                                 if (!ok)
+                                   state.SkipWithError("the run failed");
+                                 state.counters["value"] = value();
+                                 state.SetLabel(unit);
                                })
       ->Iterations(1);
-  benchmark::RegisterBenchmark((name + "/ref:plain-gl").c_str(),
-                               [=](benchmark::State& state) { RaceFramePlainGl(state, width, height); })
+}
+
+std::string Where(bool mapped)
+{
+  return mapped ? "(mapped window)" : "(offscreen: no display)";
+}
+
+struct SizeRuns {
+  RaceReplayResult race;       // on the display when there is one
+  RaceReplayResult offscreen;  // the same offscreen, when there is a display
+  double plainFps = 0;         // the plain heightfield's, set by its row
+};
+
+// The whole race frame of a size (measured before any window opened):
+// frames per second and processor time against the plain heightfield,
+// the resident memory; the landscape frame alone and the engine's share of
+// the race frame follow.
+void Register(const char* size, int width, int height, SizeRuns& runs, bool display)
+{
+  const RaceReplayResult& race = runs.race;
+  const std::string where = Where(race.mapped);
+  RegisterValue(std::string("RaceFrame") + size + "/ours", race.ok, [&race] { return race.cpuMs; },
+                "ms per run of processor time " + where);
+  benchmark::RegisterBenchmark((std::string("RaceFrame") + size + "/ref:plain-gl").c_str(),
+                               [=, &runs](benchmark::State& state) {
+                                 RaceFramePlainGl(state, width, height, &runs.plainFps);
+                               })
       ->MeasureProcessCPUTime()
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
+  RegisterValue(std::string("RaceFrameFps") + size + "/ours", race.ok, [&race] { return 1000.0 / race.frameMs; },
+                "fps " + where);
+  RegisterValue(std::string("RaceFrameFps") + size + "/ref:plain-gl", true, [&runs] { return runs.plainFps; },
+                "fps " + where);
+  if (display) {
+    const RaceReplayResult& off = runs.offscreen;
+    RegisterValue(std::string("RaceFrameFpsOffscreen") + size + "/ours", off.ok,
+                  [&off] { return 1000.0 / off.frameMs; }, "fps (offscreen)");
+  }
+  RegisterValue(std::string("RaceResident") + size + "/ours", race.ok, [&race] { return race.residentMb; },
+                "MB resident while racing");
   benchmark::RegisterBenchmark((std::string("RaceLandscape") + size + "/ours").c_str(),
                                [=](benchmark::State& state) { RaceFrameOurs(state, width, height); })
       ->MeasureProcessCPUTime()
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark((std::string("RaceFrameEngineShare") + size + "/ours").c_str(),
-                               [=](benchmark::State& state) {
-                                 for (auto _ : state) {
-                                 }
-                                 state.counters["value"] = race.paintShare * 100.0;
-                                 state.SetLabel("% of the frame painting");
-                               })
-      ->Iterations(1);
+  RegisterValue(std::string("RaceFrameEngineShare") + size + "/ours", race.ok,
+                [&race] { return race.paintShare * 100.0; }, "% of the frame painting");
+}
+
+// The content tool's files for the game's start: the folder the
+// environment names (VARNO2006_PFAD, as the game reads it), else made here
+// below `scratch`.
+std::string ContentFolder(const std::string& scratch)
+{
+  if (const char* given = std::getenv("VARNO2006_PFAD"))
+    return given;
+  std::string folder = scratch + "/content";
+  std::string command = std::string(KANDRELL_MKCONTENT) + " " + folder + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0 ? folder : std::string();
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  // Headless unless told otherwise, so that no display's refresh rate caps
-  // the frames.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  // The whole races first, each in a process of its own, before this one
-  // opens anything.
+  // On the display when there is one, else headless.
+  const bool display = platform::HasWindowSystem();
+  if (!display)
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // The whole races and the game's starts first, each in a process of its
+  // own, before this one opens anything.
   constexpr int kRaceFrames = 300;
-  const RaceReplayResult race800 = RunRaceReplay(0, kRaceFrames);
-  const RaceReplayResult race1024 = RunRaceReplay(1, kRaceFrames);
-  const RaceReplayResult race1280 = RunRaceReplay(2, kRaceFrames);
+  constexpr int kStarts = 5;
+  static SizeRuns runs[3];
+  for (int i = 0; i < 3; i++) {
+    runs[i].race = RunRaceReplay(i, kRaceFrames, !display);
+    if (display)
+      runs[i].offscreen = RunRaceReplay(i, kRaceFrames, true);
+  }
+  char scratch[] = "/tmp/kandrell_race_frame_XXXXXX";
+  StartReplayResult start;
+  if (mkdtemp(scratch)) {
+    std::string content = ContentFolder(scratch);
+    if (!content.empty())
+      start = RunStartReplay(content.c_str(), kStarts);
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  }
   sApp = &gApp;
   sEng = &gEngine;
   StartEngine();
   SDL_InitSubSystem(SDL_INIT_VIDEO);
-  Register("800", 800, 600, race800);
-  Register("1024", 1024, 768, race1024);
-  Register("1280", 1280, 1024, race1280);
+  RegisterValue("StartToFirstFrame/ours", start.ok, [&start] { return start.firstPresentS; },
+                "s from exec to the first picture " + Where(start.mapped));
+  RegisterValue("StartToFirstIntroFrame/ours", start.ok, [&start] { return start.introPictureS; },
+                "s from exec to the intro's first picture " + Where(start.mapped));
+  Register("800", 800, 600, runs[0], display);
+  Register("1024", 1024, 768, runs[1], display);
+  Register("1280", 1280, 1024, runs[2], display);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

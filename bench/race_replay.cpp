@@ -3,11 +3,14 @@
 #include "base/sys/engine_scope.hpp"
 #include "main/app/game_app.hpp"
 #include "main/race/game.hpp"
+#include "platform/window.hpp"
 #include "tests/main/app/game_archives.hpp"
 #include "tests/main/app/quick_race.hpp"
+#include "tests/main/app/resident_memory.hpp"
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <sys/wait.h>
@@ -27,10 +30,11 @@ double ProcessSeconds()
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// One frame of the application: `ticks` ticks, then a paint; the paint's
-// time is added to `painting`.
+// One frame of the application as its loop runs it: the window's events,
+// `ticks` ticks, then a paint; the paint's time is added to `painting`.
 void Frame(int ticks, double& painting)
 {
+  platform::PumpMessages();
   for (int i = 0; i < ticks; i++) {
     gRunNow += 10;
     sGameApp->OnTick(gRunNow, 10);
@@ -40,12 +44,18 @@ void Frame(int ticks, double& painting)
   painting += Seconds() - start;
 }
 
-RaceReplayResult Race(const char* folder, int sizeIndex, int frames)
+RaceReplayResult Race(const char* folder, int sizeIndex, int frames, bool offscreen)
 {
   RaceReplayResult result;
-  GameFolder files(folder);
+  if (offscreen)
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ArchiveChanges present;
+  present.written = true;
+  GameFolder files(folder, present);
   sEngineScope engine(GameRunOptions(sizeIndex));
   StartGameApp();
+  platform::ShowMainWindow();
+  result.mapped = platform::HasWindowSystem();
   double painting = 0;
   QuickRace race([&painting](int ticks) { Frame(ticks, painting); });
   Game* game = race.Start();
@@ -68,24 +78,34 @@ RaceReplayResult Race(const char* folder, int sizeIndex, int frames)
   result.frameMs = result.ok ? total * 1000.0 / result.frames : 0;
   result.cpuMs = result.ok ? cpu * 1000.0 / result.frames : 0;
   result.paintShare = total > 0 ? painting / total : 0;
+  result.residentMb = ResidentMb();
   return result;
 }
 
-}  // namespace
-
-RaceReplayResult RunRaceReplay(int sizeIndex, int frames)
+// Writes the race's files in a process of its own, so that the racing
+// process's memory holds nothing of their making.
+bool WriteArchives(const char* folder)
 {
-  int pipeEnds[2];
+  pid_t writer = fork();
+  if (writer == 0) {
+    WriteGameArchives(folder);
+    _exit(0);
+  }
+  int status = 0;
+  return writer > 0 && waitpid(writer, &status, 0) == writer && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Races in a process of its own and reads its result through a pipe.
+RaceReplayResult RaceInChild(const char* folder, int sizeIndex, int frames, bool offscreen)
+{
   RaceReplayResult result;
-  char folder[] = "/tmp/kandrell_race_replay_XXXXXX";
-  if (!mkdtemp(folder))
-    return result;
+  int pipeEnds[2];
   if (pipe(pipeEnds) != 0)
     return result;
   pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    RaceReplayResult raced = Race(folder, sizeIndex, frames);
+    RaceReplayResult raced = Race(folder, sizeIndex, frames, offscreen);
     ssize_t written = write(pipeEnds[1], &raced, sizeof raced);
     // The child ends here, without the exit handlers of the parent's code.
     _exit(written == ssize_t(sizeof raced) ? 0 : 1);
@@ -97,6 +117,19 @@ RaceReplayResult RunRaceReplay(int sizeIndex, int frames)
     waitpid(child, nullptr, 0);
   }
   close(pipeEnds[0]);
+  return result;
+}
+
+}  // namespace
+
+RaceReplayResult RunRaceReplay(int sizeIndex, int frames, bool offscreen)
+{
+  RaceReplayResult result;
+  char folder[] = "/tmp/kandrell_race_replay_XXXXXX";
+  if (!mkdtemp(folder))
+    return result;
+  if (WriteArchives(folder))
+    result = RaceInChild(folder, sizeIndex, frames, offscreen);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return result;

@@ -10,6 +10,7 @@
 //      the table.
 #include "base/core/memory.hpp"
 #include "base/draw/sprite_handler.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/text_tokenizer.hpp"
@@ -119,7 +120,13 @@ void ReadShop(const uint8_t* data, size_t size)
     return;
   int category = data[0] % SC_COUNT;
   std::unique_ptr<sSpriteHandler, sReleaseObject> sprites(sNEW(sSpriteHandler));
-  sprites->SetSpriteCount(data[1]);
+  sprites->Allocate(data[1], 0);
+  for (int n = 0; n < data[1]; n++) {
+    sBitmap* picture = sNEW(sBitmap);
+    picture->Create(BK_ARGB8888, 1, 1, 1);
+    sprites->AddSprite(picture, -1);
+    picture->Release();
+  }
   data += 2;
   size -= 2;
   const void* end = std::memchr(data, 0, size);
@@ -128,10 +135,9 @@ void ReadShop(const uint8_t* data, size_t size)
   size_t skip = end ? listSize + 1 : size;
   TextTokenizer tokens;
   tokens.OpenBytes(data + skip, size - skip);
-  static ShopCatalog shop;
-  shop.Clear();
-  ReadShopTable(tokens, shop, category, category < kPricedShopFiles, pictures);
-  Check(shop.Count(category) <= ShopCatalog::BlockSize(category));
+  auto shop = std::make_unique<ShopCatalog>();
+  ReadShopTable(tokens, *shop, category, category < kPricedShopFiles, pictures);
+  Check(shop->Count(category) <= ShopCatalog::BlockSize(category));
 }
 
 }  // namespace

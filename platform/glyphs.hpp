@@ -20,6 +20,11 @@ struct GlyphFaceSpec {
   bool italic;
 };
 
+// From now on only these font files are known: the content tool pins the
+// files it draws with, so that its output is the same on every machine.
+// False when a file cannot be used (nothing is changed then).
+bool PinGlyphFiles(const char* const* files, int count);
+
 // Null when no font at all could be opened.
 GlyphFace* OpenGlyphFace(const GlyphFaceSpec& spec);
 // Null is ignored.

@@ -8,10 +8,30 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build -j "$(nproc)" >/dev/null
+# The content tool's files, timed against its budget below; the game's
+# start-up figure starts the game with them.
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+start=$(date +%s.%N)
+build/bin/mkcontent "$out/content" >/dev/null 2>&1
+end=$(date +%s.%N)
+export VARNO2006_PFAD="$out/content"
+
+# The race frame is measured in a shown window as a player sees it: on the
+# display when there is one, else on a virtual one.
+run() {
+  if [ "$(basename "$1")" = race_frame_bench ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] &&
+     command -v xvfb-run >/dev/null 2>&1; then
+    SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  else
+    "$@"
+  fi
+}
+
 shopt -s nullglob
 for bench in build/benchmarks/*; do
   [ -f "$bench" ] && [ -x "$bench" ] || continue
-  "$bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null | awk -F, '
+  run "$bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null | awk -F, '
     # Columns: name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,...
     # A figure that is neither a speed nor a time gives its value in the
     # counter "value" and its unit in the label.
@@ -44,12 +64,7 @@ for bench in build/benchmarks/*; do
 done
 
 # The content tool against its budget: 30 s and 100 MB of output.
-out=$(mktemp -d)
-start=$(date +%s.%N)
-build/bin/mkcontent "$out/content" >/dev/null 2>&1
-end=$(date +%s.%N)
 mb=$(du -sb "$out/content" | awk '{printf "%.1f", $1 / 1e6}')
-rm -rf "$out"
 awk -v s0="$start" -v s1="$end" -v mb="$mb" 'BEGIN {
   s = s1 - s0
   printf "mkcontent time | ours %.2f s | reference 30.00 s (budget) | ratio %.2f (higher is better)\n", s, 30 / s

@@ -13,8 +13,10 @@ packages=(
   libvorbis-dev libogg-dev            # Ogg Vorbis
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
   zlib1g-dev                          # the reference of the archive decoders' benchmark
+  liblzma-dev                         # the reference of the range decoder's benchmark
   libsquish-dev                       # the reference of the DXT encoder's benchmark
-  xvfb xauth                          # the X11 smoke test
+  xvfb xauth                          # the tests on X11: the smoke test, the game's window
+  libx11-dev                          # reading the game's window back from the X server
 )
 
 missing=()

@@ -18,12 +18,10 @@ echo "== build-tsan (the tests labelled threads)"
 bash scripts/build.sh build-tsan -j "$jobs" thread_tests
 # The content is the same in every build: the thread tests read the normal
 # build's instead of making it again under ThreadSanitizer, which takes
-# minutes. So does a whole race drawn frame by frame, which starts no thread
-# of ours.
+# minutes.
 rm -rf build-tsan/content
 ln -s ../build/content build-tsan/content
-(cd build-tsan && ctest -L threads -FS content -E '^Flow\.RaceRunsToItsFinalResultsAndBackToTheMenu$' \
-   --output-on-failure -j "$jobs" --timeout 300)
+(cd build-tsan && ctest -L threads -FS content --output-on-failure -j "$jobs" --timeout 300)
 
 echo "== build-fuzz"
 bash scripts/build.sh build-fuzz -j "$jobs"

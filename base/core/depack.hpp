@@ -3,7 +3,8 @@
 // numbers are read bit by bit, and 'k', an LZ77 whose every decision is coded
 // with an adaptive binary range coder. Packed data comes from files, so both
 // decoders stay inside the input and the output they are given and report
-// damaged data instead of reading or writing beyond them.
+// damaged data instead of reading or writing beyond them. Within the
+// output, the bytes after those decoded may be overwritten.
 
 #include <cstdint>
 

@@ -70,13 +70,14 @@ const char* EntryName(const Slot& slot, const Entry& entry)
 }
 
 // Closes a half-opened archive before the fatal error, so that nothing is
-// left behind when the error is caught (tests, fuzzing).
-[[noreturn]] void FailOpen(sFile* file, void* directory, const char* message)
+// left behind when the error is caught (tests, fuzzing). The message names
+// the archive.
+[[noreturn]] void FailOpen(sFile* file, void* directory, const char* message, const char* path)
 {
   if (directory)
     sFreeMem(directory);
   FileClose(file);
-  sFatal(message);
+  sFatal("%s (%s)", message, path);
 }
 
 // Reads one entry into `dest`, which holds its unpacked size. Every range is
@@ -150,30 +151,30 @@ void OpenPackFile(const char* path)
     sFatal("to many pakfiles");
   sFile* file = FileOpenRead(path);
   if (!file)
-    sFatal("could not read packfile");
+    FailOpen(nullptr, nullptr, "could not read packfile", path);
 
   uint8_t header[kHeaderSize];
   uint64_t fileSize = 0;
   if (!platform::GetFileSize(file, fileSize) || !FileRead(file, header, sizeof header))
-    FailOpen(file, nullptr, "not a packfile");
+    FailOpen(file, nullptr, "not a packfile", path);
   sWordReader reader(header, sizeof header);
   uint32_t magic = reader.Word();
   uint32_t version = reader.Word();
   int32_t count = reader.Int();
   uint32_t directorySize = reader.Word();
   if (magic != kMagic)
-    FailOpen(file, nullptr, "not a packfile");
+    FailOpen(file, nullptr, "not a packfile", path);
   if (version != kVersion)
-    FailOpen(file, nullptr, "wrong packfile version");
+    FailOpen(file, nullptr, "wrong packfile version", path);
   // The directory lies inside the file and holds the header and every entry.
   uint64_t entries = count > 0 ? uint64_t(count) : 0;
   if (directorySize < kHeaderSize || directorySize > fileSize ||
       kHeaderSize + entries * kEntrySize > directorySize)
-    FailOpen(file, nullptr, "could not read packfile directory");
+    FailOpen(file, nullptr, "could not read packfile directory", path);
 
   void* directory = sALLOC(directorySize);
   if (!directory || !FileSeek(file, 0) || !FileRead(file, directory, directorySize))
-    FailOpen(file, directory, "could not read packfile directory");
+    FailOpen(file, directory, "could not read packfile directory", path);
   gSlots[index] = {file, static_cast<uint8_t*>(directory), 1, directorySize, fileSize};
 }
 

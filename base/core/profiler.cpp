@@ -70,6 +70,7 @@ void sPerformer::Record(uint8_t type, int section, uint32_t time)
 {
   ring_[ringPos_] = {type, 0, uint16_t(section), time};
   ringPos_ = (ringPos_ + 1) & (kEvents - 1);
+  written_++;
 }
 
 void sPerformer::Begin(int section)
@@ -101,8 +102,10 @@ void sPerformer::NextFrame()
   if (sampling_) {
     frame_ = (frame_ + 1) % kHistory;
     frameStart_[frame_] = ringPos_;
+    frameFirst_[frame_] = written_;
   } else {
     ringPos_ = frameStart_[frame_];
+    written_ = frameFirst_[frame_];
   }
   uint32_t* sums = Sums(frame_);
   std::memset(sums, 0, sizeof(uint32_t) * kSections);
@@ -114,6 +117,16 @@ void sPerformer::NextFrame()
 uint32_t sPerformer::FrameSum(int framesAgo, int section) const
 {
   return Sums(((frame_ - framesAgo) % kHistory + kHistory) % kHistory)[section];
+}
+
+void sPerformer::LastFrameEvents(uint64_t& first, uint64_t& end) const
+{
+  first = frameFirst_[(frame_ + kHistory - 1) % kHistory];
+  end = frameFirst_[frame_];
+  // The ring holds the last kEvents events, this frame's among them.
+  uint64_t oldest = written_ > uint64_t(kEvents) ? written_ - uint64_t(kEvents) : 0;
+  if (first < oldest)
+    first = oldest < end ? oldest : end;
 }
 
 float sPerformer::GetFps() const

@@ -62,8 +62,9 @@ public:
   float GetFps() const;
   // The mean of a section's sums over the last 32 whole frames.
   uint32_t Average(int section) const;
-  // The overlay; draws nothing until the fonts exist. Adjusts the time scale
-  // to the frame time.
+  // The overlay's time scale follows the frame time (auto-zoom); the
+  // overlay itself is drawn by the debug panel (base/draw), which calls
+  // this first.
   void Paint();
 
   const char* SectionName(int section) const { return sections_[section].name; }
@@ -71,6 +72,13 @@ public:
   uint32_t FrameSum(int framesAgo, int section) const;
   int EventPosition() const { return ringPos_; }
   const PerfEvent& EventAt(int position) const { return ring_[position & (kEvents - 1)]; }
+  // The events of the last whole frame by their running numbers: from the
+  // first to the end (exclusive), only those the ring still holds (a frame
+  // of more events than the ring loses its first ones).
+  void LastFrameEvents(uint64_t& first, uint64_t& end) const;
+  const PerfEvent& EventNumber(uint64_t number) const { return ring_[number & (kEvents - 1)]; }
+  bool IsTimer(int section) const { return section >= 0 && section < kSections && sections_[section].kind == PK_TIMER; }
+  uint32_t SectionColour(int section) const { return sections_[section].colour; }
   int FrameIndex() const { return frame_; }
   uint32_t TimeScale() const { return timeScale_; }
 
@@ -96,6 +104,8 @@ private:
   int ringPos_ = 0;
   int frame_ = 0;
   int frameStart_[kHistory] = {};
+  uint64_t written_ = 0;                // events recorded so far
+  uint64_t frameFirst_[kHistory] = {};  // the running number of each frame's first event
   bool sampling_ = true;
   uint32_t timeScale_ = 40000;
   int zoomCounter_ = 0;

@@ -51,3 +51,10 @@ inline int sRoundToInt(float value)
     return INT_MIN;
   return int(rounded);
 }
+
+// The multiple of a positive step nearest to value, a tie upward:
+// (13, 2) -> 14, (-3, 2) -> -2.
+inline int sNearestMultiple(int value, int step)
+{
+  return int(std::floor(double(value) / double(step) + 0.5)) * step;
+}

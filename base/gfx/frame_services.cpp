@@ -87,6 +87,25 @@ void sReleaseBackground()
 
 // ---------------------------------------------------------------- background
 
+void sRecordWindowQuad(sGeometry& geometry, uint32_t colour, float u0, float v0, float u1, float v1)
+{
+  struct Vertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+  };
+  float w = float(sPlatform.clientWidth), h = float(sPlatform.clientHeight);
+  const Vertex quad[4] = {
+      {0, 0, 0, colour, u0, v0},
+      {w, 0, 0, colour, u1, v0},
+      {0, h, 0, colour, u0, v1},
+      {w, h, 0, colour, u1, v1},
+  };
+  geometry.Begin();
+  geometry.AddQuads24(quad, 1);
+  geometry.End();
+}
+
 void sEngine::SetBackgroundBitmap(sBitmap* picture)
 {
   if (picture == gPicture)
@@ -143,24 +162,9 @@ sRenderJob* sEngine::DrawBackground()
     sVERIFY(gGeometry);
   }
   gMaterial->SetTexture(0, gTexture);
-  struct Vertex {
-    float x, y, z;
-    uint32_t colour;
-    float u, v;
-  };
-  float w = float(sPlatform.clientWidth), h = float(sPlatform.clientHeight);
   float tw = float(gTexture->width > 0 ? gTexture->width : gPicture->width);
   float th = float(gTexture->height > 0 ? gTexture->height : gPicture->height);
-  float u0 = 0.5f / tw, v0 = 0.5f / th, u1 = 1.0f - 0.5f / tw, v1 = 1.0f - 0.5f / th;
-  const Vertex quad[4] = {
-      {0, 0, 0, 0xFFFFFFFF, u0, v0},
-      {w, 0, 0, 0xFFFFFFFF, u1, v0},
-      {0, h, 0, 0xFFFFFFFF, u0, v1},
-      {w, h, 0, 0xFFFFFFFF, u1, v1},
-  };
-  gGeometry->Begin();
-  gGeometry->AddQuads24(quad, 1);
-  gGeometry->End();
+  sRecordWindowQuad(*gGeometry, 0xFFFFFFFF, 0.5f / tw, 0.5f / th, 1.0f - 0.5f / tw, 1.0f - 0.5f / th);
   sRenderJob* job = AllocJob(0);
   job->geometry = gGeometry;
   job->material = gMaterial;

@@ -8,6 +8,7 @@
 #include "base/gfx/device_context.hpp"
 #include "base/gfx/device_state.hpp"
 #include "base/gfx/gs_material.hpp"
+#include "base/gfx/layer_states.hpp"
 #include "base/gfx/material_layers.hpp"
 #include "base/gfx/material_states.hpp"
 #include "base/gfx/render_job.hpp"
@@ -432,6 +433,17 @@ void sMaterial::Apply(sMaterial* material)
       sShaderCacheApply(material->shaderEntry);
       for (int stage = 0; stage < 4; stage++)
         sSetStageTexture(stage, stage < stages ? layer->texture[stage] : nullptr);
+      // The stage layer's coordinate sets and texture transforms; a view
+      // has no texture matrices of its own: they are the identity.
+      if (stages == 2) {
+        static const sFMatrix* const kTextureMatrices = [] {
+          static sFMatrix identities[16];
+          for (sFMatrix& m : identities)
+            m.Identity();
+          return identities;
+        }();
+        sApplyStageCoordinates(*material->stageLayer, sLastCameraMatrix(), kTextureMatrices);
+      }
     }
     sCurrentStateBuffer = 0;
     return;

@@ -25,40 +25,49 @@ namespace {
 //  23 texture x vertex colour x 2: the picture brightened
 //  25 texture 0 and texture 1 cross-faded by vertex alpha (alpha 1 shows
 //     texture 0), both with their own coordinates (landscape bands)
+//  26 texture 0 and texture 1 cross-faded by vertex alpha (alpha 1 shows
+//     texture 1) x vertex colour x texture 3 (the terrain in one pass: its
+//     textures by the ground's steepness, shaded, times its lightmap;
+//     without texture 3 the lightmap is left out)
 struct Stage {
   uint8_t colourOp, colourArg1, colourArg2;
   uint8_t alphaOp, alphaArg1, alphaArg2;
   bool texture;  // samples its texture
 };
+constexpr int kMaxStages = 4;
 struct Shading {
   int mode;
-  Stage stage[3];
+  Stage stage[kMaxStages];
 };
 
 constexpr Stage kDiffuse{TOP_SELECTARG1, ARG_DIFFUSE, ARG_DIFFUSE, TOP_SELECTARG1, ARG_DIFFUSE, ARG_DIFFUSE, false};
 constexpr Stage kTexture{TOP_SELECTARG1, ARG_TEXTURE, ARG_DIFFUSE, TOP_SELECTARG1, ARG_TEXTURE, ARG_DIFFUSE, true};
 constexpr Stage kModulate{TOP_MODULATE, ARG_TEXTURE, ARG_DIFFUSE, TOP_MODULATE, ARG_TEXTURE, ARG_DIFFUSE, true};
-constexpr Stage kNone{};
+// The texture times what the stages before made.
+constexpr Stage kModulateCurrent{TOP_MODULATE, ARG_TEXTURE, ARG_CURRENT, TOP_MODULATE, ARG_TEXTURE, ARG_CURRENT, true};
 
 const Shading kShadings[] = {
-    {1, {kDiffuse, kNone, kNone}},
-    {2, {kTexture, kNone, kNone}},
-    {3, {kModulate, kNone, kNone}},
-    {4,
-     {kModulate, {TOP_MODULATE, ARG_TEXTURE, ARG_CURRENT, TOP_MODULATE, ARG_TEXTURE, ARG_CURRENT, true}, kNone}},
-    {21, {{TOP_ADD, ARG_TEXTURE, ARG_DIFFUSE, TOP_MODULATE, ARG_TEXTURE, ARG_DIFFUSE, true}, kNone, kNone}},
+    {1, {kDiffuse}},
+    {2, {kTexture}},
+    {3, {kModulate}},
+    {4, {kModulate, kModulateCurrent}},
+    {21, {{TOP_ADD, ARG_TEXTURE, ARG_DIFFUSE, TOP_MODULATE, ARG_TEXTURE, ARG_DIFFUSE, true}}},
     {22,
      {kTexture,
       {TOP_ADD, ARG_TEXTURE, ARG_CURRENT, TOP_ADD, ARG_TEXTURE, ARG_CURRENT, true},
       {TOP_MODULATE, ARG_CURRENT, ARG_DIFFUSE, TOP_MODULATE, ARG_CURRENT, ARG_DIFFUSE, false}}},
-    {23, {{TOP_MODULATE2X, ARG_TEXTURE, ARG_DIFFUSE, TOP_MODULATE, ARG_TEXTURE, ARG_DIFFUSE, true}, kNone, kNone}},
+    {23, {{TOP_MODULATE2X, ARG_TEXTURE, ARG_DIFFUSE, TOP_MODULATE, ARG_TEXTURE, ARG_DIFFUSE, true}}},
     {25,
      {kTexture,
-      {TOP_BLENDDIFFUSEALPHA, ARG_CURRENT, ARG_TEXTURE, TOP_BLENDDIFFUSEALPHA, ARG_CURRENT, ARG_TEXTURE, true},
-      kNone}},
+      {TOP_BLENDDIFFUSEALPHA, ARG_CURRENT, ARG_TEXTURE, TOP_BLENDDIFFUSEALPHA, ARG_CURRENT, ARG_TEXTURE, true}}},
+    {26,
+     {kTexture,
+      {TOP_BLENDDIFFUSEALPHA, ARG_TEXTURE, ARG_CURRENT, TOP_BLENDDIFFUSEALPHA, ARG_TEXTURE, ARG_CURRENT, true},
+      {TOP_MODULATE, ARG_CURRENT, ARG_DIFFUSE, TOP_MODULATE, ARG_CURRENT, ARG_DIFFUSE, false},
+      kModulateCurrent}},
 };
 constexpr int kModulateRow = 2;
-const Shading kUntextured{1, {kDiffuse, kNone, kNone}};
+const Shading kUntextured{1, {kDiffuse}};
 
 // ---- blend: flags & 0xC0003 (destination d, source s, source alpha a)
 //
@@ -116,7 +125,7 @@ int UsedStages(const sMaterial& m, const Shading*& row)
   if (row->stage[0].texture && !HasLayer(m, 0))
     row = &kUntextured;
   int stages = 0;
-  while (stages < 3 && row->stage[stages].colourOp && (!row->stage[stages].texture || HasLayer(m, stages)))
+  while (stages < kMaxStages && row->stage[stages].colourOp && (!row->stage[stages].texture || HasLayer(m, stages)))
     stages++;
   return stages;
 }

@@ -49,6 +49,7 @@ static_assert(sizeof(ViewBlock) == 3 * sizeof(sFMatrix));
 
 sRenderJob gJobs[kMaxJobs];
 int gJobCount = 0;
+uint32_t gFrameNumber = 0;
 sFMatrix gMatrices[kMaxJobMatrices];
 int gMatrixCount = 0;
 sRenderJob* gOrder[kMaxJobs];
@@ -468,8 +469,14 @@ int sJobCount()
   return gJobCount;
 }
 
+uint32_t sFrameNumber()
+{
+  return gFrameNumber;
+}
+
 void sDropFrame()
 {
+  gFrameNumber++;
   gJobCount = 0;
   gMatrixCount = 0;
   gViewNumber = 0;
@@ -598,6 +605,7 @@ void sEngine::EndFrame()
     if (sSound)
       sSound->Wake();
   }
+  gFrameNumber++;
   gJobCount = 0;
   gMatrixCount = 0;
   sKeepFrameStats();

@@ -53,6 +53,11 @@ struct sRenderJob {
   };
   uint32_t extra;
   int clearFlags;      // view begin: 1 target, 2 depth
+  // A paint callback's own data: the painter (sprite handler or font), its
+  // quad or print-node list and a count.
+  void* userObject;
+  void* userList;
+  int userCount;
 };
 
 // Numbers the first textures of the jobs' materials 1, 2, 3... in order of
@@ -72,6 +77,9 @@ bool sViewFogOn();
 uint32_t sViewFogColour();
 // The frame's jobs queued so far.
 int sJobCount();
+// The number of frames ended so far (by EndFrame or sDropFrame): painters
+// whose jobs read their buffers until the frame end compare it.
+uint32_t sFrameNumber();
 // Drops the frame's jobs and closes an open view without painting (tests,
 // after a frame that was given up).
 void sDropFrame();

@@ -94,7 +94,10 @@ void sReleaseStateBuffer(int slot)
   if (slot <= 0)
     return;
   sVERIFY(slot < kStateBufferSlots && gSlots[slot].useCount > 0);
-  gSlots[slot].useCount--;
+  // A freed slot may be filled with other states: the device no longer
+  // holds "the current buffer" once it is free.
+  if (--gSlots[slot].useCount == 0 && sCurrentStateBuffer == slot)
+    sCurrentStateBuffer = 0;
 }
 
 const sStateBuffer& sGetStateBuffer(int slot)

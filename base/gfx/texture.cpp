@@ -265,6 +265,18 @@ void sTexture::CreateFromBitmap(sBitmap* bitmap)
   Upload(bitmap);
 }
 
+void sTexture::SetSource(sBitmap* bitmap)
+{
+  sVERIFY(bitmap && !device);
+  bitmap->AddRef();
+  sRelease(source);
+  source = bitmap;
+  width = bitmap->width;
+  height = bitmap->height;
+  kind = bitmap->kind;
+  mipLevels = bitmap->mipLevels;
+}
+
 void sTexture::Upload(sBitmap* bitmap)
 {
   sCount(STAT_UPDATETEX);

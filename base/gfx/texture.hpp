@@ -49,6 +49,10 @@ public:
   // bitmap whose width and height are both no power of two is first turned
   // into a 16x16 red one.
   void CreateFromBitmap(sBitmap* bitmap);
+  // Holds the bitmap (one more reference) as the source, with its size,
+  // kind and levels; the device texture is made from it at first use, so a
+  // texture can be built and written without a device.
+  void SetSource(sBitmap* bitmap);
   // Copies the bitmap into the device texture, converted to the texture's
   // kind, size and mip count; makes the texture when there is none.
   void Upload(sBitmap* bitmap);

@@ -4,9 +4,12 @@
 #include "base/core/memory.hpp"
 #include "base/core/object_list.hpp"
 #include "base/core/types.hpp"
+#include "base/draw/bitmap_font.hpp"
 #include "base/draw/bone_painter.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/draw/unicode_font.hpp"
+#include "base/draw/unicode_painter.hpp"
 #include "base/fx/fx_placements.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
@@ -14,10 +17,10 @@
 #include "base/gfx/texture.hpp"
 
 namespace {
-template <class T>
+template <class T, class... Tag>
 sSimpleObject* Make()
 {
-  return sNewTagged<T>("_start", __LINE__);
+  return sNewTagged<T>("_start", __LINE__, Tag{}...);
 }
 }  // namespace
 
@@ -29,8 +32,11 @@ const sClassPrototype kEngineClasses[] = {
     {sClassCode::Texture, Make<sTexture>},
     {sClassCode::Geometry, Make<sGeometry>},
     {sClassCode::SpriteHandler, Make<sSpriteHandler>},
+    {sClassCode::Font, Make<sFont, sFont::Prototype>},
     {sClassCode::StaticPainter, Make<sStaticPainter>},
     {sClassCode::BonePainter, Make<sBonePainter>},
+    {sClassCode::UniFont, Make<sUniFont>},
+    {sClassCode::UniPainter, Make<sUniPainter>},
     {sClassCode::FxPlacements, Make<FxPlacements>},
 };
 const int kEngineClassCount = sCountOf(kEngineClasses);

@@ -2,18 +2,20 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
-#include "base/core/debug_panel.hpp"
 #include "base/core/files.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
 #include "base/core/profiler.hpp"
 #include "base/core/random.hpp"
 #include "base/core/types.hpp"
+#include "base/draw/bitmap_font.hpp"
+#include "base/draw/debug_panel.hpp"
 #include "base/draw/font.hpp"
 #include "base/draw/print_queue.hpp"
 #include "base/draw/render_target_compositor.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/fx/fx_man.hpp"
+#include "base/gfx/material.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/sound_engine.hpp"
@@ -21,8 +23,11 @@
 #include "base/sys/system.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/intro_sequence.hpp"
+#include "main/app/loading_screen.hpp"
+#include "main/app/polygon.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/net_game_session.hpp"
+#include "main/app/screen_size_file.hpp"
 #include "main/app/table_widget.hpp"
 #include "main/app/text_table.hpp"
 #include "main/app/texture_puzzler.hpp"
@@ -50,7 +55,7 @@ const char* const kArchives[] = {"packfile.pak", "balance.pak", "levels.pak", "s
 struct ScreenSize {
   int width, height;
 };
-constexpr ScreenSize kScreenSizes[4] = {{800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+constexpr ScreenSize kScreenSizes[kScreenSizeCount] = {{800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
 
 // Loading pictures, German and English.
 struct Picture {
@@ -66,16 +71,28 @@ const char* PictureFor(const Picture& picture, bool english)
 }
 
 // The fonts of the game: four loaded from their files, then instances that
-// share the first two with their own scale and blending.
+// share the first two with their own scale, blending and draw order. The
+// scaled ones are filtered; the 3D ones stand on the text plane.
 const char* const kFontFiles[] = {"gfx/font/fontarial36.scl", "gfx/font/fontarial36_bold.scl",
                                   "gfx/font/fonthecubus16.scl", "gfx/font/fonteuro28.scl"};
 struct FontInstance {
-  int base;  // index into kFontFiles
+  int font;  // the slot of the instance
+  int base;  // the loaded font it clones
   float scale;
-  int blendValue;  // 0 for the default blending
+  int blendMode;
+  int drawOrder;
+  bool threeD;
 };
+constexpr int kAlpha = FB_ALPHA, kFiltered = FB_ALPHA | FB_EXACT;
 constexpr FontInstance kFontInstances[] = {
-    {0, 2.0f / 3.0f, 10}, {0, 0.75f, 20}, {0, 0.9167f, 50}, {0, 1.0f, 0}, {0, 2.3333f, 0}, {1, 1.0625f, 0},
+    {AF_SMALL, AF_ARIAL, 2.0f / 3.0f, kFiltered, 10, false},
+    {AF_MEDIUM, AF_ARIAL, 0.75f, kFiltered, 20, false},
+    {AF_LARGE, AF_ARIAL, 0.9167f, kFiltered, 50, false},
+    {AF_NORMAL, AF_ARIAL, 1.0f, kAlpha, 0, false},
+    {AF_HUGE, AF_ARIAL, 2.3333f, kFiltered, 0, false},
+    {AF_BOLD, AF_ARIAL_BOLD, 1.0625f, kFiltered, 0, false},
+    {AF_PLANE, AF_ARIAL, 1.0f, kFiltered, 0, true},
+    {AF_PLANE_BOLD, AF_ARIAL_BOLD, 1.0f, kFiltered, 0, true},
 };
 
 constexpr uint32_t kMenuFadeColour = 0xFFE1EDF9;
@@ -138,7 +155,7 @@ void GameApp::Init()
   timeTable_->Build();
   sTimeTab = timeTable_;
   table_ = sNEW(TableWidget);
-  table_->Init(25, 0);
+  table_->Init(25, 0, fonts_[AF_ARIAL]);
 
   menu_ = sNEW(Menu, true);
   sMenu = menu_;
@@ -154,20 +171,22 @@ void GameApp::Init()
   pending_ = 0;
   LoadMainSprites();
   firstMenu_ = 1;
+  loading_ = sNEW(LoadingScreen);
 
   puzzler_ = sNEW(TexturePuzzler);
   puzzler_->ReadRegions();
   debugPanel_ = sNEW(sDebugPanel, "gfx/font/");
   if (!sPerf)
     sPerf = sNEW(sPerformer);
-  profilerDisplay_ = 0;
+  profilerDisplay = 0;
 
   if (sBrokerInstance)
     sBrokerInstance->AddClass(sNEW(LandscapeMaterial));
 
-  for (sPolygon& shape : shapes_) {
-    shape.InitScaled(-240, 220, 0, 400, 400, sprites_, 800, 600);
-    shape.SetColors(0x99CBDEE5, 0x99C3D8E9, 0x99CBDEE5, 0x99C3D8E9);
+  for (sPolygon*& shape : shapes_) {
+    shape = sNEW(sPolygon);
+    shape->InitScaled(-240, 220, 0, 400, 400, sprites_->Material(1), 800, 600);
+    shape->SetColors(0x99CBDEE5, 0x99C3D8E9, 0x99CBDEE5, 0x99C3D8E9);
   }
 
   sSys->InitDone();
@@ -192,60 +211,69 @@ void GameApp::Exit()
   sDelete(session_);
   sDelete(host_);
   sDelete(client_);
-  sDelete(sprites_);
-  for (mFont*& font : fonts_) {
-    if (font)
-      font->Release();
-    font = nullptr;
-  }
-  sDelete(printQueue_);
+  sRelease(sprites_);
+  for (sPolygon*& shape : shapes_)
+    sDelete(shape);
+  for (mFont*& font : fonts_)
+    sRelease(font);
+  sRelease(printQueue_);
+  sPrintQ = nullptr;
   sDelete(puzzler_);
-  sDelete(debugPanel_);
+  sRelease(debugPanel_);
   sDelete(sPerf);
   FreeLanguageTables();
   sDelete(table_);
-  sDelete(fontHandler_);
+  sRelease(fontHandler_);
+  sDelete(loading_);
 }
 
 void GameApp::ReadScreenSize()
 {
-  // "res.sav" holds one word, 0 to 3; anything else means 800x600.
-  char path[4096];
-  int32_t index = 0;
-  int size = 0;
-  bool read = platform::UserDataPath("res.sav", path, sizeof path) && LoadSaveFile(path, &size, &index, sizeof index);
-  screenSize_ = read && size == int(sizeof index) && index >= 0 && index < 4 ? index : 0;
+  // A missing or unreadable "res.sav" means 800x600.
+  int index = 0;
+  screenSize_ = LoadScreenSizeIndex(index) ? index : 0;
 }
 
 void GameApp::CreateFonts()
 {
   fontHandler_ = sNEW(mFontHandler);
-  int n = 0;
-  for (const char* file : kFontFiles) {
-    fonts_[n] = sNEW(mFont);
-    fonts_[n]->LoadFont(*fontHandler_, file, 1);
-    n++;
+  for (int i = 0; i < sCountOf(kFontFiles); i++) {
+    fonts_[i] = sNEW(mFont, fontHandler_);
+    if (fonts_[i]->LoadFont(kFontFiles[i], mFont::kBitmap))
+      fonts_[i]->SetBlendMode(kAlpha, 0);
   }
+  // A clone of a font that did not load is an empty handle.
   for (const FontInstance& instance : kFontInstances) {
     mFont* font = fonts_[instance.base]->Clone();
+    if (!font)
+      font = sNEW(mFont, fontHandler_);
     font->SetScale(instance.scale);
-    if (instance.blendValue)
-      font->SetBlendMode(1, instance.blendValue);
-    fonts_[n++] = font;
+    font->SetBlendMode(instance.blendMode, instance.drawOrder);
+    if (instance.threeD)
+      font->Enable3D(nullptr, nullptr);
+    fonts_[instance.font] = font;
   }
   printQueue_ = sNEW(sPrintQueue);
   printQueue_->Allocate(10240, 1024);
+  sPrintQ = printQueue_;
 }
 
+// The set's four materials draw as sprites, filtered; 1 and 2 repeat
+// their textures, the others clamp them.
 void GameApp::LoadMainSprites()
 {
-  // The set "gfx/mainsprite_pch.fin" and its four materials (1 and 2 drawn
-  // with flag 256, the others with 768) are read once the object streams
-  // can read sprite sets.
-  sprites_ = sNEW(sSpriteHandler);
-  sVERIFY(sprites_);
-  for (int i = 0; i < sSpriteHandler::kMaterials; i++)
-    sVERIFY(sprites_->HasMaterial(i));
+  sSimpleObject* bank = sBrokerInstance->LoadFile("gfx/mainsprite_pch.fin");
+  sVERIFY(bank && bank->GetClass() == sClassCode::SpriteHandler);
+  sprites_ = static_cast<sSpriteHandler*>(bank);
+  for (int i = 0; i < kMainSpriteMaterials; i++) {
+    sMaterial* material = sprites_->Material(i);
+    sVERIFY(material);
+    material->shadingMode = 3;
+    material->flags = 0x31;
+    material->texParam[0] = i == 1 || i == 2 ? 0x100 : 0x300;
+    material->BuildGSMtrl(true);
+    material->ReleaseDeviceState();
+  }
 }
 
 void GameApp::RequestFlowState(int state)
@@ -391,15 +419,38 @@ void GameApp::EndLoading()
   keyBlock_ = 0;
 }
 
+// Before a race: the lines of its venue and course, its best record and
+// the record's holder.
+const CourseLines* GameApp::RaceCourseLines(CourseLines& lines) const
+{
+  if (requested_ != FS_RACE || !menu_)
+    return nullptr;
+  const RaceSetup& race = menu_->race;
+  if (race.venue < 0 || race.venue >= kVenues || race.discipline < 0 || race.discipline >= kDisciplines)
+    return nullptr;
+  const TrackRecord& best = menu_->data.records[race.mode == RM_TRAINING ? 0 : 1].places[race.venue][race.discipline][0];
+  const Course* course = game_ && game_->course && game_->venue == race.venue ? game_->course : nullptr;
+  MakeCourseLines(race.venue, course, best.time, menu_->FindDriver(best.driverId), lines);
+  return &lines;
+}
+
 void GameApp::DrawLoading()
 {
-  // The background is the frame's first job; the progress bar (0xFFEC7321,
-  // from 0.17578125 to 0.8203125 of the width, done / total of it), texts
-  // 191 and 192 and, before a race, the course lines are drawn once fonts
-  // and geometry exist.
-  if (sEng->BeginView(view_))
+  // The background picture is the frame's first job; over it the loading
+  // screen's bar and lines.
+  if (sEng->BeginView(view_)) {
+    sEng->DrawBackground();
+    if (loading_ && fontHandler_) {
+      CourseLines lines;
+      fontHandler_->Begin();
+      loading_->Draw(loadingDone_, loadingTotal_, fonts_[AF_MEDIUM], RaceCourseLines(lines));
+      fontHandler_->End();
+    }
     sEng->EndView();
+  }
   sEng->EndFrame();
+  if (printQueue_)
+    printQueue_->Swap();
   sSys->Invalidate();
   lastLoadingDraw_ = platform::NowMs();
   loadingDraws_++;
@@ -514,12 +565,14 @@ void GameApp::OnPaint()
       sEng->BeginView(plain);
       game_->Paint2D();
     }
+    if (paintOver)
+      paintOver();
     sprites_->Flush(true);
     fontHandler_->End();
     printQueue_->Swap();
-    if (profilerDisplay_) {
+    if (profilerDisplay) {
       debugPanel_->PaintUsageBars();
-      sPerf->Paint();
+      debugPanel_->PaintProfiler(*sPerf);
     }
     sEng->EndView();
     sEng->EndFrame();

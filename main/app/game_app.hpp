@@ -8,12 +8,14 @@
 #include "base/sys/application.hpp"
 #include "main/app/action_state.hpp"
 #include "main/app/game_input.hpp"
-#include "main/app/polygon.hpp"
 
 #include <cstdint>
+#include <functional>
 
 class Game;
 class IntroSequence;
+class LoadingScreen;
+struct CourseLines;
 class Menu;
 class NetGameClient;
 class NetGameHost;
@@ -23,9 +25,27 @@ class TexturePuzzler;
 class mFont;
 class mFontHandler;
 class sDebugPanel;
+class sPolygon;
 class sPrintQueue;
 class sSpriteHandler;
 class sTimeTable;
+
+// The application's fonts: the four files, then instances of the first two.
+enum AppFont : int {
+  AF_ARIAL = 0,       // the main font, arial 36
+  AF_ARIAL_BOLD = 1,
+  AF_HECUBUS = 2,     // 16 pixels: the debug overlay's
+  AF_EURO = 3,
+  AF_SMALL = 4,       // arial at 2/3
+  AF_MEDIUM = 5,      // 0.75
+  AF_LARGE = 6,       // 0.9167
+  AF_NORMAL = 7,      // 1.0
+  AF_HUGE = 8,        // 2.3333
+  AF_BOLD = 9,        // bold at 1.0625
+  AF_PLANE = 10,      // 3D text
+  AF_PLANE_BOLD = 11,
+  AF_COUNT = 12,
+};
 
 enum FlowState : int { FS_RACE = 1, FS_MENU = 2, FS_IDLE = 3, FS_QUIT = 4, FS_INTRO = 5, FS_OUTRO = 6 };
 
@@ -34,7 +54,8 @@ enum MenuTransition : uint8_t { MT_FADING_IN = 0, MT_FADING_OUT = 1, MT_STEADY =
 
 class GameApp : public sApplication {
 public:
-  static constexpr int kFonts = 20;
+  // The main sprite set must hold these materials; sprite 0 is the cursor.
+  static constexpr int kMainSpriteMaterials = 4;
   // The loading screen redraws itself at most this often while loading.
   static constexpr uint32_t kLoadingRedrawMs = 500;
 
@@ -74,18 +95,27 @@ public:
   NetGameSession* Session() const { return session_; }
   Game* GetGame() const { return game_; }
   IntroSequence* GetIntro() const { return intro_; }
+  mFont* Font(int font) const { return fonts_[font]; }
+  sSpriteHandler* MainSprites() const { return sprites_; }
+  TableWidget* Table() const { return table_; }
   uint8_t Transition() const { return transition_; }
 
   GameInput input;
   ActionState actions{input.actions};
   int32_t language = -1;  // 0 German, 1 English; -1 not chosen
   uint8_t mouseCursor = 0;
+  // The usage bars and the profiler's overlay over each frame.
+  uint8_t profilerDisplay = 0;
+  // Drawn last in each frame's 2D, before the frame's sprites and texts are
+  // flushed: tools and tests put 2D of their own over a frame.
+  std::function<void()> paintOver;
 
 private:
   void ReadScreenSize();
   void CreateFonts();
   void LoadMainSprites();
   bool PictureLanguageEnglish() const;
+  const CourseLines* RaceCourseLines(CourseLines& lines) const;
   void EnterMenu();
   bool ContinueCup();
   void PaintState();
@@ -108,13 +138,14 @@ private:
   NetGameClient* client_ = nullptr;  // set by the lobby
   sSpriteHandler* sprites_ = nullptr;
   mFontHandler* fontHandler_ = nullptr;
-  mFont* fonts_[kFonts] = {};
+  mFont* fonts_[AF_COUNT] = {};
   sPrintQueue* printQueue_ = nullptr;
-  sPolygon shapes_[2];
+  sPolygon* shapes_[2] = {};
   TexturePuzzler* puzzler_ = nullptr;
   TableWidget* table_ = nullptr;
   sTimeTable* timeTable_ = nullptr;
   sDebugPanel* debugPanel_ = nullptr;
+  LoadingScreen* loading_ = nullptr;
 
   sViewport view_;
   int loadingTotal_ = 0;
@@ -122,7 +153,6 @@ private:
   uint32_t lastLoadingDraw_ = 0;
   int loadingDraws_ = 0;
   const char* loadingPicture_ = nullptr;
-  uint8_t profilerDisplay_ = 0;
   int screenSize_ = 0;
   char16_t texts329_[120] = {};
   char16_t texts330_[120] = {};

@@ -4,6 +4,11 @@
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
 #include "base/gfx/engine.hpp"
+#include "base/gfx/frame_services.hpp"
+#include "base/gfx/geometry.hpp"
+#include "base/gfx/material.hpp"
+#include "base/gfx/material_states.hpp"
+#include "base/gfx/render_job.hpp"
 #include "main/app/game_app.hpp"
 #include "platform/clock.hpp"
 
@@ -25,6 +30,14 @@ constexpr uint32_t kStepMs = 10;
 constexpr int kLevelStart = 0xFFFF;
 constexpr uint32_t kReleaseBit = 0x80000000;
 
+// The overlay: its vertex colour alpha-blended over the whole window,
+// without depth or culling. It lies one layer above the background: on the
+// same layer the background's textured job would sort after it.
+constexpr int kOverlayShading = 1;
+constexpr uint32_t kAlphaBlend = 0x1;
+constexpr uint32_t kOverlayFlags = kAlphaBlend | MF_CULLNONE | MF_NOZWRITE | MF_NOZTEST | MF_NOALPHATEST;
+constexpr int kOverlayLayer = 1;
+
 // A logical action, a mouse click or pad buttons 0 or 2 since the last
 // frame.
 bool SkipInput()
@@ -40,6 +53,8 @@ bool SkipInput()
 IntroSequence::~IntroSequence()
 {
   Free();
+  sRelease(overlayGeometry_);
+  sRelease(overlayMaterial_);
 }
 
 void IntroSequence::Load(bool outro, bool english)
@@ -188,7 +203,23 @@ void IntroSequence::Frame()
   uint32_t now = platform::NowMs();
   for (; now - lastTime_ >= kStepMs; lastTime_ += kStepMs)
     Step();
-  // The background is the renderer's first job; the overlay quad is drawn
-  // once the geometry unit lands.
   SetOverlay();
+  Draw();
+}
+
+void IntroSequence::Draw()
+{
+  if (!sEng)
+    return;
+  sEng->DrawBackground();
+  if (!overlayMaterial_) {
+    overlayGeometry_ = sNEW(sGeometry);
+    overlayMaterial_ = sNEW(sMaterial);
+    sVERIFY(overlayGeometry_ && overlayMaterial_);
+    overlayMaterial_->shadingMode = kOverlayShading;
+    overlayMaterial_->flags = kOverlayFlags;
+  }
+  sRecordWindowQuad(*overlayGeometry_, overlay_);
+  sRenderJob* job = sEng->AddJob(overlayGeometry_, overlayMaterial_, nullptr);
+  job->layer = kOverlayLayer;
 }

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class sGeometry;
+class sMaterial;
+
 class IntroSequence {
 public:
   static constexpr int kPictures = 8;
@@ -21,9 +24,9 @@ public:
   // cannot show is fatal. The intro shows pictures 0 to 2, the outro 3 and
   // 4; English shows pictures 5 to 7 in place of 2 to 4.
   void Load(bool outro, bool english);
-  // Runs one step per 10 ms since the last frame, then gives the overlay's
-  // colour for the frame. At the end it asks for the menu (intro) or quit
-  // (outro).
+  // Runs one step per 10 ms since the last frame, then draws the frame:
+  // the background picture, the overlay over it. At the end it asks for
+  // the menu (intro) or quit (outro).
   void Frame();
   // Clears the background and frees the pictures.
   void Free();
@@ -44,6 +47,7 @@ private:
   void Skip();
   int Shown(int picture) const;
   void SetOverlay();
+  void Draw();
 
   uint8_t* pictures_[kPictures] = {};
   int lengths_[kPictures] = {};
@@ -60,4 +64,7 @@ private:
   bool skipAllowed_ = false;
   bool skipPending_ = false;
   uint32_t overlay_ = 0;
+  // Made on the first draw.
+  sGeometry* overlayGeometry_ = nullptr;
+  sMaterial* overlayMaterial_ = nullptr;
 };

@@ -59,7 +59,9 @@ struct RaceSetup {
   int32_t value11;  // cleared by Init; nothing reads it yet
   VenueList venueLists[4];
   DetailWord detail[kDetailWords];
-  VolumeBlock volume;
+  // Copied from the options by the race-start screens; zero (silent) until
+  // then, so that a race started without one reads no stray memory.
+  VolumeBlock volume{};
   // The cup kind and the cup being raced (a single race of a cup).
   int32_t cupKind;
   EventSeries* cup;

@@ -64,6 +64,8 @@ public:
   static constexpr int kBlock = 30;
 
   ShopCatalog() { Clear(); }
+  // Releases the pictures it still holds.
+  ~ShopCatalog() { Free(); }
   // The catalogue holds counted references: it is never copied.
   ShopCatalog(const ShopCatalog&) = delete;
   ShopCatalog& operator=(const ShopCatalog&) = delete;

@@ -39,8 +39,11 @@ TextTable* LoadTable(const char* name)
   void* file = LoadPackFile(name, &size);
   if (!file)
     sFatal("Datei %s konnte nicht gefunden werden!!!\n", name);
-  TextTable* table = ParseTextTable(file, size_t(size));
+  int entries = 0;
+  TextTable* table = ParseTextTable(file, size_t(size), &entries);
   sFreeMem(file);
+  if (entries < kTextCount)
+    sDPrintF("%s: text table has %d of %d entries\n", name, entries, kTextCount);
   return table;
 }
 
@@ -72,8 +75,6 @@ TextTable* ParseTextTable(const void* bytes, size_t size, int* entries)
   }
   if (entries)
     *entries = count;
-  if (count < kTextCount)
-    sDPrintF("text table has %d of %d entries\n", count, kTextCount);
   for (; count < kTextCount; count++)
     table->texts[count] = CopyUnits(text, 0, 0);
   return table;

@@ -3,6 +3,7 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
+#include "base/core/strings.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -39,6 +40,7 @@ void TextTokenizer::Open(const char* name)
     sFatal("Datei %s konnte nicht gefunden werden!!!\n", name);
   OpenBytes(file, size_t(size));
   sFreeMem(file);
+  sCopyString(name_, name, sizeof name_);
 }
 
 void TextTokenizer::OpenBytes(const void* bytes, size_t size)
@@ -63,6 +65,7 @@ void TextTokenizer::Close()
   text_ = nullptr;
   length_ = cursor_ = 0;
   kind_ = kNone;
+  name_[0] = 0;
 }
 
 int TextTokenizer::Next()
@@ -103,13 +106,20 @@ int TextTokenizer::ReadQuoted()
     if (c == '"')
       break;
     if (c == '\r' || c == '\n' || cursor_ >= length_)
-      sFatal("Missing \" !!!");
+      FailUnclosed();
     if (n < kStringLength)
       string_[n++] = c;
   }
   string_[n] = 0;
   cursor_++;
   return kString;
+}
+
+void TextTokenizer::FailUnclosed() const
+{
+  if (name_[0])
+    sFatal("Missing \" !!! (%s)", name_);
+  sFatal("Missing \" !!!");
 }
 
 int TextTokenizer::ReadNumber()

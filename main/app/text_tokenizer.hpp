@@ -25,7 +25,8 @@ public:
   TextTokenizer(const TextTokenizer&) = delete;
   TextTokenizer& operator=(const TextTokenizer&) = delete;
 
-  // Loads a table from the archives; a missing file is fatal.
+  // Loads a table from the archives; a missing file is fatal, and a fatal
+  // error of the reading names the file.
   void Open(const char* name);
   // Takes a table from a file's bytes (UTF-16 little-endian; a leading
   // byte-order mark is skipped).
@@ -53,6 +54,8 @@ private:
   char16_t At(size_t pos) const { return pos < length_ ? text_[pos] : 0; }
   int ReadNumber();
   int ReadQuoted();
+  // An unclosed string: fatal, naming the file when there is one.
+  [[noreturn]] void FailUnclosed() const;
 
   char16_t* text_ = nullptr;
   size_t length_ = 0;  // units, without the terminator
@@ -62,4 +65,5 @@ private:
   int fraction_ = 0;
   float decimal_ = 0;
   char16_t string_[kStringLength + 1] = {};
+  char name_[128] = {};  // the file opened, for messages; empty for bytes
 };

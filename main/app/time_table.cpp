@@ -46,7 +46,7 @@ void sTimeTable::Read(TextTokenizer& tokens)
       read = read && row.Decimal(value);
     // Whatever its values, a damaged record is never taken for the end.
     if (!read)
-      sFatal("Probleme beim Einlesen des Timetables!\n");
+      sFatal("Probleme beim Einlesen des Timetables! (%s)\n", kTimeTableFile);
     if (InTable(venue, discipline, level))
       std::memcpy(values_[venue][discipline][level], values, sizeof values);
     else

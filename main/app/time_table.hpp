@@ -47,7 +47,7 @@ public:
   void Build();
   // Reads an opened table into the values (clearing them first). A record
   // that does not parse is the fatal "Probleme beim Einlesen des
-  // Timetables!\n"; an empty record ends the reading, and so does the end of
+  // Timetables!", naming the file; an empty record ends the reading, and so does the end of
   // the text. A record for a venue, discipline or level outside the table
   // is refused (named in the debug output) and the reading goes on.
   void Read(TextTokenizer& tokens);

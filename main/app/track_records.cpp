@@ -1,8 +1,21 @@
 #include "main/app/track_records.hpp"
 
+#include "base/core/format.hpp"
 #include "base/core/random.hpp"
+#include "base/core/rounding.hpp"
 #include "base/core/word_cursor.hpp"
+#include "main/app/driver_record.hpp"
+#include "main/app/table_widget.hpp"
 #include "main/app/time_table.hpp"
+#include "main/menu/menu.hpp"
+
+void FormatRecordTime(float seconds, char16_t* out, int size)
+{
+  int hundredths = sFloorToInt(seconds * 100.0f);
+  if (hundredths < 0)
+    hundredths = 0;
+  sSPrintFW(out, size, u"%1d:%02d:%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+}
 
 bool TrackRecords::Insert(int driverId, float time, int venue, int discipline)
 {
@@ -65,4 +78,31 @@ void TrackRecords::Write(sWordWriter& w) const
         w.Float(record.time);
         w.Int(record.driverId);
       }
+}
+
+void TrackRecords::DrawTop3(TableWidget& table, int venue, int discipline, float x, float y) const
+{
+  if (venue < 0 || venue >= kVenues || discipline < 0 || discipline >= kDisciplines)
+    return;
+  // Rows as high as the base font's cells at the cells' scale of 0.8; the
+  // time's column holds "9:59:99" at that scale.
+  constexpr float kWidth = 360, kRow = 30, kPlaceColumn = 44, kTimeColumn = 120;
+  table.Setup(3, 3, 1);
+  table.SetHeaderHeight(4);
+  table.SetRect(x, y, kWidth, 4 + 3 * kRow);
+  table.SetColumnWidth(0, kPlaceColumn);
+  table.SetColumnWidth(2, kTimeColumn);
+  for (int place = 0; place < 3; place++) {
+    const TrackRecord& record = places[venue][discipline][place];
+    char16_t text[128];
+    sSPrintFW(text, 128, u"%d.", place + 1);
+    table.PrintCell(nullptr, place, 0, text, 4, 0, TC_RIGHT);
+    text[0] = 0;
+    if (const DriverRecord* driver = sMenu ? sMenu->FindDriver(record.driverId) : nullptr)
+      sSPrintFW(text, 128, u"%s %s", driver->firstName, driver->lastName);
+    table.PrintCell(nullptr, place, 1, text, 4, 0, 0);
+    FormatRecordTime(record.time, text, 128);
+    table.PrintCell(nullptr, place, 2, text, 0, 0, TC_RIGHT);
+  }
+  table.Draw(false);
 }

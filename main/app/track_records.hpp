@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class TableWidget;
 class sWordReader;
 class sWordWriter;
 class sTimeTable;
@@ -17,6 +18,10 @@ struct TrackRecord {
   int32_t driverId;
 };
 
+// A record time in seconds as "%1d:%02d:%02d": minutes, seconds and
+// hundredths (rounded down).
+void FormatRecordTime(float seconds, char16_t* out, int size);
+
 struct TrackRecords {
   TrackRecord places[kVenues][kDisciplines][kRecordPlaces];
 
@@ -28,6 +33,10 @@ struct TrackRecords {
   // base time (level 1) and random steps, with computer drivers 100 to 109.
   // Without a time table the base is 0.
   void SetDefaults(const sTimeTable* times);
+
+  // The first three places of a venue and discipline as a framed table of
+  // place, name and time at (x, y), drawn.
+  void DrawTop3(TableWidget& table, int venue, int discipline, float x, float y) const;
 
   // Record version 2: the dimensions 18, 4, 5, then time and driver id of
   // every place. The reader takes version 1 (times only) and 2, sets the

@@ -7,6 +7,8 @@
 #include "base/core/strings.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/sprite_handler.hpp"
+#include "base/gfx/material.hpp"
+#include "base/gfx/texture.hpp"
 #include "main/app/cup_table.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/league_system.hpp"
@@ -146,11 +148,11 @@ sBitmap* ShopPictures::Picture(const char16_t* name) const
   for (size_t line = 0; fits && line < lines_.size() && sprite < 0; line++)
     if (lines_[line] == key)
       sprite = int(line);
-  if (sprite < 0 || sprite >= sprites_.SpriteCount())
+  const sMaterial* material = sprite >= 0 && sprite < sprites_.SpriteCount() ? sprites_.Material(sprite) : nullptr;
+  const sTexture* texture = material ? material->textures[0] : nullptr;
+  if (!texture || !texture->source)
     sFatal("Shopbild %s fehlt!!!\n", key.c_str());
-  // The sprite sets hold no materials yet: an article has no picture until
-  // they carry the texture whose source bitmap it references.
-  return nullptr;
+  return texture->source;
 }
 
 void ReadShopTable(TextTokenizer& tokens, ShopCatalog& shop, int category, bool priced,

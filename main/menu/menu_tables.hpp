@@ -37,8 +37,9 @@ public:
   ShopPictures(const sSpriteHandler& sprites, const char* names, size_t size);
 
   // The picture of a table's name column: null for "-", else the source
-  // bitmap of sprite n, where line n reads "gfx/shop/" + name. A name no
-  // line holds, or a line beyond the set's sprites, is fatal.
+  // bitmap of sprite n's texture, where line n reads "gfx/shop/" + name.
+  // A name no line holds, or a line whose sprite is missing or has no
+  // texture with a source bitmap, is fatal.
   sBitmap* Picture(const char16_t* name) const;
 
 private:

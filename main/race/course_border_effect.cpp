@@ -6,6 +6,7 @@
 #include "base/gfx/engine.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/gs_material.hpp"
+#include "base/draw/sprite_handler.hpp"
 #include "base/gfx/material.hpp"
 #include "main/race/camera.hpp"
 #include "main/race/level_data.hpp"
@@ -30,14 +31,14 @@ uint32_t MixColour(uint32_t a, uint32_t b, float t)
 // alpha test at 96; the second of each pair shows the other face.
 constexpr uint32_t kMaterialFlags[4] = {0x4111, 0x4911, 0x4500, 0x4D00};
 
-// The strip materials: texture times vertex colour, filtered and clamped.
-// The sprite set holds no textures, so the strips show their vertex
-// colours alone.
-sMaterial* StripMaterial(uint32_t flags)
+// The strip materials: texture times vertex colour, filtered and clamped;
+// the course borders wear the sprite bank's first texture.
+sMaterial* StripMaterial(uint32_t flags, sTexture* texture)
 {
   sMaterial* material = sNEW(sMaterial);
   material->shadingMode = 3;
   material->flags = flags;
+  material->SetTexture(0, texture);
   material->texParam[0] = 0x300;
   material->BuildGSMtrl(false);
   material->gsRecord->alphaTestValue[0] = 32;
@@ -58,8 +59,10 @@ CourseBorderEffect::CourseBorderEffect(sSpriteHandler* spriteBank, Course* cours
     strips[set] = static_cast<StripRange*>(sALLOC(size_t(records) * sizeof(StripRange)));
     geometries[set] = sNEW(sGeometry);
   }
+  sMaterial* first = sprites ? sprites->Material(0) : nullptr;
+  sTexture* texture = first ? first->textures[0] : nullptr;
   for (int i = 0; i < 4; i++)
-    materials[i] = StripMaterial(kMaterialFlags[i]);
+    materials[i] = StripMaterial(kMaterialFlags[i], i < 2 ? texture : nullptr);
   geometries[LeftSet]->PrepareMaterial(materials[0]);
   geometries[RightSet]->PrepareMaterial(materials[0]);
   geometries[FreeSet]->PrepareMaterial(materials[2]);

@@ -223,6 +223,7 @@ void Game::Init()
   sRaceView.nearPlane = 0.128f;
   sRaceView.farPlane = 7000.0f;
   overlay = 0;
+  lastOverlayMs = -1;
   leaguePlacing = setup->mode != RM_NONE && setup->mode != RM_TRAINING;
   placingWord = 0;
   Loading(1);
@@ -541,5 +542,7 @@ void Game::Paint2D()
     sound->Update();
   if (sSound && !sSound->CountPlaying(47) && !soundOff[1])
     sSound->PlaySample(47, 0, commentsAttenuation, 0);
+  if (overlay)
+    DebugOverlay();
   frameCounter++;
 }

@@ -89,6 +89,8 @@ public:
   // frame work, the race sounds.
   void Paint();
   void Paint2D();
+  // The debug lines of the race and the physics (with the overlay flag).
+  void DebugOverlay();
   // The post-processing passes between Paint and Paint2D; nothing without
   // a compositor.
   void TweakPostFx();
@@ -265,6 +267,7 @@ public:
   PostFxValues postFx = {};
   RenderTargetCompositor* compositor = nullptr;
   uint8_t overlay = 0;
+  int32_t lastOverlayMs = -1;  // the previous overlay frame's time, -1 none
 
 private:
   // The parts of Init, in their order.

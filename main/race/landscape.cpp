@@ -443,9 +443,9 @@ int CameraUnits(float position, float origin, float cell)
 
 void Landscape::FreeRenderObjects()
 {
+  sRelease(terrainMaterial_);
+  sRelease(atlasMaterial_);
   for (int i = 0; i < 2; i++) {
-    sRelease(terrainMaterial_[i]);
-    sRelease(atlasMaterial_[i]);
     sRelease(lightmapMaterial_[i]);
     sRelease(lightmapTexture_[i]);
   }
@@ -466,25 +466,28 @@ void Landscape::ForgetSlots()
 
 namespace {
 
-// A terrain material: texture 0 opaque, texture 1 laid over it by the
-// vertex alpha (the steep ground's share); with the atlas, both times the
-// lightmap of the tile.
-sMaterial* NewTerrainMaterial(sTexture* texture, int layer, sTexture* atlas)
+// The terrain material: texture 0 and, where the vertex alpha gives it a
+// share (the steep ground), texture 1 cross-faded over it in the same
+// pass, shaded by the vertex colour; with the atlas, times the lightmap of
+// the tile. Without texture 1, texture 0 alone.
+sMaterial* NewTerrainMaterial(sTexture* texture0, sTexture* texture1, sTexture* atlas)
 {
+  const bool crossFaded = texture1 != nullptr;
   sMaterial* m = sNEW(sMaterial);
-  m->SetTexture(0, texture);
+  m->shadingMode = crossFaded ? 26 : atlas ? 4 : 3;
+  m->SetTexture(0, texture0);
   m->texParam[0] = LW_LINEAR;  // repeated, filtered
-  m->shadingMode = 3;
+  if (crossFaded) {
+    m->SetTexture(1, texture1);
+    m->texParam[1] = LW_LINEAR;  // on the coordinates of texture 0
+  }
   if (atlas) {
-    m->SetTexture(1, atlas);
-    m->texParam[1] = LW_LINEAR | LW_CLAMP | (1u << LW_SET_SHIFT);
-    m->shadingMode = 4;
+    // The atlas samples the stage after the textures of the mode.
+    int slot = crossFaded ? 3 : 1;
+    m->SetTexture(slot, atlas);
+    m->texParam[slot] = LW_LINEAR | LW_CLAMP | (1u << LW_SET_SHIFT);
   }
   m->flags = MF_NOALPHATEST;
-  if (layer == 1) {
-    m->flags |= 1 | MF_NOZWRITE;  // alpha blended
-    m->drawPriority = 1;
-  }
   return m;
 }
 
@@ -512,14 +515,9 @@ void Landscape::ApplyMaterial(const LandscapeMaterial* material)
     if (!atlas_->CreateRenderTarget(lightmapSize_, lightmapSize_, 1, TF_NODEPTH | TF_QUIET) || !atlas_->device)
       sRelease(atlas_);
   }
-  for (int i = 0; i < 2; i++) {
-    sTexture* texture = material->textures[i];
-    if (i == 1 && !texture)
-      break;
-    terrainMaterial_[i] = NewTerrainMaterial(texture, i, nullptr);
-    if (atlas_)
-      atlasMaterial_[i] = NewTerrainMaterial(texture, i, atlas_);
-  }
+  terrainMaterial_ = NewTerrainMaterial(material->textures[0], material->textures[1], nullptr);
+  if (atlas_)
+    atlasMaterial_ = NewTerrainMaterial(material->textures[0], material->textures[1], atlas_);
   for (int i = 0; i < 2; i++) {
     if (!material->lightmaps[i])
       continue;
@@ -855,6 +853,13 @@ void Landscape::AtlasCoordinates(const DrawEntry& entry, const TileVertex* in, A
   }
 }
 
+int Landscape::DistanceOf(const DrawEntry& entry) const
+{
+  const int size = kTileUnits << entry.level;
+  auto along = [size](int start, int camera) { return std::max({0, start - camera, camera - (start + size)}); };
+  return std::max(along(entry.tx * size, cameraX_), along(entry.tz * size, cameraZ_));
+}
+
 // The texture coordinates follow the world positions of the vertices, so
 // the view needs no texture transform of its own.
 void Landscape::Paint(const sViewport&)
@@ -864,7 +869,16 @@ void Landscape::Paint(const sViewport&)
   sFMatrix identity;
   identity.Identity();
   const bool lit = !flatShaded_ && atlas_;
-  sMaterial* const* materials = lit ? atlasMaterial_ : terrainMaterial_;
+  sMaterial* material = lit ? atlasMaterial_ : terrainMaterial_;
+  // The nearest tiles first: the depth test then spares the ground they
+  // hide its shading.
+  int order[kMaxDrawn];
+  int distance[kMaxDrawn];
+  for (int i = 0; i < drawnCount_; i++) {
+    order[i] = i;
+    distance[i] = DistanceOf(drawn_[i]);
+  }
+  std::stable_sort(order, order + drawnCount_, [&distance](int a, int b) { return distance[a] < distance[b]; });
   TileVertex vertices[kTileSamples * kTileSamples];
   TileVertex skirt[2 * kTileSamples];
   AtlasVertex atlasVertices[kTileSamples * kTileSamples];
@@ -872,7 +886,8 @@ void Landscape::Paint(const sViewport&)
     sGeometry* batch = batches_[b];
     batch->Begin();
     int last = std::min(drawnCount_, first + kBatchTiles);
-    for (int i = first; i < last; i++) {
+    for (int k = first; k < last; k++) {
+      const int i = order[k];
       BuildTileVertices(drawn_[i], vertices);
       if (lit) {
         AtlasCoordinates(drawn_[i], vertices, atlasVertices, kTileSamples * kTileSamples);
@@ -892,8 +907,6 @@ void Landscape::Paint(const sViewport&)
       }
     }
     batch->End();
-    for (int layer = 0; layer < 2; layer++)
-      if (materials[layer])
-        sEng->AddJob(batch, materials[layer], &identity);
+    sEng->AddJob(batch, material, &identity);
   }
 }

@@ -160,9 +160,9 @@ public:
 
   // Takes the flags, lightmap size, colours and texture repeats of the
   // material and builds the render objects: the tile batches, the terrain
-  // materials on its first two textures, the lightmap materials on its two
+  // material on its first two textures, the lightmap materials on its two
   // lightmaps and, unless flat-shaded or with lightmap size 0, the atlas
-  // and the terrain materials that multiply by it. A failed atlas (or no
+  // and the terrain material that multiplies by it. A failed atlas (or no
   // device) leaves the landscape drawing without lightmaps.
   void ApplyMaterial(const LandscapeMaterial* material);
   // Chooses the tiles of the view by distance from the camera and fills the
@@ -241,6 +241,10 @@ private:
   // the tile or of its nearest coarser tile that has one, else the white
   // cell.
   void AtlasCoordinates(const DrawEntry& entry, const TileVertex* in, AtlasVertex* out, int count) const;
+  // How far the camera of the last selection is from a drawn tile's
+  // square: the larger of the distances along x and z, 0 inside it (1/256
+  // units of a finest tile).
+  int DistanceOf(const DrawEntry& entry) const;
   // One step of the recursive selection.
   void SelectTile(int level, int tx, int tz, int morph, const sTransformSet& transforms);
   // The blend of a vertex toward the next coarser level, 0..1.
@@ -266,8 +270,8 @@ private:
   int lightmapSize_ = 1024;
   int lightmapsPerFrame_ = 2;
   bool rerender_ = false;
-  sMaterial* terrainMaterial_[2] = {};   // texture 0, texture 1 over it
-  sMaterial* atlasMaterial_[2] = {};     // the same times the atlas
+  sMaterial* terrainMaterial_ = nullptr;  // the terrain's textures, shaded
+  sMaterial* atlasMaterial_ = nullptr;    // the same times the atlas
   sMaterial* lightmapMaterial_[2] = {};  // the two lightmaps, seen from above
   sTexture* lightmapTexture_[2] = {};
   // The lightmap quads of each cell and half; a cell is rendered at most

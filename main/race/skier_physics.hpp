@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class LevelData;
+class mFont;
 struct Course;
 class SkierPhysics;
 
@@ -107,6 +108,8 @@ public:
   void SetPhase(int racePhase);
   // One key event (engine key code).
   void Key(uint32_t key);
+  // The physics' lines of the race's debug overlay, from y on (moved on).
+  void DebugOverlay(mFont* font, float& y) const;
   // One tick: `inputBits` and `analog` are the game pad's (input mode 0).
   void Step(int elapsed, int tick, uint32_t inputBits, float analog);
   // The animation choice of a frame.

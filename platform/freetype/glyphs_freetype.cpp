@@ -120,6 +120,22 @@ int Pixels(FT_Pos value)
 
 }  // namespace
 
+bool PinGlyphFiles(const char* const* files, int count)
+{
+  FcConfig* config = FcConfigCreate();
+  if (!config)
+    return false;
+  for (int i = 0; i < count; i++)
+    if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(files[i]))) {
+      FcConfigDestroy(config);
+      return false;
+    }
+  // The current configuration holds a reference of its own.
+  bool made = FcConfigSetCurrent(config) == FcTrue;
+  FcConfigDestroy(config);
+  return made;
+}
+
 GlyphFace* OpenGlyphFace(const GlyphFaceSpec& spec)
 {
   if (!Library() || !FcInit())

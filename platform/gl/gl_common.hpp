@@ -23,10 +23,19 @@ struct FormatInfo {
   int blockBytes;
   bool hasAlpha;
   bool renderable;  // may be a render target
+  // Stored with an alpha channel the format lacks, which the device keeps
+  // at one: the window layout of a format without alpha.
+  bool alphaHeldAtOne = false;
 };
 
 // Null for a format that cannot be a texture or surface.
 const FormatInfo* FindFormat(Format format);
+// How the back buffer and the front image hold the format: where the
+// window's own pixel layout can hold it, in that layout (a GL format the
+// library picks to match the uploaded bytes, which are those of the
+// window), so that the copy of the front image to the window is a plain
+// copy of memory; else as FindFormat.
+const FormatInfo* WindowFormat(Format format);
 // Bytes of one row (of blocks for compressed formats) and of the whole
 // level of a width x height image.
 int RowBytes(const FormatInfo& info, uint32_t width);

@@ -263,12 +263,17 @@ bool GlDevice::MakeBackBuffer(uint32_t width, uint32_t height, Format format, bo
     width = uint32_t(std::max(w, 1));
     height = uint32_t(std::max(h, 1));
   }
-  const FormatInfo* colour = FindFormat(format);
+  // The image goes to the window at every present: in the window's layout
+  // that is a plain copy.
+  const FormatInfo* colour = WindowFormat(format);
   if (!colour || !colour->renderable)
     return false;
   // The device's own target: counted as managed, so a reset does not wait
   // for it.
   backBuffer_ = new GlTexture(this, width, height, 1, USAGE_RENDERTARGET, *colour, POOL_MANAGED);
+  backInFront_ = false;
+  if (colour->alphaHeldAtOne)
+    ResetHeldAlpha(backBuffer_->surfaces_[0], Rect{0, 0, int32_t(width), int32_t(height)});
   if (depth) {
     Surface* surface = nullptr;
     if (Failed(CreateDepthStencilSurface(width, height, depthFormat, &surface))) {
@@ -539,9 +544,9 @@ Result GlDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, Form
   GlSurface* s =
       new GlSurface(this, GlSurface::Kind::Depth, SurfaceDesc{format, USAGE_DEPTHSTENCIL, POOL_DEFAULT, width, height},
                     true);
-  glGenRenderbuffers(1, &s->renderbuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, s->renderbuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, internal, GLsizei(width), GLsizei(height));
+  // The storage comes with the first use (GlSurface::DepthBuffer): a depth
+  // surface that no target ever takes costs no memory.
+  s->depthFormat_ = internal;
   s->counted_ = true;
   CountDefault(1);
   *surface = s;
@@ -788,8 +793,9 @@ void GlDevice::ApplyRaster()
     glDisable(GL_BLEND);
   }
   uint32_t mask = rs[RS_COLORWRITEENABLE];
+  bool alpha = (mask & 8) && !(target_ && target_->AlphaHeldAtOne());
   glColorMask(mask & 1 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE, mask & 4 ? GL_TRUE : GL_FALSE,
-              mask & 8 ? GL_TRUE : GL_FALSE);
+              alpha ? GL_TRUE : GL_FALSE);
   glPolygonMode(GL_FRONT_AND_BACK, rs[RS_FILLMODE] == FILL_POINT       ? GL_POINT
                                    : rs[RS_FILLMODE] == FILL_WIREFRAME ? GL_LINE
                                                                        : GL_FILL);
@@ -799,6 +805,8 @@ bool GlDevice::PrepareDraw()
 {
   if (!inScene_ || !target_ || !stream_)
     return false;
+  if (IsBackBuffer(target_))
+    RestoreBackBuffer();
   BindTarget();
   ApplyRaster();
   for (int s = 0; s < kMaxTextureStages; s++) {

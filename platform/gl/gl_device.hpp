@@ -1,8 +1,14 @@
 #pragma once
 // The OpenGL device and its resources. The back buffer is a texture of the
-// device size in a framebuffer object; present copies it into an image of
-// the window (the front image, which screenshots read) and that onto the
-// window. Every colour surface is a texture level, so render targets, the
+// device size in a framebuffer object; present makes it the image of the
+// window (the front image, which screenshots read) by exchanging the two
+// textures, and copies that onto the window. Where the back buffer keeps
+// its pixels over a present (a windowed device), they are copied back from
+// the front image only when the back buffer is next used other than by a
+// clear of all of it. The back buffer and the front image hold their
+// pixels in the window's layout, so that the copy onto the window is a
+// plain copy of memory; a format without alpha keeps the stored alpha at
+// one. Every colour surface is a texture level, so render targets, the
 // back buffer and screen copies all go through framebuffer objects.
 
 #include "platform/gl/gl_common.hpp"
@@ -26,6 +32,9 @@ public:
   void GetDesc(SurfaceDesc& desc) override { desc = desc_; }
   Result LockRect(LockedRect& locked, const Rect* rect, uint32_t flags) override;
   Result UnlockRect() override;
+  // A level of a texture in the window layout of a format without alpha:
+  // its stored alpha stays one.
+  bool AlphaHeldAtOne() const;
 
   GlDevice* device_;
   Kind kind_;
@@ -35,7 +44,10 @@ public:
   GLenum target_ = GL_TEXTURE_2D;
   uint32_t face_ = 0;
   uint32_t level_ = 0;
-  GLuint renderbuffer_ = 0;            // Depth
+  // Depth: the renderbuffer, made with its storage when first used.
+  GLuint DepthBuffer();
+  GLuint renderbuffer_ = 0;
+  GLenum depthFormat_ = 0;
   std::vector<uint8_t> memory_;        // Memory
   bool counted_ = false;               // counts as a live default-pool resource
 
@@ -242,6 +254,13 @@ private:
   bool PrepareDraw();
   void SetAttributes(uint64_t base, uint32_t stride, const VertexLayout& layout);
   void UploadMemorySurface(GlSurface* surface);
+  bool IsBackBuffer(const GlSurface* surface) const;
+  // Gives the back buffer the pixels the last present moved into the front
+  // image, when it still owes them.
+  void RestoreBackBuffer();
+  // Sets the alpha of a rectangle of a surface that holds it at one back
+  // to one (after a copy that brought another alpha).
+  void ResetHeldAlpha(GlSurface* surface, const Rect& rect);
 
   void Close();
 
@@ -262,6 +281,7 @@ private:
   uint32_t frontWidth_ = 0, frontHeight_ = 0;
   GLenum frontFormat_ = 0;
   SwapEffect swapEffect_ = SWAP_COPY;
+  bool backInFront_ = false;  // the back buffer's pixels are in the front image only
   GLuint drawFbo_ = 0, readFbo_ = 0, scratchFbo_ = 0, frontFbo_ = 0;
   GLuint scratchTexture_ = 0;  // memory surfaces on their way to a copy
 

@@ -1,5 +1,7 @@
 #include "platform/gl/gl_common.hpp"
 
+#include <cstddef>
+
 namespace platform::gpu {
 
 int VertexSize(uint32_t fvf)
@@ -25,14 +27,34 @@ const FormatInfo kFormats[] = {
     {FMT_DXT5, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, 0, 16, true, false},
 };
 
+// The 32-bit formats in the window's layout. An unsized internal format
+// lets the library store the bytes as they are uploaded, which is the
+// order of the window's pixels.
+const FormatInfo kWindowFormats[] = {
+    {FMT_A8R8G8B8, GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, 4, 0, true, true},
+    {FMT_X8R8G8B8, GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, 4, 0, false, true, true},
+};
+
+template <size_t N>
+const FormatInfo* FindIn(const FormatInfo (&table)[N], Format format)
+{
+  for (const FormatInfo& info : table)
+    if (info.format == format)
+      return &info;
+  return nullptr;
+}
+
 }  // namespace
 
 const FormatInfo* FindFormat(Format format)
 {
-  for (const FormatInfo& info : kFormats)
-    if (info.format == format)
-      return &info;
-  return nullptr;
+  return FindIn(kFormats, format);
+}
+
+const FormatInfo* WindowFormat(Format format)
+{
+  const FormatInfo* info = FindIn(kWindowFormats, format);
+  return info ? info : FindFormat(format);
 }
 
 int RowBytes(const FormatInfo& info, uint32_t width)

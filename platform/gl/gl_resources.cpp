@@ -69,6 +69,16 @@ void GlSurface::Release()
     delete this;
 }
 
+GLuint GlSurface::DepthBuffer()
+{
+  if (!renderbuffer_) {
+    glGenRenderbuffers(1, &renderbuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat_, GLsizei(desc_.width), GLsizei(desc_.height));
+  }
+  return renderbuffer_;
+}
+
 Result GlSurface::LockRect(LockedRect& locked, const Rect* rect, uint32_t)
 {
   if (kind_ == Kind::Level)
@@ -86,6 +96,11 @@ Result GlSurface::LockRect(LockedRect& locked, const Rect* rect, uint32_t)
   locked.pitch = pitch;
   locked.bits = memory_.data() + offset;
   return OK;
+}
+
+bool GlSurface::AlphaHeldAtOne() const
+{
+  return kind_ == Kind::Level && texture_->format_.alphaHeldAtOne;
 }
 
 Result GlSurface::UnlockRect()
@@ -125,7 +140,7 @@ GlTextureObject::GlTextureObject(GlDevice* device, GLenum target, uint32_t width
         glTexImage2D(faceTarget, GLint(level), GLint(format_.internalFormat), GLsizei(w), GLsizei(h), 0,
                      format_.uploadFormat, format_.uploadType, copy.data());
       if (renderTarget)
-        copy = {};  // the GPU holds a render target's pixels
+        std::vector<uint8_t>().swap(copy);  // the GPU holds a render target's pixels
       SurfaceDesc desc{format_.format, usage_, pool_, w, h};
       GlSurface* surface = new GlSurface(device_, GlSurface::Kind::Level, desc, false);
       surface->texture_ = this;

@@ -41,6 +41,49 @@ void GlDevice::UploadMemorySurface(GlSurface* surface)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
+bool GlDevice::IsBackBuffer(const GlSurface* surface) const
+{
+  return backBuffer_ && surface == backBuffer_->surfaces_[0];
+}
+
+namespace {
+
+// The clear colour of a colour word; a target that holds its alpha at one
+// is cleared to alpha one.
+void ClearColour(uint32_t colour, const GlSurface* target)
+{
+  float alpha = target->AlphaHeldAtOne() ? 1.0f : float(colour >> 24) / 255.0f;
+  glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+               float(colour & 0xFF) / 255.0f, alpha);
+}
+
+}  // namespace
+
+void GlDevice::ResetHeldAlpha(GlSurface* surface, const Rect& rect)
+{
+  if (!AttachScratch(GL_DRAW_FRAMEBUFFER, surface))
+    return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  rasterDirty_ = true;
+}
+
+void GlDevice::RestoreBackBuffer()
+{
+  if (!backInFront_)
+    return;
+  backInFront_ = false;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frontFbo_);
+  AttachScratch(GL_DRAW_FRAMEBUFFER, backBuffer_->surfaces_[0]);
+  GLint w = GLint(backBuffer_->width_), h = GLint(backBuffer_->height_);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 Result GlDevice::SetRenderTarget(uint32_t index, Surface* surface)
 {
   GlSurface* s = SurfaceOf(surface);
@@ -48,6 +91,7 @@ Result GlDevice::SetRenderTarget(uint32_t index, Surface* surface)
     return ERR_INVALIDCALL;
   target_ = s;
   targetDirty_ = true;
+  rasterDirty_ = true;  // the colour mask follows the target's alpha
   // A new target takes a viewport of its whole size.
   return SetViewport(Viewport{0, 0, s->desc_.width, s->desc_.height, 0.0f, 1.0f});
 }
@@ -93,7 +137,7 @@ void GlDevice::BindTarget()
   }
   if (boundDepth_ != depth_) {
     boundDepth_ = depth_;
-    GLuint rb = depth_ ? depth_->renderbuffer_ : 0;
+    GLuint rb = depth_ ? depth_->DepthBuffer() : 0;
     bool stencil = depth_ && depth_->desc_.format != FMT_D16 && depth_->desc_.format != FMT_D32;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil ? rb : 0);
@@ -107,15 +151,22 @@ Result GlDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stenci
 {
   if (!target_)
     return ERR_INVALIDCALL;
-  BindTarget();
   const Viewport& vp = fixed_.viewport;
+  if (IsBackBuffer(target_)) {
+    // A clear of every pixel needs none of the old ones.
+    bool whole = (flags & CLEAR_TARGET) && vp.x == 0 && vp.y == 0 && vp.width == backBuffer_->width_ &&
+                 vp.height == backBuffer_->height_;
+    if (whole)
+      backInFront_ = false;
+    RestoreBackBuffer();
+  }
+  BindTarget();
   glEnable(GL_SCISSOR_TEST);
   glScissor(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
   GLbitfield bits = 0;
   if (flags & CLEAR_TARGET) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
-                 float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f);
+    ClearColour(colour, target_);
     bits |= GL_COLOR_BUFFER_BIT;
   }
   if ((flags & CLEAR_ZBUFFER) && depth_) {
@@ -169,11 +220,15 @@ Result GlDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* d
   const FormatInfo* dinfo = FindFormat(dst->desc_.format);
   if (!sinfo || !dinfo || sinfo->blockBytes || dinfo->blockBytes)
     return ERR_INVALIDCALL;
+  if (IsBackBuffer(src) || IsBackBuffer(dst))
+    RestoreBackBuffer();
   glDisable(GL_SCISSOR_TEST);
   if (!AttachScratch(GL_READ_FRAMEBUFFER, src) || !AttachScratch(GL_DRAW_FRAMEBUFFER, dst))
     return ERR_INVALIDCALL;
   glBlitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom, GL_COLOR_BUFFER_BIT,
                     filter == TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+  if (dst->AlphaHeldAtOne() && sinfo->hasAlpha)
+    ResetHeldAlpha(dst, dr);
   return OK;
 }
 
@@ -198,13 +253,14 @@ Result GlDevice::ColorFill(Surface* surface, const Rect* rect, uint32_t colour)
   if (s->kind_ != GlSurface::Kind::Level || s->texture_->format_.blockBytes ||
       (!(s->desc_.usage & USAGE_RENDERTARGET) && s->desc_.pool != POOL_DEFAULT))
     return ERR_INVALIDCALL;
+  if (IsBackBuffer(s))
+    RestoreBackBuffer();
   if (!AttachScratch(GL_DRAW_FRAMEBUFFER, s))
     return ERR_INVALIDCALL;
   glEnable(GL_SCISSOR_TEST);
   glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
-               float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f);
+  ClearColour(colour, s);
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
   rasterDirty_ = true;
@@ -212,6 +268,16 @@ Result GlDevice::ColorFill(Surface* surface, const Rect* rect, uint32_t colour)
 }
 
 // ---------------------------------------------------------------- present
+
+namespace {
+
+// No rectangle, or one of all of a width x height image.
+bool Whole(const Rect* rect, int32_t width, int32_t height)
+{
+  return !rect || (rect->left == 0 && rect->top == 0 && rect->right == width && rect->bottom == height);
+}
+
+}  // namespace
 
 Result GlDevice::Present(const Rect* source, const Rect* dest)
 {
@@ -224,10 +290,11 @@ Result GlDevice::Present(const Rect* source, const Rect* dest)
   const FormatInfo& format = backBuffer_->format_;
   if (!frontTexture_ || frontWidth_ != uint32_t(width) || frontHeight_ != uint32_t(height) ||
       frontFormat_ != format.internalFormat) {
+    RestoreBackBuffer();
     if (!frontTexture_)
       glGenTextures(1, &frontTexture_);
     BindTexture(0, GL_TEXTURE_2D, frontTexture_);
-    std::vector<uint8_t> black(size_t(width) * size_t(height) * 4, 0);
+    std::vector<uint32_t> black(size_t(width) * size_t(height), format.alphaHeldAtOne ? 0xFF000000u : 0u);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(format.internalFormat), width, height, 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, black.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -238,18 +305,27 @@ Result GlDevice::Present(const Rect* source, const Rect* dest)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frontTexture_, 0);
   }
   glDisable(GL_SCISSOR_TEST);
-  bool fits = backBuffer_->width_ == frontWidth_ && backBuffer_->height_ == frontHeight_;
-  if (swapEffect_ == SWAP_DISCARD && !source && !dest && fits) {
-    // The back buffer's pixels need not survive a present: the shown
-    // image becomes the front image and the old front image the next back
-    // buffer, with no copy.
+  // The whole back buffer onto the whole front image, also where the
+  // rectangles say so (a windowed device).
+  bool whole = backBuffer_->width_ == frontWidth_ && backBuffer_->height_ == frontHeight_ &&
+               Whole(source, int32_t(frontWidth_), int32_t(frontHeight_)) &&
+               Whole(dest, int32_t(frontWidth_), int32_t(frontHeight_));
+  if (whole && backInFront_) {
+    // Nothing was drawn since the last present: the front image holds the
+    // picture already.
+  } else if (whole) {
+    // The shown image becomes the front image and the old front image the
+    // next back buffer, with no copy. A back buffer whose pixels must
+    // survive the present gets them back when it is next used.
     std::swap(backBuffer_->id_, frontTexture_);
+    backInFront_ = swapEffect_ != SWAP_DISCARD;
     backBuffer_->appliedValid_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, frontFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frontTexture_, 0);
     if (boundColor_ == backBuffer_->surfaces_[0])
       boundColor_ = nullptr;
   } else {
+    RestoreBackBuffer();
     Rect src = source ? *source : Rect{0, 0, int32_t(backBuffer_->width_), int32_t(backBuffer_->height_)};
     Rect dst = dest ? *dest : Rect{0, 0, width, height};
     AttachScratch(GL_READ_FRAMEBUFFER, backBuffer_->surfaces_[0]);

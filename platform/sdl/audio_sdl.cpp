@@ -14,6 +14,9 @@ namespace {
 
 bool gPull = false;
 SDL_AudioDeviceID gDevice = 0;
+// SDL's audio stays initialised after a failed open: shutting it down
+// waits for its device-watching thread, up to a tenth of a second.
+bool gAudioInitialised = false;
 
 void SDLCALL FillDevice(void*, Uint8* stream, int bytes)
 {
@@ -35,8 +38,9 @@ bool Open()
     OpenMixer();
     return true;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+  if (!gAudioInitialised && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return false;
+  gAudioInitialised = true;
   SDL_AudioSpec wanted{};
   wanted.freq = kOutputRate;
   wanted.format = AUDIO_S16SYS;
@@ -45,10 +49,8 @@ bool Open()
   wanted.callback = FillDevice;
   SDL_AudioSpec obtained{};
   gDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (!gDevice) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!gDevice)
     return false;
-  }
   OpenMixer();
   SDL_PauseAudioDevice(gDevice, 0);
   return true;
@@ -59,8 +61,11 @@ void Close()
   if (gDevice) {
     // Returns once the callback has finished for good.
     SDL_CloseAudioDevice(gDevice);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gDevice = 0;
+  }
+  if (gAudioInitialised) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gAudioInitialised = false;
   }
   CloseMixer();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 void InstallThrowingFatalHandler()
 {
@@ -33,4 +34,13 @@ ScopedEnvironment::~ScopedEnvironment()
     setenv(name_.c_str(), previous_.c_str(), 1);
   else
     unsetenv(name_.c_str());
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(in ? size_t(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bytes;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Test harness: fatal errors throw FatalError instead of ending the process,
-// so fatal paths are tested in-process.
+// so fatal paths are tested in-process; test folders and whole-file reads.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct FatalError : std::runtime_error {
   explicit FatalError(const std::string& message) : std::runtime_error(message) {}
@@ -31,6 +33,9 @@ private:
   std::string previous_;
   bool had_;
 };
+
+// The whole file's bytes; empty when it cannot be read.
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
 // Runs `statement` and expects a fatal error whose text contains `part`.
 #define EXPECT_FATAL(statement, part) \

@@ -1,5 +1,6 @@
-// The content tool as a user runs it: deterministic output, a check that
-// passes on it, and a check that names a damaged entry.
+// The content tool as a user runs it: deterministic output, and a check
+// that names a damaged entry or a missing archive (Content.Check is the
+// check that passes on it).
 #include "base/core/pack_archive.hpp"
 #include "tests/support/harness.hpp"
 
@@ -27,32 +28,45 @@ int RunTool(const std::string& arguments, const fs::path& log)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Each test in a folder of its own: the tests run in parallel.
+// Each test in a folder of its own: the tests run in parallel. The content
+// the test run made once (the content fixture) serves as the tool's first
+// output, so that each test runs the slow tool as few times as it can.
 struct Mkcontent : testing::Test {
   fs::path dir{TestTempDir(testing::UnitTest::GetInstance()->current_test_info()->name())};
+  fs::path made;
+  void SetUp() override
+  {
+    const char* content = std::getenv("VARNO2006_PFAD");
+    ASSERT_NE(content, nullptr) << "the content the test run made";
+    made = content;
+  }
+  // A copy of the made content to damage.
+  fs::path CopyOfMade()
+  {
+    fs::path copy = dir / "content";
+    fs::copy(made, copy, fs::copy_options::recursive);
+    return copy;
+  }
 };
 
 TEST_F(Mkcontent, SameToolSameBytes)
 {
-  ASSERT_EQ(RunTool((dir / "a").string(), dir / "a.log"), 0);
   ASSERT_EQ(RunTool((dir / "b").string(), dir / "b.log"), 0);
   int files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(dir / "a")) {
+  for (const auto& entry : fs::recursive_directory_iterator(made)) {
     if (!entry.is_regular_file())
       continue;
-    fs::path other = dir / "b" / fs::relative(entry.path(), dir / "a");
+    fs::path other = dir / "b" / fs::relative(entry.path(), made);
     ASSERT_TRUE(fs::exists(other)) << other;
     EXPECT_EQ(ReadAll(entry.path()), ReadAll(other)) << entry.path();
     files++;
   }
   EXPECT_GE(files, 4) << "the four archives at least";
-  EXPECT_EQ(RunTool("--check " + (dir / "a").string(), dir / "check.log"), 0);
 }
 
 TEST_F(Mkcontent, CheckNamesADamagedEntry)
 {
-  fs::path out = dir / "content";
-  ASSERT_EQ(RunTool(out.string(), dir / "make.log"), 0);
+  fs::path out = CopyOfMade();
   fs::path archive = out / "packfile.pak";
 
   // Find the stored bytes of one entry, then overwrite them.
@@ -74,8 +88,7 @@ TEST_F(Mkcontent, CheckNamesADamagedEntry)
 
 TEST_F(Mkcontent, CheckNamesAMissingArchive)
 {
-  fs::path out = dir / "content";
-  ASSERT_EQ(RunTool(out.string(), dir / "make.log"), 0);
+  fs::path out = CopyOfMade();
   fs::remove(out / "levels.pak");
   EXPECT_EQ(RunTool("--check " + out.string(), dir / "check.log"), 1);
   std::vector<char> log = ReadAll(dir / "check.log");

@@ -24,8 +24,10 @@
 #include "main/race/race_levels.hpp"
 #include "main/race/skier_physics.hpp"
 #include "tools/content/content_output.hpp"
+#include "tools/content/font_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/race_banks.hpp"
+#include "tools/content/sprite_banks.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -422,6 +424,12 @@ bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
 {
   if (const RaceBank* bank = FindRaceBank(name.c_str()))
     return CheckRaceBank(*bank, data, size);
+  if (const SpriteBankName* bank = FindSpriteBank(name.c_str()))
+    return CheckSpriteBank(data, size, bank->sprites);
+  if (FindBitmapFont(name.c_str()))
+    return CheckBitmapFont(data, size);
+  if (name == kUnicodeFontName)
+    return CheckUnicodeFont(data, size);
   if (EndsWith(name, ".mnt"))
     return CheckLevelFile(name, data, size);
   if (int category = ShopCategoryOf(name); category >= 0)
@@ -474,12 +482,20 @@ int CheckArchives(const char* folder)
         sFreeMem(data);
     }
   }
-  // The race stops at a missing bank, so every one must be there.
-  for (const RaceBank& bank : std::span(kRaceBanks, size_t(kRaceBankCount))) {
+  // The race and the application stop at a missing bank or debug font, so
+  // every one must be there.
+  std::vector<const char*> banks;
+  for (const RaceBank& bank : std::span(kRaceBanks, size_t(kRaceBankCount)))
+    banks.push_back(bank.name);
+  for (const SpriteBankName& bank : std::span(kSpriteBanks, size_t(kSpriteBankCount)))
+    banks.push_back(bank.name);
+  for (const BitmapFontFile& font : std::span(kBitmapFonts, size_t(kBitmapFontCount)))
+    banks.push_back(font.name);
+  for (const char* bank : banks) {
     int size = 0;
-    void* data = LoadPackFile(bank.name, &size);
+    void* data = LoadPackFile(bank, &size);
     if (!data)
-      failures += Fail(bank.name, "missing");
+      failures += Fail(bank, "missing");
     else
       sFreeMem(data);
   }

@@ -1,15 +1,20 @@
 #include "tools/content/content_generators.hpp"
 
 #include "base/core/types.hpp"
+#include "base/draw/unicode_font.hpp"
+#include "tools/content/button_picture.hpp"
+#include "tools/content/font_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/menu_tables_content.hpp"
 #include "tools/content/picture_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
+#include "tools/content/sprite_banks.hpp"
 #include "tools/content/text_tables.hpp"
 
 #include <cstdio>
+#include <span>
 
 namespace {
 
@@ -55,6 +60,23 @@ void MakeRaceBankFiles(ContentOutput& out)
     out.Add(ContentArchive::Packfile, bank.name, bank.bytes);
 }
 
+void MakeSpriteBankFiles(ContentOutput& out)
+{
+  std::vector<std::vector<uint8_t>> banks = MakeSpriteBanks();
+  for (int i = 0; i < kSpriteBankCount; i++)
+    out.Add(ContentArchive::Packfile, kSpriteBanks[i].name, banks[size_t(i)]);
+}
+
+void MakeFontFiles(ContentOutput& out)
+{
+  LevelBroker broker;
+  for (const BitmapFontFile& font : std::span(kBitmapFonts, size_t(kBitmapFontCount)))
+    out.Add(ContentArchive::Packfile, font.name, MakeBitmapFont(font));
+  std::vector<uint8_t> buttons = MakeButtonPictureFile();
+  out.Add(ContentArchive::Packfile, kButtonPicture, buttons);
+  out.Add(ContentArchive::Packfile, kUnicodeFontName, MakeUnicodeFont(buttons));
+}
+
 }  // namespace
 
 const ContentGenerator kContentGenerators[] = {
@@ -63,6 +85,8 @@ const ContentGenerator kContentGenerators[] = {
     {"music", MakeMusic},
     {"loading and intro pictures", MakePictures},
     {"time table and cups", MakeLeagueTables},
+    {"sprite banks", MakeSpriteBankFiles},
+    {"fonts", MakeFontFiles},
     {"menu tables", MakeMenuTables},
     {"race model and sprite banks", MakeRaceBankFiles},
     {"race levels", MakeRaceLevels},

@@ -58,6 +58,28 @@ LevelBroker::~LevelBroker()
   sBrokerInstance = nullptr;
 }
 
+std::vector<uint8_t> StreamOfRoot(sSimpleObject* root, size_t capacity)
+{
+  std::vector<uint8_t> bytes(capacity);
+  sWordWriter out(bytes.data(), bytes.size());
+  sVERIFY(sBrokerInstance->WriteStream(out, root));
+  bytes.resize(out.Written());
+  root->Release();
+  return bytes;
+}
+
+bool CheckStreamRoot(const uint8_t* data, size_t size, const std::function<bool(const sSimpleObject&)>& check)
+{
+  LevelBroker broker;
+  sWordReader in(data, size);
+  sSimpleObject* root = sBrokerInstance->ReadStream(in);
+  if (!root)
+    return false;
+  bool ok = check(*root);
+  root->Release();
+  return ok;
+}
+
 void MakeRaceLevels(ContentOutput& out)
 {
   LevelBroker broker;

@@ -4,7 +4,9 @@
 
 #include "tools/content/content_output.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 constexpr int kContentLevelDetail = 2;
 
 class sBroker;
+class sSimpleObject;
 
 // A broker with the engine's classes for the level streams while it lives,
 // when none exists yet.
@@ -27,6 +30,13 @@ public:
 private:
   sBroker* own_ = nullptr;
 };
+
+// The object stream of a root (a broker must exist), which is released;
+// `capacity` bytes must hold it.
+std::vector<uint8_t> StreamOfRoot(sSimpleObject* root, size_t capacity);
+// Whether a stream reads, under a LevelBroker, into a root that `check`
+// accepts.
+bool CheckStreamRoot(const uint8_t* data, size_t size, const std::function<bool(const sSimpleObject&)>& check);
 
 // The files of level number 0 to 31, generated, under their archive names.
 // A broker must exist.

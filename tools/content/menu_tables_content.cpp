@@ -3,14 +3,15 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
-#include "base/draw/sprite_handler.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "main/app/shop_catalog.hpp"
 #include "main/menu/career_tables.hpp"
 #include "main/menu/menu_drivers.hpp"
 #include "main/menu/menu_tables.hpp"
 #include "main/race/race_levels.hpp"
 #include "tools/content/level_content.hpp"
-#include "tools/content/race_banks.hpp"
+#include "tools/content/picture_shapes.hpp"
+#include "tools/content/sprite_banks.hpp"
 #include "tools/content/text_content.hpp"
 #include "tools/content/tsv_source.hpp"
 
@@ -133,14 +134,23 @@ struct ShopTable {
   int rows;
   const char* picture;  // picture names: this, the row's number, and "a" and "b" for a suit's two
   const char16_t* noun;
+  int width, height;    // the pictures' size: that of the category's region of the skier's texture
 };
 // By category.
 const ShopTable kShopTables[SC_COUNT] = {
-    {12, "suit", u"suit"},       {10, "binding", u"bindings"}, {8, "plate", u"binding plate"},
-    {10, "goggles", u"goggles"}, {8, "gloves", u"gloves"},     {10, "helmet", u"helmet"},
-    {10, "boots", u"boots"},     {12, "skidh", u"downhill skis"}, {12, "skisl", u"slalom skis"},
-    {8, "poles", u"poles"},      {kRaceVenues, "face", u"venue design"}, {20, "jersey", u"jersey"},
-    {50, "number", u"start number"},
+    {12, "suit", u"suit", 64, 32},
+    {10, "binding", u"bindings", 32, 32},
+    {8, "plate", u"binding plate", 32, 16},
+    {10, "goggles", u"goggles", 32, 16},
+    {8, "gloves", u"gloves", 32, 32},
+    {10, "helmet", u"helmet", 32, 16},
+    {10, "boots", u"boots", 32, 16},
+    {12, "skidh", u"downhill skis", 128, 16},
+    {12, "skisl", u"slalom skis", 128, 16},
+    {8, "poles", u"poles", 32, 16},
+    {kRaceVenues, "face", u"venue design", 64, 16},
+    {20, "jersey", u"jersey", 32, 16},
+    {50, "number", u"start number", 64, 32},
 };
 // The model names of the equipment, from the plainest up.
 const char16_t* const kModels[12] = {u"Piste",   u"Firn",  u"Grat",   u"Kante",    u"Lawine", u"Sturm",
@@ -231,15 +241,46 @@ std::vector<uint8_t> ShopPictureList()
   return bytes;
 }
 
-// The set holds a sprite for every line of the name list.
+// The colours the articles are painted in, the plainest first.
+constexpr uint32_t kPalette[12] = {0xFF8A8F96, 0xFF2F5FB0, 0xFFC0392B, 0xFF1E8F5A, 0xFFE0A020, 0xFF6A3FA0,
+                                   0xFF16A0B8, 0xFFD0D4D8, 0xFF202830, 0xFFE05A1A, 0xFFB01E6E, 0xFFF0E040};
+
+// An article's picture: its colour with a lighter band running across at a
+// slant, the band wider on the better models; a suit's back (picture 1)
+// has the band the other way round. A start number is the number, black
+// on white.
+sBitmap* ShopPicture(int category, int row, int picture)
+{
+  const ShopTable& shop = kShopTables[category];
+  sBitmap* bitmap = NewPicture(shop.width, shop.height);
+  if (category == SC_NUMBERS) {
+    PaintLabel(bitmap, std::to_string(row + 1),
+               {.frame = 0xFF000000, .fill = 0xFFFFFFFF, .text = 0xFF000000, .fontHeight = 22});
+    return bitmap;
+  }
+  uint32_t colour = kPalette[size_t(row + 3 * category) % 12];
+  uint32_t band = MixColour(colour, 0xFFFFFFFF, 0.55f);
+  int bandWidth = 3 + 6 * row / std::max(shop.rows - 1, 1);
+  int slant = picture == 1 ? -1 : 1;
+  auto* pixels = reinterpret_cast<uint32_t*>(bitmap->pixels);
+  for (int y = 0; y < shop.height; y++)
+    for (int x = 0; x < shop.width; x++) {
+      int across = (x + slant * y + 4 * shop.width) % 16;
+      pixels[y * shop.width + x] = across < bandWidth ? band : colour;
+    }
+  return bitmap;
+}
+
+// The set holds a sprite for every line of the name list, in its order.
 std::vector<uint8_t> ShopSprites()
 {
   LevelBroker broker;
-  sSpriteHandler* sprites = sNEW(sSpriteHandler);
-  sprites->SetSpriteCount(int(ShopPictureLines().size()));
-  std::vector<uint8_t> bytes = ObjectStreamBytes(sprites);
-  sprites->Release();
-  return bytes;
+  std::vector<sBitmap*> pictures;
+  for (int category = 0; category < SC_COUNT; category++)
+    for (int row = 0; row < kShopTables[category].rows; row++)
+      for (int picture = 0; picture < (category == SC_SUITS ? 2 : 1); picture++)
+        pictures.push_back(ShopPicture(category, row, picture));
+  return WriteSpriteBank(pictures, 0);
 }
 
 // ---- prizes and presets

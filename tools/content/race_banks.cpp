@@ -5,14 +5,16 @@
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/bone_painter.hpp"
-#include "base/draw/sprite_handler.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/sprite_banks.hpp"
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 const RaceBank kRaceBanks[] = {
     {"gfx/game/zorva_sprite_pch.fin", sClassCode::SpriteHandler},
@@ -174,12 +176,46 @@ sSimpleObject* Build(int bank)
     painter->SetBones(content.bones.data(), int(content.bones.size()));
     return painter;
   }
-  default: {
-    sSpriteHandler* sprites = sNEW(sSpriteHandler);
-    sprites->SetSpriteCount(content.sprites);
-    return sprites;
+  default:
+    return nullptr;  // the sprite banks are written by their own writer
   }
+}
+
+// The course border's strips: four bands a quarter of the height each
+// (red, blue, yellow, white), every one a solid rope at its top and its
+// foot with a see-through net of two lines between. The strips' u runs
+// along the course on a clamped texture, so the bands change only down
+// the picture.
+sBitmap* BorderPicture()
+{
+  const uint32_t kBands[4] = {0xE04020, 0x2060D0, 0xF0C020, 0xF0F0F0};
+  sBitmap* picture = NewPicture(64, 64);
+  auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
+  for (int y = 0; y < 64; y++) {
+    int row = y % 16;
+    uint32_t alpha = row < 2 || row >= 14 ? 0xFF : row == 6 || row == 10 ? 0xC0 : 0x50;
+    for (int x = 0; x < 64; x++)
+      pixels[y * 64 + x] = alpha << 24 | kBands[y / 16];
   }
+  return picture;
+}
+
+// The pictures of a sprite bank: the course border's first; the
+// render-to-texture bank's first two back the display boards' rows in
+// black and white; the others are labelled tiles.
+std::vector<sBitmap*> BankPictures(int bank)
+{
+  std::vector<sBitmap*> pictures;
+  if (std::strcmp(kRaceBanks[bank].name, "gfx/game/zorva_sprite_pch.fin") == 0)
+    pictures.push_back(BorderPicture());
+  if (std::strcmp(kRaceBanks[bank].name, "gfx/fx_man/fx_spriteRTT_pch.fin") == 0) {
+    pictures.push_back(SolidTile(32, 32, 0xFF000000));
+    pictures.push_back(SolidTile(32, 32, 0xFFFFFFFF));
+  }
+  const char* name = std::strrchr(kRaceBanks[bank].name, '/') + 1;
+  std::string prefix(name, std::strcspn(name, "_"));
+  AddLabelledTiles(pictures, prefix.c_str(), ContentOf(bank).sprites);
+  return pictures;
 }
 
 bool Holds(const sSimpleObject* object, const BankContent& content)
@@ -207,29 +243,22 @@ bool Holds(const sSimpleObject* object, const BankContent& content)
     return true;
   }
   default:
-    return static_cast<const sSpriteHandler*>(object)->SpriteCount() >= content.sprites;
+    return HoldsSprites(object, content.sprites);
   }
 }
 
 }  // namespace
-
-std::vector<uint8_t> ObjectStreamBytes(sSimpleObject* root)
-{
-  std::vector<uint8_t> bytes(0x10000);
-  sWordWriter out(bytes.data(), bytes.size());
-  sVERIFY(sBrokerInstance->WriteStream(out, root));
-  bytes.resize(out.Written());
-  return bytes;
-}
 
 std::vector<NamedBank> MakeRaceBanks()
 {
   LevelBroker broker;
   std::vector<NamedBank> banks;
   for (int i = 0; i < kRaceBankCount; i++) {
-    sSimpleObject* root = Build(i);
-    banks.push_back({kRaceBanks[i].name, ObjectStreamBytes(root)});
-    root->Release();
+    if (kRaceBanks[i].code == sClassCode::SpriteHandler) {
+      banks.push_back({kRaceBanks[i].name, WriteSpriteBank(BankPictures(i))});
+      continue;
+    }
+    banks.push_back({kRaceBanks[i].name, StreamOfRoot(Build(i), 0x10000)});
   }
   return banks;
 }
@@ -244,12 +273,7 @@ const RaceBank* FindRaceBank(const char* name)
 
 bool CheckRaceBank(const RaceBank& bank, const uint8_t* data, size_t size)
 {
-  LevelBroker broker;
-  sWordReader in(data, size);
-  sSimpleObject* object = sBrokerInstance->ReadStream(in);
-  if (!object)
-    return false;
-  bool ok = object->GetClass() == bank.code && Holds(object, ContentOf(int(&bank - kRaceBanks)));
-  object->Release();
-  return ok;
+  return CheckStreamRoot(data, size, [&bank](const sSimpleObject& root) {
+    return root.GetClass() == bank.code && Holds(&root, ContentOf(int(&bank - kRaceBanks)));
+  });
 }

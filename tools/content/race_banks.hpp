@@ -24,12 +24,6 @@ struct NamedBank {
   std::vector<uint8_t> bytes;
 };
 
-class sSimpleObject;
-
-// The object stream of a root and what it references, written with the
-// broker's writer; fatal when it cannot be written.
-std::vector<uint8_t> ObjectStreamBytes(sSimpleObject* root);
-
 // Every bank of kRaceBanks, in that order. Makes a broker when none runs.
 std::vector<NamedBank> MakeRaceBanks();
 

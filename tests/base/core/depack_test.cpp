@@ -264,6 +264,40 @@ TEST(Depack, RangeSymbols)
   }
 }
 
+TEST(Depack, RangeMatchesOfEveryShortDistanceAndLength)
+{
+  // Distinct bytes, then one match, with and without a literal after it,
+  // into an output of exactly its size and into one with room to spare.
+  for (uint32_t distance = 1; distance <= 40; distance++) {
+    for (uint32_t length = 2; length <= 70; length++) {
+      for (bool literalAfter : {false, true}) {
+        std::string expected;
+        for (uint32_t i = 0; i < distance; i++)
+          expected += char('A' + i);
+        for (uint32_t i = 0; i < length; i++)
+          expected += expected[expected.size() - distance];
+        if (literalAfter)
+          expected += '!';
+        Bytes stream = Stream([&](sRangeWriter& w) {
+          for (uint32_t i = 0; i < distance; i++)
+            w.Literal(uint8_t('A' + i));
+          w.Match(distance, length);
+          if (literalAfter)
+            w.Literal('!');
+          w.End();
+        });
+        for (size_t spare : {0, 64}) {
+          Bytes out;
+          ASSERT_EQ(DepackK(stream, out, expected.size() + spare), int(expected.size()))
+              << "distance " << distance << ", length " << length;
+          ASSERT_EQ(std::string(out.begin(), out.begin() + int(expected.size())), expected)
+              << "distance " << distance << ", length " << length << ", spare " << spare;
+        }
+      }
+    }
+  }
+}
+
 TEST(Depack, UnpackRangeReportsTheCountAndKeepsItOnFailure)
 {
   Bytes data = Make(Kind::Text, 1000, 3);

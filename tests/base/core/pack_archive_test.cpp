@@ -281,7 +281,7 @@ TEST_F(PackArchive, OpeningFaultsAreFatal)
   };
   for (const Case& c : cases) {
     std::string path = WriteImage("bad.pak", c.image);
-    EXPECT_FATAL(OpenPackFile(path.c_str()), c.fatal);
+    EXPECT_FATAL(OpenPackFile(path.c_str()), std::string(c.fatal) + " (" + path + ")");
     EXPECT_EQ(PackEntryCount(0), 0) << c.what << ": the slot stays free";
   }
   DebugCapture debug;

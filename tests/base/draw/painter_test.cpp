@@ -130,8 +130,9 @@ TEST_F(Painters, DamagedRecordsAreRefused)
   sBonePainter* bones = sNEW(sBonePainter);
   bones->SetMeshes(keys, 3);
   bones->SetBones(keys, 2);
+  // A lone root: the sprite set without sprites.
   sSpriteHandler* sprites = sNEW(sSpriteHandler);
-  sprites->SetSpriteCount(5);
+  sprites->Allocate(5, 16);
   struct Case {
     const char* what;
     sSimpleObject* root;
@@ -239,7 +240,9 @@ TEST_F(Painters, BonePainterRecordAndQueries)
 TEST_F(Painters, SpriteSetRecordRoundTrips)
 {
   sSpriteHandler* sprites = sNEW(sSpriteHandler);
-  sprites->SetSpriteCount(37);
+  sprites->Allocate(40, 16);
+  for (int i = 0; i < 37; i++)
+    sprites->AddSprite(nullptr, -1);
   std::vector<uint32_t> words = WriteWords(sprites);
   sprites->Release();
   sSimpleObject* object = ReadWords(words);

@@ -7,6 +7,7 @@
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
 #include "base/gfx/material_layers.hpp"
+#include "base/gfx/render_job.hpp"
 #include "base/gfx/state_buffer.hpp"
 #include "base/gfx/texture.hpp"
 #include "tests/base/gfx/gfx_fixture.hpp"
@@ -58,14 +59,15 @@ struct MaterialDraw : GfxTest {
     texture->width = texture->height = 1;
     return texture;
   }
-  // A material of the mode and flags with textures 0 and 1 (null: none).
-  sMaterial* Make(int mode, uint32_t flags, uint32_t texel0 = kTexel, uint32_t texel1 = 0)
+  // A material of the mode and flags with textures 0, 1 and 3 (0: none).
+  sMaterial* Make(int mode, uint32_t flags, uint32_t texel0 = kTexel, uint32_t texel1 = 0, uint32_t texel3 = 0)
   {
     sMaterial* m = Material();
     m->shadingMode = mode;
     m->flags = flags;
-    for (int slot = 0; slot < 2; slot++)
-      if (uint32_t texel = slot ? texel1 : texel0) {
+    const uint32_t texels[4] = {texel0, texel1, 0, texel3};
+    for (int slot = 0; slot < 4; slot++)
+      if (uint32_t texel = texels[slot]) {
         sTexture* texture = Texture(texel);
         m->SetTexture(slot, texture);
         texture->Release();
@@ -100,6 +102,7 @@ TEST_F(MaterialDraw, ShadingModes)
     uint32_t colour;
     uint32_t expected;
     bool texture0 = true;
+    uint32_t texel3 = 0;
   } cases[] = {
       {"1: the vertex colour", 1, 0, kVertex, 0x808080},
       {"2: the texture", 2, 0, kVertex, 0xFF8040},
@@ -114,9 +117,13 @@ TEST_F(MaterialDraw, ShadingModes)
       {"25: vertex alpha 1 shows texture 0", 25, kGrey, 0xFF000000, 0xFF8040},
       {"25: vertex alpha 0 shows texture 1", 25, kGrey, 0x00000000, 0x808080},
       {"25: vertex alpha 0.5 fades", 25, kGrey, 0x80000000, 0xBF8060},
+      {"26: vertex alpha 0 shows texture 0 x vertex", 26, kGrey, 0x00808080, 0x804020},
+      {"26: vertex alpha 1 shows texture 1 x vertex", 26, kGrey, 0xFF808080, 0x404040},
+      {"26: vertex alpha 0.5 fades", 26, kGrey, 0x80808080, 0x604030},
+      {"26: times texture 3", 26, kGrey, 0xFF808080, 0x202020, true, kGrey},
   };
   for (const Case& c : cases) {
-    sMaterial* m = Make(c.mode, kPlain, c.texture0 ? kTexel : 0, c.texel1);
+    sMaterial* m = Make(c.mode, kPlain, c.texture0 ? kTexel : 0, c.texel1, c.texel3);
     EXPECT_TRUE(NearColour(Draw(m, c.colour), c.expected, 2)) << c.name << ": " << std::hex << Pixel(16, 16);
   }
 }
@@ -219,6 +226,44 @@ TEST_F(MaterialDraw, BlendWordsOfTheTargetsAlpha)
     Frame(kBackground, [&] { engine.AddJob(shown, show, nullptr); });
     EXPECT_TRUE(NearColour(Pixel(16, 16), c.expected, 3)) << std::hex << c.blend << ": " << Pixel(16, 16);
   }
+}
+
+TEST_F(MaterialDraw, TheBackBufferReadsItsAlphaAsOne)
+{
+  // The back buffer's format has no alpha: whatever a clear, a draw or a
+  // copy onto it brings, a quad added by the target's alpha adds all of
+  // itself to what is there.
+  constexpr uint32_t kClear = 0x00102030, kAdded = 0xFF406080, kSum = 0x5080B0;
+  sMaterial* add = Make(2, kPlain | 0x80001, kAdded);
+  add->drawPriority = 1;
+  sGeometry* over = Quad(kVertex);
+  sMaterial* transparent = Make(2, kPlain, kClear);
+  sGeometry* under = Quad(kVertex);
+  sTexture* copied = Texture(kClear);
+  Surface* source = copied->device->GetSurfaceLevel(0);
+  struct Case {
+    const char* name;
+    uint32_t clear;
+    bool draw, copy;
+  } cases[] = {
+      {"cleared to alpha 0", kClear, false, false},
+      {"drawn with alpha 0", kBackground, true, false},
+      {"copied from a texture of alpha 0", kBackground, false, true},
+  };
+  for (const Case& c : cases) {
+    Frame(c.clear, [&] {
+      if (c.draw)
+        engine.AddJob(under, transparent, nullptr);
+      if (c.copy) {
+        sRenderJob* job = engine.AllocJob(0);
+        job->kind = RJ_SURFACECOPY;
+        job->sourceSurface = &source;
+      }
+      engine.AddJob(over, add, nullptr);
+    });
+    EXPECT_TRUE(NearColour(Pixel(16, 16), kSum, 2)) << c.name << ": " << std::hex << Pixel(16, 16);
+  }
+  copied->Release();
 }
 
 TEST_F(MaterialDraw, AlphaTestAndCulling)

@@ -126,6 +126,23 @@ TEST_F(StateBuffers, ApplyingTwiceSetsNothingMore)
   EXPECT_EQ(GetDeviceState(sRenderStateIndex(RS_ZFUNC)), uint32_t(CMP_ALWAYS));
 }
 
+// A material whose flags change is compiled again, and may land in the
+// slot it left: its new list is replayed all the same.
+TEST_F(StateBuffers, AMaterialRecompiledIntoItsOldSlotIsReplayed)
+{
+  sMaterial* m = Make(0x38 | 1);
+  sMaterial::Apply(m);
+  int slot = m->stateBuffer;
+  EXPECT_EQ(GetDeviceState(sRenderStateIndex(RS_DESTBLEND)), uint32_t(BLEND_INVSRCALPHA));
+  m->flags = 0x38 | 2;
+  m->ReleaseDeviceState();
+  uint32_t lists = sStats.counter[STAT_SETSTATES];
+  sMaterial::Apply(m);
+  EXPECT_EQ(m->stateBuffer, slot);
+  EXPECT_EQ(sStats.counter[STAT_SETSTATES], lists + 1);
+  EXPECT_EQ(GetDeviceState(sRenderStateIndex(RS_DESTBLEND)), uint32_t(BLEND_ONE));
+}
+
 TEST_F(StateBuffers, HeadAndFlagStates)
 {
   struct Case {

@@ -105,6 +105,25 @@ TEST_F(RenderFrame, FullScreenFramesShowTheLatestImage)
   }
 }
 
+TEST_F(RenderFrame, AWindowedBackBufferKeepsItsPixelsOverPresents)
+{
+  Frame(0xFFFF0000, [] {});
+  // A frame that clears only the left half, then one that clears nothing.
+  sViewport left = View();
+  left.x1 = 0.5f;
+  left.clearColour = 0xFF0000FF;
+  sViewport none = View();
+  none.clearFlags = 0;
+  for (const sViewport& view : {left, none}) {
+    engine.BeginView(view, nullptr, nullptr);
+    engine.EndView();
+    engine.EndFrame();
+    Shoot();
+    EXPECT_EQ(Pixel(5, 5), 0x0000FFu);
+    EXPECT_EQ(Pixel(60, 40), 0xFF0000u) << "what no view cleared keeps the earlier frame";
+  }
+}
+
 TEST_F(RenderFrame, TwoViewsKeepToTheirViewports)
 {
   sViewport left = View(), right = View();

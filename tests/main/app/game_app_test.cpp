@@ -5,6 +5,8 @@
 // after a start that never finished.
 #include "base/core/pack_archive.hpp"
 #include "base/sys/engine_scope.hpp"
+#include "base/gfx/bitmap.hpp"
+#include "base/gfx/engine.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/startup.hpp"
 #include "main/app/game_app.hpp"
@@ -70,8 +72,8 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   StartGameApp();
   // "packfile.pak" is opened first: its files are found in the first slot
-  // (25 of the application and the race, and the menu's tables).
-  EXPECT_EQ(PackEntryCount(0), 25 + int(MakeMenuTableFiles().size()));
+  // (34 of the application, the race and the cups, and the menu's tables).
+  EXPECT_EQ(PackEntryCount(0), 34 + int(MakeMenuTableFiles().size()));
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
   EXPECT_EQ(PackEntryCount(3), 0);
@@ -154,8 +156,11 @@ TEST_F(Flow, RaceRunsToItsFinalResultsAndBackToTheMenu)
   Game* game = race.Start(2);
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->phase, RP_INTRO);
+  // Ten ticks a frame while the runs go on, as a slow machine's frame driver
+  // runs them: the software device draws the whole race in a few thousand
+  // frames.
   while (sGameApp->CurrentState() == FS_RACE && race.frames < 60000)
-    race.Play(QuickRace::kNoTrainingRun);
+    race.Play(QuickRace::kNoTrainingRun, 10);
   EXPECT_EQ(sGameApp->CurrentState(), FS_MENU);
   EXPECT_FALSE(game->IsInitialised());
   EXPECT_TRUE(game->menuRequested);
@@ -208,6 +213,26 @@ TEST_F(Flow, LoadingScreenRedrawsAtMostEvery500ms)
   sGameApp->LoadingProgress(1000);
   sGameApp->EndLoading();
   EXPECT_EQ(sGameApp->LoadingDraws() - begun, 1 + 4);
+}
+
+// The loading screen's frames show its picture over the whole window: the
+// archives' pictures are 640x512 ARGB1555 of 0x4040 (red 16, green 2, blue
+// 0 of 31).
+TEST_F(Flow, LoadingScreenShowsItsPicture)
+{
+  StartGameApp();
+  sGameApp->BeginLoading(25, "gfx/main/demo_intro_pch.raw");
+  sBitmap* shot = sEng->Screenshot();
+  ASSERT_EQ(shot->width, 800);
+  const int red = 16 * 255 / 31, green = 2 * 255 / 31;
+  for (int point : {0, 300 * 800 + 400, 800 * 600 - 1}) {
+    const uint8_t* bgr = shot->pixels + size_t(point) * 4;
+    EXPECT_NEAR(bgr[2], red, 3) << point;
+    EXPECT_NEAR(bgr[1], green, 3) << point;
+    EXPECT_NEAR(bgr[0], 0, 3) << point;
+  }
+  shot->Release();
+  sGameApp->EndLoading();
 }
 
 TEST_F(Flow, CupRaceGoesOnWithoutTheMenu)

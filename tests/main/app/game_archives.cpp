@@ -3,11 +3,13 @@
 #include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
 #include "main/app/cup_table.hpp"
+#include "tools/content/font_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/menu_tables_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
+#include "tools/content/sprite_banks.hpp"
 #include "tools/content/text_content.hpp"
 
 #include <algorithm>
@@ -68,6 +70,14 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   };
   for (NamedBank& bank : MakeRaceBanks())
     files.push_back({bank.name, std::move(bank.bytes)});
+  {
+    LevelBroker broker;
+    for (int i = 0; i < kBitmapFontCount; i++)
+      files.push_back({kBitmapFonts[i].name, MakeBitmapFont(kBitmapFonts[i])});
+  }
+  std::vector<std::vector<uint8_t>> spriteBanks = MakeSpriteBanks();
+  for (int i = 0; i < kSpriteBankCount; i++)
+    files.push_back({kSpriteBanks[i].name, std::move(spriteBanks[size_t(i)])});
   for (MenuTableFile& table : MakeMenuTableFiles())
     files.push_back({table.first, std::move(table.second)});
   for (const char* picture : pictures)
@@ -103,7 +113,8 @@ void WriteMenuArchive(const std::string& path,
 
 GameFolder::GameFolder(const std::string& path, const ArchiveChanges& changes) : folder(path)
 {
-  WriteGameArchives(folder, changes);
+  if (!changes.written)
+    WriteGameArchives(folder, changes);
   setenv("XDG_DATA_HOME", folder.c_str(), 1);
   std::filesystem::current_path(folder);
 }

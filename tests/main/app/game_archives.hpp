@@ -3,9 +3,10 @@
 // the application's tests: "packfile.pak" holds both text tables ("EN <id>"
 // and "DE <id>"), the content tool's time table, cups and menu tables, the
 // eight intro pictures and the loading pictures, each of the smallest size
-// the background shows, the race's sound bank and model and sprite banks;
-// "levels.pak" the levels of the first venue's downhill, the third venue's
-// super-G and the ninth venue's giant slalom; the other two are empty.
+// the background shows, the race's sound bank and model and sprite banks,
+// the application's sprite banks; "levels.pak" the levels of the first
+// venue's downhill, the third venue's super-G and the ninth venue's giant
+// slalom; the other two are empty.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,9 @@
 struct ArchiveChanges {
   std::vector<std::string> missing;
   std::vector<std::string> unshowable;
+  // The archives are in the folder already (written by another process):
+  // a GameFolder writes none.
+  bool written = false;
 };
 
 void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes = {});

@@ -1,13 +1,18 @@
 // The intro and outro pictures with a test clock: the order per language,
-// the step counts, the overlay, skipping, and the flow requests at the end.
+// the step counts, the overlay, skipping, and the flow requests at the end;
+// and what their frames show, drawn headless.
 #include "main/app/game_app.hpp"
 #include "main/app/intro_sequence.hpp"
 #include "platform/clock.hpp"
 #include "base/core/pack_archive.hpp"
+#include "base/core/pack_writer.hpp"
+#include "tests/base/gfx/gfx_fixture.hpp"
 #include "tests/main/app/game_archives.hpp"
 #include "tests/support/harness.hpp"
 
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -172,6 +177,73 @@ TEST_F(Intro, SkipJumpsToTheLastPictureOnce)
   intro.Key(' ');
   Step();
   EXPECT_EQ(intro.State(), IntroSequence::kFadeOut);
+}
+
+// Each picture of one colour of its own, 800x600 ARGB8888, on a real
+// (offscreen) device in a window of 64x48.
+struct IntroFrames : GfxTest {
+  static constexpr uint32_t kColours[IntroSequence::kPictures] = {0xC03010, 0x20A040, 0x3050D0, 0xD0C020,
+                                                                  0x9020B0, 0x10B0B0, 0xE07090, 0x708090};
+  std::unique_ptr<IntroSequence> intro;
+  void SetUp() override
+  {
+    GfxTest::SetUp();
+    platform::SetClockSource(Clock);
+    std::string folder = TestTempDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    const char* const names[IntroSequence::kPictures] = {
+        "gfx/main/zub_intro_pch.raw",     "gfx/main/vx_intro_pch.raw",       "gfx/main/demo_intro_pch.raw",
+        "gfx/main/demo_extro_pch.raw",    "gfx/main/demo_extro2_pch.raw",    "gfx/main/demo_intro_en_pch.raw",
+        "gfx/main/demo_extro_en_pch.raw", "gfx/main/demo_extro2_en_pch.raw",
+    };
+    sPackWriter pack;
+    for (int i = 0; i < IntroSequence::kPictures; i++) {
+      std::vector<uint32_t> pixels(800 * 600, 0xFF000000 | kColours[i]);
+      pack.Add(names[i], pixels.data(), pixels.size() * 4, sPackStorage::LZ);
+    }
+    pack.Save((folder + "/packfile.pak").c_str());
+    OpenPackFile((folder + "/packfile.pak").c_str());
+    intro = std::make_unique<IntroSequence>();
+  }
+  void TearDown() override
+  {
+    intro.reset();
+    ClosePackFiles();
+    platform::SetClockSource(nullptr);
+    GfxTest::TearDown();
+  }
+};
+
+// Every frame shows the current picture (black before the first) under the
+// overlay's colour at the overlay's alpha: the fade from black, the hold,
+// the fades through white, the next picture.
+TEST_F(IntroFrames, EachFrameShowsThePictureUnderTheOverlay)
+{
+  for (bool outro : {false, true}) {
+    sGameApp->RequestFlowState(FS_IDLE);
+    intro->Load(outro, true);
+    int fading = 0;
+    bool shown = false;
+    // Three steps a frame.
+    for (int frame = 0; frame < 1000 && sGameApp->RequestedState() == FS_IDLE; frame++) {
+      gNow += 30;
+      Frame(0xFF000000, [&] { intro->Frame(); });
+      shown = shown || intro->State() != IntroSequence::kWait;
+      uint32_t picture = shown ? kColours[intro->ShownPicture()] : 0;
+      uint32_t overlay = intro->OverlayColour(), alpha = overlay >> 24;
+      uint32_t expected = 0;
+      for (int shift : {0, 8, 16}) {
+        uint32_t p = (picture >> shift) & 0xFF, o = (overlay >> shift) & 0xFF;
+        expected |= (p * (255 - alpha) + o * alpha + 127) / 255 << shift;
+      }
+      ASSERT_TRUE(NearColour(Pixel(kWidth / 2, kHeight / 2), expected, 2))
+          << "outro " << outro << " frame " << frame << " picture " << intro->ShownPicture() << " overlay "
+          << std::hex << overlay;
+      ASSERT_EQ(Pixel(0, 0), Pixel(kWidth - 1, kHeight - 1)) << "the whole window";
+      fading += alpha > 0 && alpha < 255;
+    }
+    EXPECT_NE(sGameApp->RequestedState(), FS_IDLE) << "the sequence ended";
+    EXPECT_GT(fading, 50) << "frames in the fades";
+  }
 }
 
 TEST_F(Intro, MissingOrUnshowablePictureIsFatal)

@@ -133,7 +133,7 @@ TEST(TimeTable, DamagedRecords)
     auto table = std::make_unique<sTimeTable>();
     if (c.fatal) {
       SCOPED_TRACE(c.what);
-      EXPECT_FATAL(Read(*table, w), "Probleme beim Einlesen des Timetables!");
+      EXPECT_FATAL(Read(*table, w), "Probleme beim Einlesen des Timetables! (gamedata/timetable_u.txt)");
       continue;
     }
     Read(*table, w);

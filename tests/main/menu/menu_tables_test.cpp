@@ -2,7 +2,11 @@
 // prize tables' columns and codes, the presets passed over, the cups, the
 // help texts and the wax types; and the menu reading them at construction
 // and at every Enter.
+#include "base/core/memory.hpp"
 #include "base/draw/sprite_handler.hpp"
+#include "base/gfx/bitmap.hpp"
+#include "base/gfx/material.hpp"
+#include "base/gfx/texture.hpp"
 #include "main/app/cup_table.hpp"
 #include "main/app/league_system.hpp"
 #include "main/menu/menu_tables.hpp"
@@ -18,11 +22,18 @@ namespace {
 
 // ---- shop
 
-// A set of `count` sprites and the name list "gfx/shop/p<n>" for them.
+// A set of `count` sprites of 2x2 pictures and the name list
+// "gfx/shop/p<n>" for them.
 struct Pictures {
   explicit Pictures(int count, const std::string& list = "")
   {
-    sprites.SetSpriteCount(count);
+    sprites.Allocate(count, 0);
+    for (int n = 0; n < count; n++) {
+      sBitmap* picture = sNEW(sBitmap);
+      picture->Create(BK_ARGB8888, 2, 2, 1);
+      sprites.AddSprite(picture, -1);
+      picture->Release();
+    }
     names = list;
     for (int n = 0; list.empty() && n < count; n++)
       names += "gfx/shop/p" + std::to_string(n) + "\n";
@@ -144,8 +155,13 @@ TEST_F(ShopTables, PicturesAreLookedUpByLineAndSprite)
 {
   // "-" is none; a name the list holds must name a sprite of the set.
   auto shop = std::make_unique<ShopCatalog>();
-  ReadShop(*shop, SC_SUITS, ShopTable(1, true, {.pictures = {u"p1", u"p0", u"-", u"-"}}), Pictures(2));
+  Pictures two(2);
+  ReadShop(*shop, SC_SUITS, ShopTable(1, true, {.pictures = {u"p1", u"p0", u"-", u"-"}}), two);
   EXPECT_EQ(shop->Count(SC_SUITS), 1);
+  const ShopItem& suit = *shop->GetItem(0);
+  EXPECT_EQ(suit.pictures[0], two.sprites.Material(1)->textures[0]->source);
+  EXPECT_EQ(suit.pictures[1], two.sprites.Material(0)->textures[0]->source);
+  EXPECT_EQ(suit.pictures[2], nullptr);
   EXPECT_FATAL(ReadShop(*shop, SC_SUITS, ShopTable(1, true, {.pictures = {u"p1", u"-", u"-", u"-"}}),
                         Pictures(1, "gfx/shop/p0\ngfx/shop/p1\n")),
                "Shopbild gfx/shop/p1 fehlt");
@@ -155,8 +171,6 @@ TEST_F(ShopTables, PicturesAreLookedUpByLineAndSprite)
   columns.pictures[0] = longName.c_str();
   EXPECT_FATAL(ReadShop(*shop, SC_SUITS, ShopTable(1, true, columns)), "fehlt");
 
-  sSpriteHandler sprites;
-  sprites.SetSpriteCount(1);
   const struct {
     const char* what;
     std::string list;
@@ -167,7 +181,7 @@ TEST_F(ShopTables, PicturesAreLookedUpByLineAndSprite)
   };
   for (const auto& c : badLists) {
     SCOPED_TRACE(c.what);
-    EXPECT_FATAL(ShopPictures(sprites, c.list.data(), c.list.size()), "demo_shopsprite.txt");
+    EXPECT_FATAL(ShopPictures(Pictures(1).sprites, c.list.data(), c.list.size()), "demo_shopsprite.txt");
   }
 }
 

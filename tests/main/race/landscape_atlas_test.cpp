@@ -28,9 +28,10 @@ constexpr int kScreenW = 320, kScreenH = 240;
 constexpr uint32_t kLightmapColour = 0x4080C0;
 
 // A landscape of width x depth cells with heights from `height` (grid
-// units) and full shade; every tile at every level.
+// units) and the shading bytes a and b at every vertex, by default full
+// shade; every tile at every level.
 template <class F>
-void Build(Landscape& land, int width, int depth, F height)
+void Build(Landscape& land, int width, int depth, F height, uint8_t a = 0, uint8_t b = 0)
 {
   land.Create(width, depth, 2.0f);
   land.BuildTiles(nullptr);
@@ -38,10 +39,21 @@ void Build(Landscape& land, int width, int depth, F height)
     for (int x = 0; x <= width; x++) {
       Landscape::GridVertex& v = land.Vertices()[z * (width + 1) + x];
       v.height = height(x, z);
-      v.a = v.b = 0;  // shade 255: the vertex colour leaves the texture as it is
+      // Shade 255 - a - b: at 0 the vertex colour leaves the texture as it is.
+      v.a = a;
+      v.b = b;
     }
   land.FillTiles(0, 0, width, depth);
   land.FreeVertices();
+}
+
+// Channel by channel a x b / 255.
+uint32_t Modulate(uint32_t a, uint32_t b)
+{
+  uint32_t out = 0;
+  for (int shift : {0, 8, 16})
+    out |= ((a >> shift & 0xFF) * (b >> shift & 0xFF) / 255) << shift;
+  return out;
 }
 
 sBitmap* Plain(int side, uint32_t colour)
@@ -238,6 +250,44 @@ TEST_F(LandscapeAtlas, ARenderedCellShowsOnItsTile)
   EXPECT_TRUE(NearColour(Pixel(shotWidth / 2, shotHeight / 2), kLightmapColour, 8));
   EXPECT_TRUE(NearColour(Pixel(4, shotHeight / 2), 0xFFFFFF, 8));
   EXPECT_TRUE(NearColour(Pixel(shotWidth - 4, shotHeight / 2), 0xFFFFFF, 8));
+}
+
+// The second texture (the steep ground's) shows in its share of the
+// vertices, which the shading bytes' weight gives, under the lightmap as
+// the first does: on a lit tile and on the tiles beside it.
+TEST_F(LandscapeAtlas, TheSecondTextureShowsInTheSteepGroundsShare)
+{
+  sTexture* yellow = sNEW(sTexture);
+  yellow->source = Plain(8, 0xFFFF00);
+  material_->SetTexture(1, yellow);
+  yellow->Release();
+  struct Case {
+    const char* name;
+    uint8_t a, b;
+    uint32_t texture;  // what the two textures give
+  } cases[] = {
+      {"flat: the first texture", 0, 4, 0xFFFFFF},
+      {"steep: the second texture", 4, 0, 0xFFFF00},
+      {"between: half of each", 2, 2, 0xFFFF80},
+  };
+  // Shade 251 of the material's colour 0x7F.
+  constexpr uint32_t kVertex = 0xF9F9F9;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    land_ = std::make_unique<Landscape>();
+    Build(*land_, 512, 256, [](int, int) { return 0; }, c.a, c.b);
+    land_->ApplyMaterial(material_);
+    land_->SetLightmapsPerFrame(1);
+    DrawFrame(Down(-200.0f, -60.0f, 300.0f));
+    const Landscape::AtlasSlot& lit = land_->Slot(Landscape::kAtlasSlots - 1);
+    ASSERT_GE(lit.level, 0);
+    sFVector centre = TileCentre(KeyOf(lit));
+    DrawFrame(Down(centre.x, centre.z, 30.0f), false);
+    uint32_t shaded = Modulate(c.texture, kVertex);
+    EXPECT_TRUE(NearColour(Pixel(shotWidth / 2, shotHeight / 2), Modulate(shaded, kLightmapColour), 4))
+        << std::hex << Pixel(shotWidth / 2, shotHeight / 2);
+    EXPECT_TRUE(NearColour(Pixel(4, shotHeight / 2), shaded, 4)) << std::hex << Pixel(4, shotHeight / 2);
+  }
 }
 
 // The cell keeps the lightmap's orientation: with a lightmap red on the
