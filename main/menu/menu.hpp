@@ -12,6 +12,7 @@
 #include "main/app/shop_catalog.hpp"
 #include "main/menu/career_tables.hpp"
 #include "main/menu/menu_drivers.hpp"
+#include "main/menu/menu_panels.hpp"
 #include "main/menu/menu_tables.hpp"
 
 #include <cstdint>
@@ -86,6 +87,18 @@ public:
   void ReadCredits();
   void ReadWaxTypes();
 
+  // ---- shared panels (menu_helpers.cpp; their contents in menu_panels)
+  // The track panel of a discipline and venue; the venue becomes the
+  // current entry of the discipline's venue list. The selectors step both
+  // through StepTrackDiscipline and StepTrackVenue.
+  void DrawTrackPanel(int& discipline, int& venue);
+  // The weather and the wax mix of the wax panel, with its rating.
+  void DrawConditionsPanel(const WaxPanel& panel);
+  // The skier preview of a driver: nothing without one; its frame (the
+  // posed skier needs the menu's skier model, which the menu does not hold
+  // yet).
+  void DrawSkierPreview(const DriverRecord* driver);
+
   // ---- shared helpers (menu_helpers.cpp)
   // The mix's rating for its weather, 0 to 1.
   float RateWaxForWeather(const WaxMix& mix) const;
@@ -140,6 +153,8 @@ public:
   std::u16string credits[2];         // German, English
   std::vector<WaxType> waxTypes;
   CareerTables careerTables;
+  // What the shared panels draw with: the menu's sprite set and font.
+  PanelCanvas canvas;
 
 private:
   DriverProfile fallback_;

@@ -1,6 +1,7 @@
-// The helpers that several menu screens share: the wax rating, the level
-// of a profile's points, the options copied into a race, the language of
-// the menu's tables and the standings page of a driver.
+// The helpers that several menu screens share: the track, conditions and
+// skier panels, the wax rating, the level of a profile's points, the
+// options copied into a race, the language of the menu's tables and the
+// standings page of a driver.
 #include "base/core/debug.hpp"
 #include "base/core/rounding.hpp"
 #include "main/app/league_system.hpp"
@@ -43,6 +44,23 @@ bool FindPage(bool listGiven, int& page, int id, IdAt idAt)
 }
 
 }  // namespace
+
+void Menu::DrawTrackPanel(int& discipline, int& venue)
+{
+  StepTrackDiscipline(race, discipline, venue, 0);
+  canvas.Draw(TrackPanelItems(*this, discipline, venue));
+}
+
+void Menu::DrawConditionsPanel(const WaxPanel& panel)
+{
+  canvas.Draw(ConditionsPanelItems(*this, panel));
+}
+
+void Menu::DrawSkierPreview(const DriverRecord* driver)
+{
+  if (driver)
+    canvas.Draw({{PanelItem::Frame, kSkierPreview, {}}});
+}
 
 // In 16.16 fixed point, each division an integer one, computed in 64 bits
 // (a 16.16 quotient moves its dividend 16 bits up). Wax types of kind 1

@@ -1,0 +1,329 @@
+#include "main/menu/menu_panels.hpp"
+
+#include "base/core/debug.hpp"
+#include "base/core/format.hpp"
+#include "base/core/types.hpp"
+#include "base/draw/font.hpp"
+#include "base/draw/sprite_handler.hpp"
+#include "main/app/driver_record.hpp"
+#include "main/app/text_table.hpp"
+#include "main/app/track_records.hpp"
+#include "main/menu/menu.hpp"
+#include "main/menu/venue_figures.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kMargin = 12;
+constexpr float kLineHeight = 22;
+
+template <class... A>
+std::u16string Format(const char16_t* format, const A&... args)
+{
+  char16_t text[256];
+  sSPrintFW(text, int(sCountOf(text)), format, args...);
+  return text;
+}
+
+void AddText(PanelItems& items, float x, float y, std::u16string text)
+{
+  items.push_back({PanelItem::Text, {x, y, x, y}, std::move(text)});
+}
+
+void AddSprite(PanelItems& items, int sprite, const PanelRect& place)
+{
+  items.push_back({PanelItem::Sprite, place, {}, sprite});
+}
+
+void AddPicture(PanelItems& items, int sprite, float x, float y, float size)
+{
+  AddSprite(items, sprite, {x, y, x + size, y + size});
+}
+
+void AddFrame(PanelItems& items, const PanelRect& rect)
+{
+  items.push_back({PanelItem::Frame, rect, {}});
+}
+
+// The top of row `row` of a panel split by per-cent weights.
+float RowTop(const PanelRect& panel, std::initializer_list<int> weights, int row)
+{
+  int above = 0;
+  for (int i = 0; i < row; i++)
+    above += weights.begin()[i];
+  return panel.y0 + (panel.y1 - panel.y0) * float(above) / 100.0f;
+}
+
+// Label and value at the left and the middle of a row.
+void AddRow(PanelItems& items, const PanelRect& panel, float y, const char16_t* label, std::u16string value)
+{
+  AddText(items, panel.x0 + kMargin, y, label);
+  AddText(items, (panel.x0 + panel.x1) / 2, y, std::move(value));
+}
+
+// A wax type's name with its two parts joined again.
+std::u16string WaxName(const WaxType& wax)
+{
+  return wax.first[0] ? std::u16string(wax.first) + u" " + wax.second : std::u16string(wax.second);
+}
+
+int Wrap(int value, int count)
+{
+  return count > 0 ? ((value % count) + count) % count : 0;
+}
+
+}  // namespace
+
+bool PanelCanvas::Holds(int sprite) const
+{
+  return sprites && sprites->Material(sprite);
+}
+
+void PanelCanvas::Draw(const PanelItems& items) const
+{
+  for (const PanelItem& item : items) {
+    const PanelRect& r = item.place;
+    switch (item.kind) {
+    case PanelItem::Text:
+      if (font)
+        font->Print(r.x0, r.y0, item.text.c_str(), kTextColour);
+      break;
+    case PanelItem::Sprite:
+      if (Holds(item.sprite))
+        sprites->DrawSprite(item.sprite, r.x0, r.y0, r.x1, r.y1);
+      break;
+    case PanelItem::Frame:
+      if (Holds(kFrameSprite)) {
+        sprites->DrawSprite(kFrameSprite, r.x0, r.y0, r.x1, r.y0 + 2, kFrameColour);
+        sprites->DrawSprite(kFrameSprite, r.x0, r.y1 - 2, r.x1, r.y1, kFrameColour);
+        sprites->DrawSprite(kFrameSprite, r.x0, r.y0, r.x0 + 2, r.y1, kFrameColour);
+        sprites->DrawSprite(kFrameSprite, r.x1 - 2, r.y0, r.x1, r.y1, kFrameColour);
+      }
+      break;
+    }
+  }
+}
+
+// ---- the track panel
+
+PanelItems TrackPanelItems(Menu& menu, int discipline, int venue)
+{
+  sVERIFY(discipline >= 0 && discipline < kDisciplines && venue >= 0 && venue < kVenues);
+  const PanelRect& p = kTrackPanel;
+  const std::initializer_list<int> rows = {25, 40, 35};
+  PanelItems items;
+  AddFrame(items, p);
+
+  float y = RowTop(p, rows, 0) + kMargin;
+  AddText(items, p.x0 + kMargin, y, GetText(761));
+  AddPicture(items, 455 + discipline, p.x0 + kMargin, y + kLineHeight, 64);
+  AddText(items, p.x0 + 2 * kMargin + 64, y + kLineHeight + 20, GetText(517 + discipline));
+
+  y = RowTop(p, rows, 1) + kMargin;
+  AddText(items, p.x0 + kMargin, y, GetText(760));
+  AddPicture(items, 110 + venue, p.x0 + kMargin, y + kLineHeight, 128);
+  AddText(items, p.x0 + 2 * kMargin + 128, y + kLineHeight + 52, GetText(462 + venue));
+
+  y = RowTop(p, rows, 2) + kMargin;
+  AddText(items, p.x0 + kMargin, y, GetText(766));
+  VenueFigures figures = GetVenueFigures(venue, discipline);
+  const TrackRecord& best = menu.data.records[0].places[venue][discipline][0];
+  const DriverRecord* holder = menu.FindDriver(best.driverId);
+  char16_t time[32];
+  FormatRecordTime(best.time, time, int(sCountOf(time)));
+  const std::u16string values[5] = {
+      Format(u"%d", figures.gates),
+      Format(u"%.2fm", figures.drop),
+      Format(u"%.2fm", figures.length),
+      Format(u"%s %s", holder->firstName, holder->lastName),
+      time,
+  };
+  for (int row = 0; row < 5; row++)
+    AddRow(items, p, y + kLineHeight * float(row + 1), GetText(318 + row), values[row]);
+  return items;
+}
+
+void StepTrackDiscipline(RaceSetup& race, int& discipline, int& venue, int step)
+{
+  discipline = Wrap(discipline + step, kDisciplines);
+  const VenueList& list = race.venueLists[discipline];
+  if (list.count > 0)
+    venue = list.list[Wrap(list.position, list.count)];
+}
+
+void StepTrackVenue(RaceSetup& race, int discipline, int& venue, int step)
+{
+  VenueList& list = race.venueLists[Wrap(discipline, kDisciplines)];
+  if (list.count <= 0)
+    return;
+  list.position = Wrap(list.position + step, list.count);
+  venue = list.list[list.position];
+}
+
+// ---- the wax mix and the conditions panel
+
+void WaxPanel::SetWeight(int wax, float weight)
+{
+  sVERIFY(wax >= 0 && wax < kListWaxes && list >= 0 && list < kLists);
+  mix.weights[list][wax] = std::clamp(weight, 0.0f, 1.0f);
+}
+
+float WaxPanel::TotalWeight() const
+{
+  float sum = 0;
+  for (const auto& weights : mix.weights)
+    for (float weight : weights)
+      sum += weight;
+  return sum;
+}
+
+PanelItems ConditionsPanelItems(const Menu& menu, const WaxPanel& panel)
+{
+  const PanelRect& p = kConditionsPanel;
+  const float middle = (p.x0 + p.x1) / 2;
+  const float* weather = panel.mix.conditions.values;
+  PanelItems items;
+  AddFrame(items, {p.x0, p.y0, middle - 4, p.y1});
+  AddFrame(items, {middle + 4, p.y0, p.x1, p.y1});
+
+  // The weather and the rating at the left.
+  float x = p.x0 + kMargin, y = p.y0 + kMargin;
+  AddText(items, x, y, Format(u"%.1f°", weather[kTemperatureCondition]));
+  AddText(items, x, y + kLineHeight, Format(u"%3.1f%%", weather[kHumidityCondition]));
+  AddText(items, x, y + 2 * kLineHeight, Format(u"%3.1f %%", 100.0f * weather[kSnowMixCondition]));
+  float rating = menu.RateWaxForWeather(panel.mix);
+  float barTop = y + 4 * kLineHeight, barWidth = middle - 4 - kMargin - x;
+  AddText(items, x, barTop, Format(u"%3.1f%%", 100.0f * rating));
+  const int cell = PanelCanvas::kFrameSprite;
+  float barY = barTop + kLineHeight;
+  AddSprite(items, cell, {x, barY, x + barWidth * rating, barY + 12});
+  int segments = int(std::lround(rating * 10.0f));
+  for (int s = 0; s < segments; s++) {
+    float left = x + barWidth * float(s) / 10.0f;
+    AddSprite(items, cell, {left, barY + kLineHeight, left + barWidth / 10.0f - 2, barY + kLineHeight + 12});
+  }
+
+  // One slider row a wax of the list at the right.
+  x = middle + 4 + kMargin;
+  const float sliderWidth = p.x1 - kMargin - x;
+  AddText(items, x, y, u"0%");
+  AddText(items, x + sliderWidth / 2 - 12, y, u"50%");
+  AddText(items, x + sliderWidth - 36, y, u"100%");
+  for (int wax = 0; wax < WaxPanel::kListWaxes; wax++) {
+    float top = y + kLineHeight * float(2 * wax + 1);
+    int type = panel.TypeOf(wax);
+    AddText(items, x, top, type < int(menu.waxTypes.size()) ? WaxName(menu.waxTypes[size_t(type)]) : u"");
+    float weight = panel.mix.weights[panel.list][wax];
+    AddText(items, p.x1 - kMargin - 44, top, Format(u"%dg", int(std::lround(weight * 100.0f))));
+    float track = top + kLineHeight, knob = x + sliderWidth * weight;
+    AddFrame(items, {x, track - 4, x + sliderWidth, track + 4});
+    AddSprite(items, cell, {knob - 3, track - 7, knob + 3, track + 7});
+  }
+  return items;
+}
+
+// ---- the embedded panels
+
+void ValuesPanel::Enter(const DriverRecord& record, int points)
+{
+  driver = &record;
+  std::copy(std::begin(record.athlete.values), std::end(record.athlete.values), values);
+  std::copy(std::begin(values), std::end(values), start_);
+  pool = startPool_ = std::max(points, 0);
+}
+
+bool ValuesPanel::Spin(int value, int step)
+{
+  sVERIFY(value >= 0 && value < 4);
+  float next = values[value] + kStep * float(step);
+  if (step > 0 ? pool < step || next > 100.0f : next < start_[value] - 0.001f)
+    return false;
+  values[value] = next;
+  pool -= step;
+  return true;
+}
+
+void ValuesPanel::Leave(bool cancelled)
+{
+  if (!cancelled)
+    return;
+  std::copy(std::begin(start_), std::end(start_), values);
+  pool = startPool_;
+}
+
+PanelItems ValuesPanel::Items() const
+{
+  PanelItems items;
+  const PanelRect p = {330, 100, 752, 300};
+  AddFrame(items, p);
+  for (int v = 0; v < 4; v++)
+    AddRow(items, p, p.y0 + kMargin + kLineHeight * float(v), GetText(92 + v), Format(u"%.1f%%", values[v]));
+  AddRow(items, p, p.y0 + kMargin + kLineHeight * 5, GetText(178), Format(u"%d", pool));
+  return items;
+}
+
+void TitledPanel::Enter(const int (&handed)[4], int handedPoints)
+{
+  for (int t = 0; t < 4; t++)
+    talents[t] = start_[t] = std::clamp(handed[t], 0, kMaxTalent);
+  points = startPoints_ = std::max(handedPoints, 0);
+}
+
+bool TitledPanel::Spin(int talent, int step)
+{
+  sVERIFY(talent >= 0 && talent < 4);
+  int next = talents[talent] + step;
+  if (step > 0 ? points < step || next > kMaxTalent : next < start_[talent])
+    return false;
+  talents[talent] = next;
+  points -= step;
+  return true;
+}
+
+void TitledPanel::Leave(bool cancelled)
+{
+  if (!cancelled)
+    return;
+  std::copy(std::begin(start_), std::end(start_), talents);
+  points = startPoints_;
+}
+
+PanelItems TitledPanel::Items() const
+{
+  PanelItems items;
+  const PanelRect p = {330, 100, 752, 300};
+  AddFrame(items, p);
+  AddText(items, p.x0 + kMargin, p.y0 + kMargin, GetText(kTitleText));
+  for (int t = 0; t < 4; t++)
+    AddRow(items, p, p.y0 + kMargin + kLineHeight * float(t + 1), GetText(517 + t), Format(u"%d", talents[t]));
+  AddRow(items, p, p.y0 + kMargin + kLineHeight * 6, GetText(kTitleText), Format(u"%d", points));
+  return items;
+}
+
+void DriverStatsPanel::StepLeague(int step)
+{
+  league = Wrap(league + step, 3);
+}
+
+// The placings of the chosen league: the sums of the two groups of five
+// and the single count.
+PanelItems DriverStatsPanel::Items(const DriverProfile& profile) const
+{
+  const uint8_t* placings = profile.placing[league].bytes;
+  int first = 0, second = 0;
+  for (int i = 0; i < 5; i++) {
+    first += placings[i];
+    second += placings[5 + i];
+  }
+  PanelItems items;
+  const PanelRect p = {330, 100, 752, 300};
+  AddFrame(items, p);
+  AddText(items, p.x0 + kMargin, p.y0 + kMargin, GetText(625 + league));
+  const int texts[3] = {172, 175, 267};
+  const int counts[3] = {first, second, placings[10]};
+  for (int row = 0; row < 3; row++)
+    AddRow(items, p, p.y0 + kMargin + kLineHeight * float(row + 1), GetText(texts[row]), Format(u"%d", counts[row]));
+  return items;
+}

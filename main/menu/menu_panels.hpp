@@ -1,0 +1,170 @@
+#pragma once
+// The panels that several menu screens share: the track panel (discipline,
+// venue, the course's figures and record), the conditions panel (the
+// weather and the wax mix with its rating) and the embedded panels that
+// host screens draw inside their own pages (registry 86 to 93): the
+// athlete values, the talent points, the empty and state panels, the wax
+// mix and a driver's statistics.
+//
+// What each panel shows is worked out apart from its drawing, as lines of
+// text and pictures at places on the 800x600 screen; a PanelCanvas puts
+// them on the screen with the menu's sprite set and font.
+
+#include "main/app/race_setup.hpp"
+#include "main/menu/menu_tables.hpp"
+
+#include <string>
+#include <vector>
+
+class Menu;
+class mFont;
+class sSpriteHandler;
+struct DriverProfile;
+struct DriverRecord;
+
+// A rectangle of the 800x600 screen.
+struct PanelRect {
+  float x0, y0, x1, y1;
+};
+
+// One piece of a panel: a text at its top left corner, or a sprite of the
+// menu's set filling its rectangle.
+struct PanelItem {
+  enum Kind { Text, Sprite, Frame } kind;
+  PanelRect place;
+  std::u16string text;
+  int sprite = -1;
+};
+
+// The pieces of a panel in drawing order.
+using PanelItems = std::vector<PanelItem>;
+
+// Draws panel pieces with the menu's sprite set and font, each optional
+// (a piece whose means is missing is left out). Frames are four thin bars
+// of the frame sprite.
+struct PanelCanvas {
+  static constexpr int kFrameSprite = 87;  // the menu set's white cell
+  static constexpr uint32_t kTextColour = 0xFFFFFFFF;
+  static constexpr uint32_t kFrameColour = 0xDDCCCCCC;
+
+  sSpriteHandler* sprites = nullptr;
+  mFont* font = nullptr;
+
+  void Draw(const PanelItems& items) const;
+
+private:
+  bool Holds(int sprite) const;
+};
+
+// ---- the track panel
+
+// The track panel's place and its three rows (25, 40 and 35 per cent).
+constexpr PanelRect kTrackPanel = {330, 100, 752, 554};
+
+// The figures and the record of a venue's course of a discipline:
+// headings, pictures, names, the five labelled rows (gates, drop, length,
+// record holder, record time).
+PanelItems TrackPanelItems(Menu& menu, int discipline, int venue);
+
+// The track panel's selectors: the discipline steps over the four with
+// wrap-around and picks its venue list's current venue; the venue steps
+// along the discipline's list with wrap-around. The venue follows the
+// list's entry.
+void StepTrackDiscipline(RaceSetup& race, int& discipline, int& venue, int step);
+void StepTrackVenue(RaceSetup& race, int discipline, int& venue, int step);
+
+// ---- the wax mix (panel 92) and the conditions panel
+
+// The wax panel's own state: the two lists of mix weights the rating
+// reads, with the race conditions they are meant for, and the wax and the
+// list the sliders edit.
+struct WaxPanel {
+  static constexpr int kLists = 2;
+  static constexpr int kListWaxes = 10;
+
+  WaxMix mix{};
+  int list = 0;      // 0 the types 10 to 19, 1 the types 0 to 9
+  int selected = 0;  // 0 to 9 within the list
+
+  // A copy of the race's conditions; the weights stay.
+  void SetConditions(const RaceConditions& conditions) { mix.conditions = conditions; }
+  // The weight of a wax of the current list, clamped to 0 to 1.
+  void SetWeight(int wax, float weight);
+  // The sum of all twenty weights.
+  float TotalWeight() const;
+  // The wax type (0 to 19) behind a slider of the current list.
+  int TypeOf(int wax) const { return list == 0 ? kListWaxes + wax : wax; }
+};
+
+// The conditions panel: at the left the weather ("%.1f°" temperature,
+// "%3.1f%%" humidity, "%3.1f %%" fresh snow) and the rating as a per cent
+// bar and a bar of ten segments; at the right one slider row per wax of
+// the current list with its name, the scale "0%", "50%", "100%" and the
+// amount "%dg" (a full slider is 100 g).
+constexpr PanelRect kConditionsPanel = {330, 100, 752, 554};
+PanelItems ConditionsPanelItems(const Menu& menu, const WaxPanel& panel);
+
+// ---- the embedded panels
+
+// 86: the athlete values. The host hands over the driver and a pool of
+// points; each point raises one of the four values by kStep per cent (at
+// most 100), and a value can be lowered back to what it was handed over
+// with, which returns the point. Leave with `cancelled` puts the values
+// handed over back.
+struct ValuesPanel {
+  static constexpr float kStep = 5.0f;
+
+  const DriverRecord* driver = nullptr;
+  float values[4] = {};
+  int pool = 0;
+
+  void Enter(const DriverRecord& driver, int points);
+  // Raises (+1) or lowers (-1) a value; false when the pool or the bounds
+  // do not allow it.
+  bool Spin(int value, int step);
+  void Leave(bool cancelled);
+  PanelItems Items() const;
+
+private:
+  float start_[4] = {};
+  int startPool_ = 0;
+};
+
+// 87: the talent points, titled with text 178. The host hands over four
+// talents and the points to spend; a point raises a talent by one (at most
+// 25), and a talent can be lowered back to its value handed over. Leave
+// with `cancelled` restores the talents and points handed over.
+struct TitledPanel {
+  static constexpr int kTitleText = 178;
+  static constexpr int kMaxTalent = 25;
+
+  int talents[4] = {};
+  int points = 0;
+
+  void Enter(const int (&talents)[4], int points);
+  bool Spin(int talent, int step);
+  void Leave(bool cancelled);
+  PanelItems Items() const;
+
+private:
+  int start_[4] = {};
+  int startPoints_ = 0;
+};
+
+// 88 draws nothing itself (its hosts draw the player card on it); 89 to 91
+// carry a page state for their hosts (89 the shop's).
+struct StatePanel {
+  int page = 0;
+};
+
+// 93: a player's statistics of one league (its heading text 625 on, the
+// league chosen by a selector with wrap-around): rows of texts 172, 175
+// and 267 with the league's placings.
+struct DriverStatsPanel {
+  int league = 0;
+  void StepLeague(int step);
+  PanelItems Items(const DriverProfile& profile) const;
+};
+
+// The frame the skier preview draws in.
+constexpr PanelRect kSkierPreview = {330, 135, 475, 495};
