@@ -83,6 +83,12 @@ bool PanelCanvas::Holds(int sprite) const
 
 void PanelCanvas::Draw(const PanelItems& items) const
 {
+  // The font keeps the scale it came with.
+  float scaleX = 1, scaleY = 1;
+  if (font) {
+    font->GetScale(scaleX, scaleY);
+    font->SetScaleXY(scaleX * kTextScale, scaleY * kTextScale);
+  }
   for (const PanelItem& item : items) {
     const PanelRect& r = item.place;
     switch (item.kind) {
@@ -104,6 +110,8 @@ void PanelCanvas::Draw(const PanelItems& items) const
       break;
     }
   }
+  if (font)
+    font->SetScaleXY(scaleX, scaleY);
 }
 
 // ---- the track panel
@@ -184,25 +192,27 @@ PanelItems ConditionsPanelItems(const Menu& menu, const WaxPanel& panel)
   const PanelRect& p = kConditionsPanel;
   const float middle = (p.x0 + p.x1) / 2;
   const float* weather = panel.mix.conditions.values;
+  const PanelRect left = {p.x0, p.y0, middle - 4, p.y1};
   PanelItems items;
-  AddFrame(items, {p.x0, p.y0, middle - 4, p.y1});
+  AddFrame(items, left);
   AddFrame(items, {middle + 4, p.y0, p.x1, p.y1});
 
-  // The weather and the rating at the left.
+  // The weather and the rating at the left, labelled with the training
+  // page's labels.
   float x = p.x0 + kMargin, y = p.y0 + kMargin;
-  AddText(items, x, y, Format(u"%.1f°", weather[kTemperatureCondition]));
-  AddText(items, x, y + kLineHeight, Format(u"%3.1f%%", weather[kHumidityCondition]));
-  AddText(items, x, y + 2 * kLineHeight, Format(u"%3.1f %%", 100.0f * weather[kSnowMixCondition]));
+  AddRow(items, left, y, GetText(692), Format(u"%.1f°", weather[kTemperatureCondition]));
+  AddRow(items, left, y + kLineHeight, GetText(693), Format(u"%3.1f%%", weather[kHumidityCondition]));
+  AddRow(items, left, y + 2 * kLineHeight, GetText(690), Format(u"%3.1f %%", 100.0f * weather[kSnowMixCondition]));
   float rating = menu.RateWaxForWeather(panel.mix);
   float barTop = y + 4 * kLineHeight, barWidth = middle - 4 - kMargin - x;
-  AddText(items, x, barTop, Format(u"%3.1f%%", 100.0f * rating));
+  AddRow(items, left, barTop, GetText(694), Format(u"%3.1f%%", 100.0f * rating));
   const int cell = PanelCanvas::kFrameSprite;
   float barY = barTop + kLineHeight;
   AddSprite(items, cell, {x, barY, x + barWidth * rating, barY + 12});
   int segments = int(std::lround(rating * 10.0f));
   for (int s = 0; s < segments; s++) {
-    float left = x + barWidth * float(s) / 10.0f;
-    AddSprite(items, cell, {left, barY + kLineHeight, left + barWidth / 10.0f - 2, barY + kLineHeight + 12});
+    float x0 = x + barWidth * float(s) / 10.0f;
+    AddSprite(items, cell, {x0, barY + kLineHeight, x0 + barWidth / 10.0f - 2, barY + kLineHeight + 12});
   }
 
   // One slider row a wax of the list at the right.

@@ -46,6 +46,9 @@ struct PanelCanvas {
   static constexpr int kFrameSprite = 87;  // the menu set's white cell
   static constexpr uint32_t kTextColour = 0xFFFFFFFF;
   static constexpr uint32_t kFrameColour = 0xDDCCCCCC;
+  // The panels' rows are 22 units apart: the text at this share of the
+  // font's size.
+  static constexpr float kTextScale = 0.45f;
 
   sSpriteHandler* sprites = nullptr;
   mFont* font = nullptr;
