@@ -13,6 +13,7 @@
 #include "main/app/intro_sequence.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/save_game.hpp"
+#include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 #include "main/race/game.hpp"
 #include "platform/clock.hpp"
@@ -340,10 +341,11 @@ TEST_F(Flow, ExitToleratesAStartThatNeverFinished)
 
 // The whole game through the engine's own start-up, message loop and
 // shutdown, on the test's content: start, intro, menu, the quit key, the
-// outro, quit. The clock moves 3 ms at every reading and presses the quit
-// key once the menu stands.
+// outro, quit. The clock moves 3 ms at every reading, presses the quit key
+// once the menu stands and answers its quit box with Enter (Yes).
 std::vector<int> gVisited;
 bool gQuitKeySent = false;
+bool gYesSent = false;
 
 uint32_t ScriptedClock()
 {
@@ -356,6 +358,9 @@ uint32_t ScriptedClock()
   if (state == FS_MENU && sGameApp->Transition() == MT_STEADY && !gQuitKeySent) {
     sPlatform.keyQueue[sPlatform.keyCount++] = 27;
     gQuitKeySent = true;
+  } else if (state == FS_MENU && gQuitKeySent && !gYesSent && sMenu->gui && sMenu->gui->messageBoxOpen) {
+    sPlatform.keyQueue[sPlatform.keyCount++] = 10;
+    gYesSent = true;
   }
   return gRunNow;
 }
@@ -373,6 +378,7 @@ TEST(Game, StartsThroughTheIntroAndTheMenuAndQuits)
 
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(gQuitKeySent);
+  EXPECT_TRUE(gYesSent);
   // Quitting ends the run state, so the last state is seen after the run.
   EXPECT_EQ(gVisited, (std::vector<int>{FS_IDLE, FS_INTRO, FS_MENU, FS_OUTRO}));
   EXPECT_EQ(sGameApp->CurrentState(), FS_QUIT);
