@@ -1,8 +1,11 @@
 #pragma once
-// Least form of the menu until the menu framework lands: the one front-end
-// object with the game data, the driver and game-data tables and the race
-// setup, loaded and saved as the menu does, and a menu that can be entered,
-// left and quit. Its screens and drawing come with the framework.
+// Menu: the one front-end object. It owns the game data (loaded once,
+// saved at every Exit), the race setup the screens fill, the registry of
+// 94 screens with the transition between them, the GUI and the menu's
+// backgrounds. The application creates it once, enters it whenever the
+// flow state becomes Menu and leaves it when the flow state changes. It
+// also holds the driver and game-data tables the screens read, the shared
+// panels and helpers.
 
 #include "base/gfx/viewport.hpp"
 #include "main/app/driver_record.hpp"
@@ -14,6 +17,7 @@
 #include "main/menu/menu_drivers.hpp"
 #include "main/menu/menu_panels.hpp"
 #include "main/menu/menu_tables.hpp"
+#include "main/menu/screen_registry.hpp"
 
 #include <cstdint>
 #include <string>
@@ -23,40 +27,67 @@ struct EventSeries;
 struct League;
 struct RaceEvent;
 
+class MenuGui;
+class MenuScreen;
+class sSimpleObject;
+
 class Menu {
 public:
-  // The length of the menu's fades.
+  // The length of each half of a transition.
   static constexpr int kTransitionMs = 450;
+  // The transition time the application gives the fade-in after a race.
+  static constexpr int kReturnTotalMs = 4500;
   static constexpr int kCupDrivers = 12;
   static constexpr int kFurtherDrivers = 12;
 
-  // Reads the cups, loads the save game (defaults when that fails), gives
-  // its language to the application and the text tables, reads the driver
-  // and game-data tables and prepares the race setup. The application never
-  // has the screen layout read.
+  // Sets the global pointer, loads the save game (defaults when that
+  // fails), gives its language to the application and the text tables,
+  // prepares the race setup and the input and builds the 94 screens.
   explicit Menu(bool noLayoutRead);
-  // Exit, once more: the game data is saved at shutdown too; then the
-  // shop's pictures are released.
+  // Exit once more (a second Exit only saves the game data again), then the
+  // screens are freed.
   ~Menu();
   Menu(const Menu&) = delete;
   Menu& operator=(const Menu&) = delete;
 
-  // Prepares the menu for display, with loading-screen steps; reads the
-  // tables of every Enter.
+  // Prepares the menu for display, with loading-screen steps: the GUI, the
+  // backgrounds, the menu skier, the music.
   void Enter();
-  // Leaves the menu: saves the game data and frees the tables of Enter.
+  // Leaves the menu: frees what Enter made and saves the game data. Each
+  // step checks and clears its pointer, so Exit may run twice.
   void Exit();
-  void Tick(uint32_t time, int ms);
-  // The quit key of the menu key set (Escape by default) leaves the game
-  // through the outro.
-  void HandleInput(uint32_t key);
   void Paint();
+  void Tick(uint32_t time, int ms);
+  void HandleInput(uint32_t key);
+  // Layer 0 the mountain, layer 1 the two backdrops; others nothing.
   void DrawBackground(int layer);
-  // Starts the fade-out when the flow leaves the menu; fadingOut clears
-  // when it is done.
+  // The menu skier model; none when its file does not load.
+  void LoadMenuSkier();
+
+  // ---- screens and transitions
+  // Makes `screen` (registry index 0..93; fatal outside) the target of a
+  // transition. Without keepBars the fade-out starts here and the bars
+  // slide out; with it the next Paint starts the fade-out.
+  void GotoScreen(int screen, bool keepBars, bool playSound);
+  // One tick of the transition: fade-out, the swap past 450 ms (old screen
+  // left before the new one is entered), fade-in.
+  void UpdateTransition(int ms);
   void BeginFadeOut();
-  // Starts the fade-in after the flow returned to the menu.
-  void BeginFadeIn();
+  // A colour scaled by the transition: 1 - t/450, cubed unless linear; the
+  // alpha alone or all four channels.
+  uint32_t FadeColor(uint32_t colour, bool linear, bool allChannels) const;
+  // All four channels scaled linearly, in integers.
+  uint32_t FadeColorLinear(uint32_t colour) const;
+  bool Fading() const { return fadingOut || fadingIn; }
+  MenuScreen* Screen(int index) const { return screens[index]; }
+
+  // ---- the application's side of leaving and entering the menu
+  // The first paint after a race was requested: the bars slide out and the
+  // fade-out runs without a swap.
+  void StartLeaving();
+  // After Enter on the return from a race: the screen the race start
+  // chose becomes current and the fade-in starts.
+  void ReturnToTarget();
 
   // ---- driver tables (menu_drivers.cpp)
   void ReadComputerDrivers();
@@ -93,10 +124,10 @@ public:
   // through StepTrackDiscipline and StepTrackVenue.
   void DrawTrackPanel(int& discipline, int& venue);
   // The weather and the wax mix of the wax panel, with its rating.
-  void DrawConditionsPanel(const WaxPanel& panel);
-  // The skier preview of a driver: nothing without one; its frame (the
-  // posed skier needs the menu's skier model, which the menu does not hold
-  // yet).
+  void DrawConditionsPanel(const Panel92& panel);
+  // The skier preview of a driver: nothing without one or without the
+  // menu's skier model; else its frame (posing and painting the skier
+  // needs the bone painter).
   void DrawSkierPreview(const DriverRecord* driver);
 
   // ---- shared helpers (menu_helpers.cpp)
@@ -124,19 +155,54 @@ public:
   MenuKeys keys;
   TripleFlag triple;
   int32_t language = -1;  // 0 German, 1 English; -1 none chosen
+
+  uint8_t noLayoutRead = 1;
+  uint8_t layoutEditorOn = 0;  // nothing turns the layout editor on
+  uint8_t textDebug = 0;       // every text printed as W's
   uint8_t paintEnabled = 0;
-  uint8_t ready = 0;
-  uint8_t fadingOut = 0;
-  uint8_t fadingIn = 0;
+  uint8_t ready = 0;  // between the end of Enter and Exit
   uint8_t raceAborted = 0;  // the race was left by its pause box
   uint8_t raceQuit = 0;     // ... and the player chose to quit
   float raceBestTime = 0;   // the course's best time of the last race, ms
-  int transitionMs = 0;
+
+  MenuGui* gui = nullptr;
+  MenuScreen* screens[kScreenCount] = {};
+
+  // The transition (registry indices; times in ms).
+  int previousScreen = 0;
   int currentScreen = 0;
   int targetScreen = 0;
-  DriverRecord cupDrivers[kCupDrivers];  // the single-race drivers, ids 25 to 49
+  uint8_t leaving = 0;  // the menu itself is left: no swap
+  uint8_t fadingOut = 0;
+  uint8_t fadingIn = 0;
+  uint8_t barsInPending = 0;
+  int transitionMs = 0;  // 0..450
+  int transitionTotalMs = 0;
+
+  uint32_t frameTime = 0;  // the platform time of the last paint
+  int phase16 = 0;         // the sixteenth of the current second
+  uint32_t lastKey = 0;    // the last key press, for one paint
+  uint8_t quitKeyPressed = 0;
+  uint8_t holdActive = 0;
+  int holdMs = 0;
+  int effectsVolume = 0;  // hundredths of a decibel, for the GUI's samples
+  int musicVolume = 0;    // 0..0xffff
+
+  // The skier preview's ease after it restarts.
+  float previewOffset[2] = {};
+  float previewEase = 0;
+  float previewScale = 1.0f;
+  int previewMs = 0;
+
+  // The single-race drivers (the application's cup drivers), their count
+  // (-1: none added yet) and the word beside it.
+  DriverRecord cupDrivers[kCupDrivers];
   int cupDriverCount = 0;
-  sViewport view;
+  int cupDriverSpare = 0;
+
+  sViewport view;          // the menu's render view
+  sViewport backdropView;  // the view of the menu's 3D background
+  sSimpleObject* menuSkier = nullptr;
 
   DriverRecord computerDrivers[kComputerDrivers];  // ids 100 to 399
   int computerCount = 0;
@@ -153,10 +219,12 @@ public:
   std::u16string credits[2];         // German, English
   std::vector<WaxType> waxTypes;
   CareerTables careerTables;
-  // What the shared panels draw with: the menu's sprite set and font.
-  PanelCanvas canvas;
 
 private:
+  void TickPreviewEase(int ms);
+  void SwapToTarget();
+  void StartBarsFadeOut();
+
   DriverProfile fallback_;
 };
 

@@ -48,18 +48,20 @@ bool FindPage(bool listGiven, int& page, int id, IdAt idAt)
 void Menu::DrawTrackPanel(int& discipline, int& venue)
 {
   StepTrackDiscipline(race, discipline, venue, 0);
-  canvas.Draw(TrackPanelItems(*this, discipline, venue));
+  if (gui)
+    DrawPanelItems(*gui, TrackPanelItems(*this, discipline, venue));
 }
 
-void Menu::DrawConditionsPanel(const WaxPanel& panel)
+void Menu::DrawConditionsPanel(const Panel92& panel)
 {
-  canvas.Draw(ConditionsPanelItems(*this, panel));
+  if (gui)
+    DrawPanelItems(*gui, ConditionsPanelItems(*this, panel));
 }
 
 void Menu::DrawSkierPreview(const DriverRecord* driver)
 {
-  if (driver)
-    canvas.Draw({{PanelItem::Frame, kSkierPreview, {}}});
+  if (gui)
+    DrawPanelItems(*gui, SkierPreviewItems(*this, driver));
 }
 
 // In 16.16 fixed point, each division an integer one, computed in 64 bits

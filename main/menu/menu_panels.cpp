@@ -3,11 +3,10 @@
 #include "base/core/debug.hpp"
 #include "base/core/format.hpp"
 #include "base/core/types.hpp"
-#include "base/draw/font.hpp"
-#include "base/draw/sprite_handler.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/text_table.hpp"
 #include "main/app/track_records.hpp"
+#include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 #include "main/menu/venue_figures.hpp"
 
@@ -27,9 +26,10 @@ std::u16string Format(const char16_t* format, const A&... args)
   return text;
 }
 
-void AddText(PanelItems& items, float x, float y, std::u16string text)
+// A text from (x, y), cut at `right` (none: 0).
+void AddText(PanelItems& items, float x, float y, std::u16string text, float right = 0)
 {
-  items.push_back({PanelItem::Text, {x, y, x, y}, std::move(text)});
+  items.push_back({PanelItem::Text, {x, y, right, y}, std::move(text)});
 }
 
 void AddSprite(PanelItems& items, int sprite, const PanelRect& place)
@@ -56,11 +56,13 @@ float RowTop(const PanelRect& panel, std::initializer_list<int> weights, int row
   return panel.y0 + (panel.y1 - panel.y0) * float(above) / 100.0f;
 }
 
-// Label and value at the left and the middle of a row.
+// Label and value at the left and the middle of a row, each cut at the
+// next.
 void AddRow(PanelItems& items, const PanelRect& panel, float y, const char16_t* label, std::u16string value)
 {
-  AddText(items, panel.x0 + kMargin, y, label);
-  AddText(items, (panel.x0 + panel.x1) / 2, y, std::move(value));
+  float middle = (panel.x0 + panel.x1) / 2;
+  AddText(items, panel.x0 + kMargin, y, label, middle - 4);
+  AddText(items, middle, y, std::move(value), panel.x1 - kMargin);
 }
 
 // A wax type's name with its two parts joined again.
@@ -76,42 +78,25 @@ int Wrap(int value, int count)
 
 }  // namespace
 
-bool PanelCanvas::Holds(int sprite) const
+void DrawPanelItems(MenuGui& gui, const PanelItems& items)
 {
-  return sprites && sprites->Material(sprite);
-}
-
-void PanelCanvas::Draw(const PanelItems& items) const
-{
-  // The font keeps the scale it came with.
-  float scaleX = 1, scaleY = 1;
-  if (font) {
-    font->GetScale(scaleX, scaleY);
-    font->SetScaleXY(scaleX * kTextScale, scaleY * kTextScale);
-  }
   for (const PanelItem& item : items) {
     const PanelRect& r = item.place;
     switch (item.kind) {
     case PanelItem::Text:
-      if (font)
-        font->Print(r.x0, r.y0, item.text.c_str(), kTextColour);
+      gui.Text(item.text.c_str(), r.x0, r.y0, r.x1 > r.x0 ? r.x1 - r.x0 : HUGE_VALF, -1, 0);
       break;
     case PanelItem::Sprite:
-      if (Holds(item.sprite))
-        sprites->DrawSprite(item.sprite, r.x0, r.y0, r.x1, r.y1);
+      gui.DrawSprite(item.sprite, r.x0, r.y0, 0xFFFFFFFF, r.x1 - r.x0, r.y1 - r.y0);
       break;
     case PanelItem::Frame:
-      if (Holds(kFrameSprite)) {
-        sprites->DrawSprite(kFrameSprite, r.x0, r.y0, r.x1, r.y0 + 2, kFrameColour);
-        sprites->DrawSprite(kFrameSprite, r.x0, r.y1 - 2, r.x1, r.y1, kFrameColour);
-        sprites->DrawSprite(kFrameSprite, r.x0, r.y0, r.x0 + 2, r.y1, kFrameColour);
-        sprites->DrawSprite(kFrameSprite, r.x1 - 2, r.y0, r.x1, r.y1, kFrameColour);
-      }
+      gui.DrawSprite(kPanelCellSprite, r.x0, r.y0, kPanelFrameColour, r.x1 - r.x0, 2);
+      gui.DrawSprite(kPanelCellSprite, r.x0, r.y1 - 2, kPanelFrameColour, r.x1 - r.x0, 2);
+      gui.DrawSprite(kPanelCellSprite, r.x0, r.y0, kPanelFrameColour, 2, r.y1 - r.y0);
+      gui.DrawSprite(kPanelCellSprite, r.x1 - 2, r.y0, kPanelFrameColour, 2, r.y1 - r.y0);
       break;
     }
   }
-  if (font)
-    font->SetScaleXY(scaleX, scaleY);
 }
 
 // ---- the track panel
@@ -172,13 +157,13 @@ void StepTrackVenue(RaceSetup& race, int discipline, int& venue, int step)
 
 // ---- the wax mix and the conditions panel
 
-void WaxPanel::SetWeight(int wax, float weight)
+void Panel92::SetWeight(int wax, float weight)
 {
   sVERIFY(wax >= 0 && wax < kListWaxes && list >= 0 && list < kLists);
   mix.weights[list][wax] = std::clamp(weight, 0.0f, 1.0f);
 }
 
-float WaxPanel::TotalWeight() const
+float Panel92::TotalWeight() const
 {
   float sum = 0;
   for (const auto& weights : mix.weights)
@@ -187,7 +172,7 @@ float WaxPanel::TotalWeight() const
   return sum;
 }
 
-PanelItems ConditionsPanelItems(const Menu& menu, const WaxPanel& panel)
+PanelItems ConditionsPanelItems(const Menu& menu, const Panel92& panel)
 {
   const PanelRect& p = kConditionsPanel;
   const float middle = (p.x0 + p.x1) / 2;
@@ -206,7 +191,7 @@ PanelItems ConditionsPanelItems(const Menu& menu, const WaxPanel& panel)
   float rating = menu.RateWaxForWeather(panel.mix);
   float barTop = y + 4 * kLineHeight, barWidth = middle - 4 - kMargin - x;
   AddRow(items, left, barTop, GetText(694), Format(u"%3.1f%%", 100.0f * rating));
-  const int cell = PanelCanvas::kFrameSprite;
+  const int cell = kPanelCellSprite;
   float barY = barTop + kLineHeight;
   AddSprite(items, cell, {x, barY, x + barWidth * rating, barY + 12});
   int segments = int(std::lround(rating * 10.0f));
@@ -215,19 +200,20 @@ PanelItems ConditionsPanelItems(const Menu& menu, const WaxPanel& panel)
     AddSprite(items, cell, {x0, barY + kLineHeight, x0 + barWidth / 10.0f - 2, barY + kLineHeight + 12});
   }
 
-  // One slider row a wax of the list at the right.
+  // One slider row a wax of the list at the right, under the scale: the
+  // name, cut before the amount, over the slider's track.
   x = middle + 4 + kMargin;
-  const float sliderWidth = p.x1 - kMargin - x;
+  const float sliderWidth = p.x1 - kMargin - x, amountX = p.x1 - kMargin - 54, rowStep = 42;
   AddText(items, x, y, u"0%");
-  AddText(items, x + sliderWidth / 2 - 12, y, u"50%");
-  AddText(items, x + sliderWidth - 36, y, u"100%");
-  for (int wax = 0; wax < WaxPanel::kListWaxes; wax++) {
-    float top = y + kLineHeight * float(2 * wax + 1);
+  AddText(items, x + sliderWidth / 2 - 16, y, u"50%");
+  AddText(items, amountX, y, u"100%");
+  for (int wax = 0; wax < Panel92::kListWaxes; wax++) {
+    float top = y + 24 + rowStep * float(wax);
     int type = panel.TypeOf(wax);
-    AddText(items, x, top, type < int(menu.waxTypes.size()) ? WaxName(menu.waxTypes[size_t(type)]) : u"");
+    AddText(items, x, top, type < int(menu.waxTypes.size()) ? WaxName(menu.waxTypes[size_t(type)]) : u"", amountX - 4);
     float weight = panel.mix.weights[panel.list][wax];
-    AddText(items, p.x1 - kMargin - 44, top, Format(u"%dg", int(std::lround(weight * 100.0f))));
-    float track = top + kLineHeight, knob = x + sliderWidth * weight;
+    AddText(items, amountX, top, Format(u"%dg", int(std::lround(weight * 100.0f))));
+    float track = top + 26, knob = x + sliderWidth * weight;
     AddFrame(items, {x, track - 4, x + sliderWidth, track + 4});
     AddSprite(items, cell, {knob - 3, track - 7, knob + 3, track + 7});
   }
@@ -336,4 +322,39 @@ PanelItems DriverStatsPanel::Items(const DriverProfile& profile) const
   for (int row = 0; row < 3; row++)
     AddRow(items, p, p.y0 + kMargin + kLineHeight * float(row + 1), GetText(texts[row]), Format(u"%d", counts[row]));
   return items;
+}
+
+namespace {
+
+// The embedded panels draw themselves through the menu's GUI while the
+// menu is entered.
+void DrawThroughMenu(const PanelItems& items)
+{
+  if (sMenu && sMenu->gui)
+    DrawPanelItems(*sMenu->gui, items);
+}
+
+}  // namespace
+
+void ValuesPanel::OnFrame()
+{
+  DrawThroughMenu(Items());
+}
+
+void TitledPanel::OnFrame()
+{
+  DrawThroughMenu(Items());
+}
+
+void DriverStatsPanel::OnFrame()
+{
+  if (profile)
+    DrawThroughMenu(Items(*profile));
+}
+
+PanelItems SkierPreviewItems(const Menu& menu, const DriverRecord* driver)
+{
+  if (!menu.menuSkier || !driver)
+    return {};
+  return {{PanelItem::Frame, kSkierPreview, {}}};
 }

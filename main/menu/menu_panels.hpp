@@ -4,21 +4,23 @@
 // weather and the wax mix with its rating) and the embedded panels that
 // host screens draw inside their own pages (registry 86 to 93): the
 // athlete values, the talent points, the empty and state panels, the wax
-// mix and a driver's statistics.
+// mix and a driver's statistics. The embedded panels are never current:
+// their hosts hand their data over, draw them (OnFrame) and take the
+// results back.
 //
-// What each panel shows is worked out apart from its drawing, as lines of
-// text and pictures at places on the 800x600 screen; a PanelCanvas puts
-// them on the screen with the menu's sprite set and font.
+// What each panel shows is worked out apart from its drawing, as pieces of
+// text and pictures at places on the 800x600 screen, which DrawPanelItems
+// puts on the screen through the menu's GUI.
 
 #include "main/app/race_setup.hpp"
+#include "main/menu/menu_screen.hpp"
 #include "main/menu/menu_tables.hpp"
 
 #include <string>
 #include <vector>
 
 class Menu;
-class mFont;
-class sSpriteHandler;
+class MenuGui;
 struct DriverProfile;
 struct DriverRecord;
 
@@ -27,8 +29,9 @@ struct PanelRect {
   float x0, y0, x1, y1;
 };
 
-// One piece of a panel: a text at its top left corner, or a sprite of the
-// menu's set filling its rectangle.
+// One piece of a panel: a text from its top left corner, cut where it
+// reaches the right edge of its place; a sprite of the menu's set filling
+// its place; or a frame around its place.
 struct PanelItem {
   enum Kind { Text, Sprite, Frame } kind;
   PanelRect place;
@@ -39,25 +42,13 @@ struct PanelItem {
 // The pieces of a panel in drawing order.
 using PanelItems = std::vector<PanelItem>;
 
-// Draws panel pieces with the menu's sprite set and font, each optional
-// (a piece whose means is missing is left out). Frames are four thin bars
-// of the frame sprite.
-struct PanelCanvas {
-  static constexpr int kFrameSprite = 87;  // the menu set's white cell
-  static constexpr uint32_t kTextColour = 0xFFFFFFFF;
-  static constexpr uint32_t kFrameColour = 0xDDCCCCCC;
-  // The panels' rows are 22 units apart: the text at this share of the
-  // font's size.
-  static constexpr float kTextScale = 0.45f;
+// The menu's white cell: frames and bars.
+constexpr int kPanelCellSprite = 87;
+constexpr uint32_t kPanelFrameColour = 0xDDCCCCCC;
 
-  sSpriteHandler* sprites = nullptr;
-  mFont* font = nullptr;
-
-  void Draw(const PanelItems& items) const;
-
-private:
-  bool Holds(int sprite) const;
-};
+// Draws the pieces with the GUI's sprites and its plain text style, faded
+// with the menu's transition; a frame is four bars two units wide.
+void DrawPanelItems(MenuGui& gui, const PanelItems& items);
 
 // ---- the track panel
 
@@ -78,10 +69,11 @@ void StepTrackVenue(RaceSetup& race, int discipline, int& venue, int step);
 
 // ---- the wax mix (panel 92) and the conditions panel
 
-// The wax panel's own state: the two lists of mix weights the rating
-// reads, with the race conditions they are meant for, and the wax and the
-// list the sliders edit.
-struct WaxPanel {
+// 92, the wax panel: the two lists of mix weights the rating reads, with
+// the race conditions they are meant for, and the wax and the list the
+// sliders edit. Its hosts draw it with Menu::DrawConditionsPanel.
+class Panel92 : public MenuScreen {
+public:
   static constexpr int kLists = 2;
   static constexpr int kListWaxes = 10;
 
@@ -105,7 +97,7 @@ struct WaxPanel {
 // the current list with its name, the scale "0%", "50%", "100%" and the
 // amount "%dg" (a full slider is 100 g).
 constexpr PanelRect kConditionsPanel = {330, 100, 752, 554};
-PanelItems ConditionsPanelItems(const Menu& menu, const WaxPanel& panel);
+PanelItems ConditionsPanelItems(const Menu& menu, const Panel92& panel);
 
 // ---- the embedded panels
 
@@ -114,12 +106,9 @@ PanelItems ConditionsPanelItems(const Menu& menu, const WaxPanel& panel);
 // most 100), and a value can be lowered back to what it was handed over
 // with, which returns the point. Leave with `cancelled` puts the values
 // handed over back.
-struct ValuesPanel {
+class ValuesPanel : public MenuScreen {
+public:
   static constexpr float kStep = 5.0f;
-
-  const DriverRecord* driver = nullptr;
-  float values[4] = {};
-  int pool = 0;
 
   void Enter(const DriverRecord& driver, int points);
   // Raises (+1) or lowers (-1) a value; false when the pool or the bounds
@@ -127,6 +116,11 @@ struct ValuesPanel {
   bool Spin(int value, int step);
   void Leave(bool cancelled);
   PanelItems Items() const;
+  void OnFrame() override;
+
+  const DriverRecord* driver = nullptr;
+  float values[4] = {};
+  int pool = 0;
 
 private:
   float start_[4] = {};
@@ -137,37 +131,49 @@ private:
 // talents and the points to spend; a point raises a talent by one (at most
 // 25), and a talent can be lowered back to its value handed over. Leave
 // with `cancelled` restores the talents and points handed over.
-struct TitledPanel {
+class TitledPanel : public MenuScreen {
+public:
   static constexpr int kTitleText = 178;
   static constexpr int kMaxTalent = 25;
-
-  int talents[4] = {};
-  int points = 0;
 
   void Enter(const int (&talents)[4], int points);
   bool Spin(int talent, int step);
   void Leave(bool cancelled);
   PanelItems Items() const;
+  void OnFrame() override;
+
+  int talents[4] = {};
+  int points = 0;
 
 private:
   int start_[4] = {};
   int startPoints_ = 0;
 };
 
-// 88 draws nothing itself (its hosts draw the player card on it); 89 to 91
-// carry a page state for their hosts (89 the shop's).
-struct StatePanel {
+// 88 draws nothing itself (its hosts draw the player card on it).
+class EmptyPanel : public MenuScreen {};
+
+// 89 to 91 carry a page state for their hosts (89 the shop's).
+class StatePanel : public MenuScreen {
+public:
   int page = 0;
 };
 
 // 93: a player's statistics of one league (its heading text 625 on, the
 // league chosen by a selector with wrap-around): rows of texts 172, 175
-// and 267 with the league's placings.
-struct DriverStatsPanel {
-  int league = 0;
+// and 267 with the league's placings. It draws the profile its host hands
+// over; nothing without one.
+class DriverStatsPanel : public MenuScreen {
+public:
   void StepLeague(int step);
   PanelItems Items(const DriverProfile& profile) const;
+  void OnFrame() override;
+
+  const DriverProfile* profile = nullptr;
+  int league = 0;
 };
 
-// The frame the skier preview draws in.
+// The frame the skier preview draws in; nothing without the menu's skier
+// model or without a driver.
 constexpr PanelRect kSkierPreview = {330, 135, 475, 495};
+PanelItems SkierPreviewItems(const Menu& menu, const DriverRecord* driver);

@@ -14,6 +14,7 @@
 #include "main/app/table_widget.hpp"
 #include "tools/content/content_fonts.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/menu_content.hpp"
 #include "tools/content/picture_shapes.hpp"
 
 #include <algorithm>
@@ -157,6 +158,7 @@ const SpriteBankName kSpriteBanks[] = {
     {"gfx/mainsprite_pch.fin", 4},
     {"gfx/tablesprite_pch.fin", TS_COUNT},
     {"gfx/game/effectsprite_pch.fin", 14},
+    {"gfx/demo_menusprite_pcl.fin", kMenuSprites},
 };
 const int kSpriteBankCount = sCountOf(kSpriteBanks);
 
@@ -185,6 +187,8 @@ std::vector<std::vector<uint8_t>> MakeSpriteBanks()
   for (float hardness : {0.0f, 0.2f, 0.4f, 0.6f})
     effects.push_back(SoftDisc(32, 0xFFFFFFFF, hardness));
   banks.push_back(WriteSpriteBank(effects));
+
+  banks.push_back(WriteSpriteBank(MakeMenuSpritePictures()));
   return banks;
 }
 

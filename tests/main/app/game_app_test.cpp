@@ -13,6 +13,7 @@
 #include "main/app/intro_sequence.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/save_game.hpp"
+#include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 #include "main/race/game.hpp"
 #include "platform/clock.hpp"
@@ -72,8 +73,9 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   StartGameApp();
   // "packfile.pak" is opened first: its files are found in the first slot
-  // (34 of the application, the race and the cups, and the menu's tables).
-  EXPECT_EQ(PackEntryCount(0), 34 + int(MakeMenuTableFiles().size()));
+  // (35 of the application, the race, the menu's sprites and the cups, and
+  // the menu's tables).
+  EXPECT_EQ(PackEntryCount(0), 35 + int(MakeMenuTableFiles().size()));
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
   EXPECT_EQ(PackEntryCount(3), 0);
@@ -342,10 +344,11 @@ TEST_F(Flow, ExitToleratesAStartThatNeverFinished)
 
 // The whole game through the engine's own start-up, message loop and
 // shutdown, on the test's content: start, intro, menu, the quit key, the
-// outro, quit. The clock moves 3 ms at every reading and presses the quit
-// key once the menu stands.
+// outro, quit. The clock moves 3 ms at every reading, presses the quit key
+// once the menu stands and answers its quit box with Enter (Yes).
 std::vector<int> gVisited;
 bool gQuitKeySent = false;
+bool gYesSent = false;
 
 uint32_t ScriptedClock()
 {
@@ -358,6 +361,9 @@ uint32_t ScriptedClock()
   if (state == FS_MENU && sGameApp->Transition() == MT_STEADY && !gQuitKeySent) {
     sPlatform.keyQueue[sPlatform.keyCount++] = 27;
     gQuitKeySent = true;
+  } else if (state == FS_MENU && gQuitKeySent && !gYesSent && sMenu->gui && sMenu->gui->messageBoxOpen) {
+    sPlatform.keyQueue[sPlatform.keyCount++] = 10;
+    gYesSent = true;
   }
   return gRunNow;
 }
@@ -375,6 +381,7 @@ TEST(Game, StartsThroughTheIntroAndTheMenuAndQuits)
 
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(gQuitKeySent);
+  EXPECT_TRUE(gYesSent);
   // Quitting ends the run state, so the last state is seen after the run.
   EXPECT_EQ(gVisited, (std::vector<int>{FS_IDLE, FS_INTRO, FS_MENU, FS_OUTRO}));
   EXPECT_EQ(sGameApp->CurrentState(), FS_QUIT);

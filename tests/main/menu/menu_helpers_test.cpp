@@ -104,7 +104,7 @@ TEST_F(MenuHelpers, OptionsReachTheRace)
 TEST_F(MenuHelpers, LanguageChoosesTheTables)
 {
   InstallTestTexts();
-  menu->Enter();
+  menu->ReadEnterTables();
   const struct {
     int language;
     int table;  // 0 German, 1 English
@@ -118,7 +118,7 @@ TEST_F(MenuHelpers, LanguageChoosesTheTables)
     EXPECT_EQ(menu->race.language, c.language);
   }
   EXPECT_NE(std::u16string(menu->infoTexts.Table(0)[1].title), std::u16string(menu->infoTexts.Table(1)[1].title));
-  menu->Exit();
+  menu->FreeEnterTables();
   FreeLanguageTables();
 }
 

@@ -1,10 +1,9 @@
-// The shared panels: what the track panel, the conditions panel and the
-// embedded panels show, how their selectors and spinners move, what they
-// hand back to their hosts, and what the canvas queues.
+// The shared panels: what the track panel, the conditions panel, the skier
+// preview and the embedded panels show, how their selectors and spinners
+// move and what they hand back to their hosts.
 #include "base/core/format.hpp"
 #include "base/core/memory.hpp"
 #include "base/draw/sprite_handler.hpp"
-#include "base/gfx/bitmap.hpp"
 #include "main/menu/venue_figures.hpp"
 #include "tests/main/app/text_fixture.hpp"
 #include "tests/main/menu/menu_fixture.hpp"
@@ -92,7 +91,7 @@ TEST_F(MenuPanels, TrackSelectorsWrapAndTheVenueFollowsTheList)
 TEST_F(MenuPanels, ConditionsPanelShowsTheWeatherTheMixAndItsRating)
 {
   menu->ReadWaxTypes();
-  WaxPanel panel;
+  Panel92 panel;
   panel.mix.conditions.values[kTemperatureCondition] = -7.24f;
   panel.mix.conditions.values[kHumidityCondition] = 64.0f;
   panel.mix.conditions.values[kSnowMixCondition] = 0.3f;
@@ -176,39 +175,16 @@ TEST(EmbeddedPanels, DriverStatisticsSumTheChosenLeague)
   EXPECT_EQ(panel.league, 0);
 }
 
-// A menu set whose sprite 87 (the frame cell) and 455 are pictures.
-std::unique_ptr<sSpriteHandler, sReleaseObject> MenuSprites()
+TEST_F(MenuPanels, SkierPreviewNeedsTheMenuSkierAndADriver)
 {
-  std::unique_ptr<sSpriteHandler, sReleaseObject> sprites(sNEW(sSpriteHandler));
-  sprites->Allocate(456, 256);
-  for (int n : {PanelCanvas::kFrameSprite, 455}) {
-    sBitmap* picture = sNEW(sBitmap);
-    picture->Create(BK_ARGB8888, 2, 2, 1);
-    sprites->AddSprite(picture, n);
-    picture->Release();
-  }
-  sprites->SetScreenRect(0, 0, 800, 600);
-  return sprites;
-}
-
-TEST_F(MenuPanels, CanvasQueuesWhatItsSetHoldsAndThePreviewNeedsADriver)
-{
-  auto sprites = MenuSprites();
-  menu->canvas.sprites = sprites.get();
-  menu->DrawSkierPreview(nullptr);
-  EXPECT_EQ(sprites->QuadCount(), 0) << "no driver, nothing drawn";
-  menu->DrawSkierPreview(menu->FindDriver(100));
-  EXPECT_EQ(sprites->TextureQuads(PanelCanvas::kFrameSprite), 4) << "the frame's four sides";
-  sprites->ClearFrame();
-
-  // Sprite 455 (the downhill) is drawn, the venue's picture is missing in
-  // this set and left out, the rest are the frame's cells.
-  int discipline = 0, venue = 0;
-  menu->DrawTrackPanel(discipline, venue);
-  EXPECT_EQ(sprites->TextureQuads(455), 1);
-  EXPECT_EQ(sprites->TextureQuads(PanelCanvas::kFrameSprite), 4);
-  EXPECT_EQ(sprites->QuadCount(), 5);
-  menu->canvas.sprites = nullptr;
+  const DriverRecord* driver = menu->FindDriver(100);
+  EXPECT_TRUE(SkierPreviewItems(*menu, driver).empty()) << "no menu skier loaded";
+  menu->menuSkier = sNEW(sSpriteHandler);  // any object stands in for the model
+  EXPECT_TRUE(SkierPreviewItems(*menu, nullptr).empty());
+  PanelItems items = SkierPreviewItems(*menu, driver);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].kind, PanelItem::Frame);
+  sRelease(menu->menuSkier);
 }
 
 }  // namespace

@@ -1,25 +1,23 @@
 // The shared panels as a player sees them, at 1024x768 on the real
 // (offscreen) device over the menu: the track panel of a downhill and of a
-// slalom venue and the conditions panel, drawn with a menu sprite set of
-// labelled pictures and the application's main font. Each is saved as a
+// slalom venue and the conditions panel, drawn through the menu's GUI on
+// a host page with the content tool's menu sprites. Each is saved as a
 // screenshot (20 to 22) and checked by its pixels: the frame where the
 // panel's frame lies, the pictures where they are placed, text in the
 // rows.
-#include "base/core/memory.hpp"
-#include "base/draw/sprite_handler.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/picture_files.hpp"
 #include "base/gfx/screenshot.hpp"
 #include "main/app/game_app.hpp"
 #include "main/menu/menu.hpp"
+#include "main/menu/menu_screen.hpp"
 #include "tests/main/app/game_archives.hpp"
 #include "tests/main/app/quick_race.hpp"
 #include "tests/support/harness.hpp"
-#include "tools/content/sprite_banks.hpp"
 
 #include <cstdlib>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -51,24 +49,15 @@ bool Grey(uint32_t pixel)
   return std::abs(r - g) < 24 && std::abs(g - b) < 24 && r > 0x80;
 }
 
-// The menu's sprites the panels draw: the white cell 87, the discipline
-// pictures 455 to 458 and the venue pictures 110 to 127, each a labelled
-// tile.
-std::unique_ptr<sSpriteHandler, sReleaseObject> PanelSprites()
-{
-  std::unique_ptr<sSpriteHandler, sReleaseObject> sprites(sNEW(sSpriteHandler));
-  sprites->Allocate(460, kBankQuads);
-  auto add = [&](sBitmap* picture, int index) {
-    sprites->AddSprite(picture, index);
-    picture->Release();
-  };
-  add(SolidTile(8, 8, 0xFFFFFFFF), PanelCanvas::kFrameSprite);
-  for (int d = 0; d < 4; d++)
-    add(LabelledTile("discipline " + std::to_string(d)), 455 + d);
-  for (int v = 0; v < 18; v++)
-    add(LabelledTile("venue " + std::to_string(v)), 110 + v);
-  return sprites;
-}
+// A host page that draws a panel as its whole frame.
+class PanelHost : public MenuScreen {
+public:
+  explicit PanelHost(std::function<void()> draw) : draw_(std::move(draw)) {}
+  void OnFrame() override { draw_(); }
+
+private:
+  std::function<void()> draw_;
+};
 
 class MenuShots : public testing::Test {
 protected:
@@ -83,28 +72,25 @@ protected:
       GameFrame(1);
     ASSERT_EQ(sGameApp->CurrentState(), FS_MENU);
     menu_ = sGameApp->GetMenu();
-    sprites_ = PanelSprites();
-    menu_->canvas = {sprites_.get(), sGameApp->Font(AF_ARIAL)};
+    for (int i = 0; i < 200 && menu_->Fading(); i++)
+      GameFrame(5);
+    ASSERT_FALSE(menu_->Fading());
   }
   void TearDown() override
   {
-    if (menu_)
-      menu_->canvas = {};
-    sGameApp->paintOver = nullptr;
-    sprites_.reset();
     engine_.reset();
     game_.reset();
   }
-  // The menu with the panel over it, saved as screenshot `number`; the
-  // picture is the caller's.
-  sBitmap* Shot(int number, const std::function<void()>& panel)
+  // The menu with a host page drawing the panel, saved as screenshot
+  // `number`; the picture is the caller's.
+  sBitmap* Shot(int number, std::function<void()> panel)
   {
-    sGameApp->paintOver = [&] {
-      panel();
-      sprites_->Flush(true);
-    };
+    PanelHost host(std::move(panel));
+    MenuScreen*& current = menu_->screens[menu_->currentScreen];
+    MenuScreen* page = current;
+    current = &host;
     GameFrame(1);
-    sGameApp->paintOver = nullptr;
+    current = page;
     sBitmap* picture = sEng->Screenshot();
     char path[1024];
     EXPECT_TRUE(sScreenshotPath(number, path, sizeof path));
@@ -115,8 +101,15 @@ protected:
   std::optional<GameFolder> game_;
   std::optional<sEngineScope> engine_;
   Menu* menu_ = nullptr;
-  std::unique_ptr<sSpriteHandler, sReleaseObject> sprites_;
 };
+
+TEST_F(MenuShots, TheEnteredMenuHoldsTheTablesOfEnter)
+{
+  EXPECT_EQ(menu_->infoTexts.Current().size(), size_t(kInfoTexts));
+  EXPECT_EQ(menu_->waxTypes.size(), size_t(kWaxTypes));
+  EXPECT_FALSE(menu_->credits[1].empty());
+  EXPECT_GT(menu_->careerTables.TrainerCount(), 1);
+}
 
 TEST_F(MenuShots, TrackPanelOfADownhillAndASlalomVenue)
 {
@@ -131,8 +124,8 @@ TEST_F(MenuShots, TrackPanelOfADownhillAndASlalomVenue)
       StepTrackVenue(menu_->race, discipline, venue, 1);
     sBitmap* picture = Shot(c.number, [&] { menu_->DrawTrackPanel(discipline, venue); });
     const PanelRect& p = kTrackPanel;
-    EXPECT_TRUE(Grey(PixelAt(*picture, (p.x0 + p.x1) / 2, p.y0 + 1))) << "the frame's top";
-    EXPECT_TRUE(Grey(PixelAt(*picture, p.x0 + 1, (p.y0 + p.y1) / 2))) << "the frame's left side";
+    EXPECT_TRUE(Grey(PixelAt(*picture, (p.x0 + p.x1) / 2, p.y0 + 1.5f))) << "the frame's top";
+    EXPECT_TRUE(Grey(PixelAt(*picture, p.x0 + 1.5f, (p.y0 + p.y1) / 2))) << "the frame's left side";
     // The venue's picture in the middle row, its tile's colour over most
     // of it; the record's rows below hold text.
     float pictureTop = p.y0 + 0.25f * (p.y1 - p.y0) + 12 + 22;
@@ -148,7 +141,7 @@ TEST_F(MenuShots, TrackPanelOfADownhillAndASlalomVenue)
 TEST_F(MenuShots, ConditionsPanelOnAHostPage)
 {
   menu_->ReadWaxTypes();
-  WaxPanel panel;
+  Panel92 panel;
   RaceConditions weather{};
   weather.values[kTemperatureCondition] = -6.5f;
   weather.values[kHumidityCondition] = 55.0f;
@@ -163,10 +156,10 @@ TEST_F(MenuShots, ConditionsPanelOnAHostPage)
   sBitmap* picture = Shot(22, [&] { menu_->DrawConditionsPanel(panel); });
   const PanelRect& p = kConditionsPanel;
   float middle = (p.x0 + p.x1) / 2;
-  EXPECT_TRUE(Grey(PixelAt(*picture, p.x0 + 20, p.y0 + 1))) << "the weather column's frame";
-  EXPECT_TRUE(Grey(PixelAt(*picture, middle + 20, p.y0 + 1))) << "the wax column's frame";
+  EXPECT_TRUE(Grey(PixelAt(*picture, p.x0 + 20, p.y0 + 1.5f))) << "the weather column's frame";
+  EXPECT_TRUE(Grey(PixelAt(*picture, middle + 20, p.y0 + 1.5f))) << "the wax column's frame";
   // The slider of wax 3 is drawn at 80 % of its track.
-  float track = p.y0 + 12 + 22 * 7 + 22, left = middle + 16, width = p.x1 - 12 - left;
+  float track = p.y0 + 12 + 24 + 42 * 3 + 26, left = middle + 16, width = p.x1 - 12 - left;
   EXPECT_TRUE(Grey(PixelAt(*picture, left + 0.8f * width, track))) << "the knob";
   picture->Release();
 }

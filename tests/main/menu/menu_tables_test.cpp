@@ -456,20 +456,22 @@ TEST(WaxTypes, NamesSplitAtTheirFirstBlank)
 
 using MenuTables = MenuTest;
 
-TEST_F(MenuTables, EnterReadsItsTablesAndExitFreesThem)
+// Enter reads them and Exit frees them (the entered menu's are checked in
+// the menu shots, over the whole application).
+TEST_F(MenuTables, EnterTablesAreReadAndFreed)
 {
   EXPECT_EQ(menu->computerCount, kComputerDrivers);
   EXPECT_EQ(menu->presetCount, kQuickStartPresets);
   EXPECT_GT(menu->competitionPrizes.entries[0][0].money, 0);
   EXPECT_TRUE(menu->infoTexts.Current().empty());
   for (int pass = 0; pass < 2; pass++) {
-    menu->Enter();
+    menu->ReadEnterTables();
     EXPECT_EQ(menu->infoTexts.Current().size(), size_t(kInfoTexts));
     EXPECT_EQ(menu->waxTypes.size(), size_t(kWaxTypes));
     EXPECT_FALSE(menu->credits[0].empty());
     EXPECT_NE(menu->credits[0], menu->credits[1]);
     EXPECT_GT(menu->careerTables.TrainerCount(), 1);
-    menu->Exit();
+    menu->FreeEnterTables();
     EXPECT_TRUE(menu->infoTexts.Current().empty());
     EXPECT_TRUE(menu->waxTypes.empty());
     EXPECT_TRUE(menu->credits[1].empty());

@@ -1,0 +1,171 @@
+#pragma once
+// MenuGui: the immediate-mode GUI of the front end. Every widget call
+// queues its drawing for this frame and answers, in the same call, how the
+// pointer, the keys or the game pad interact with it. Between frames only
+// a few counters and flags persist; EndFrame resets them.
+//
+// Of GameInput's timers the GUI uses menuCountdown as its hold timer (a
+// held spinner button acts once per 200 ms) and countdown[0] as the
+// input-lock counter (while above 0 a button reports only the hover).
+
+#include "main/app/fader.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class GameInput;
+class Menu;
+class MenuBar;
+class TableWidget;
+class mFont;
+class sMaterial;
+class sSpriteHandler;
+
+// What a widget drew and answered in a frame, for tests.
+struct WidgetReport {
+  int kind;     // the button's sprite kind; -1 a main button, -2 a message box
+  int element;  // the layout element; -1 none
+  float x, y, w, h;
+  std::u16string label;
+  bool disabled;
+  uint32_t bits;
+};
+using WidgetObserver = std::function<void(const WidgetReport&)>;
+
+class MenuGui {
+public:
+  // Widget result bits.
+  static constexpr uint32_t kOver = 0x1, kClicked = 0x2, kHeld = 0x4, kPressEdge = 0x8;
+  static constexpr int kBars = 11;
+  static constexpr int kHighlights = 32;
+  static constexpr int kFocusEntries = 16;
+  static constexpr int kSprites = 495;
+  static constexpr const char* kSpriteBank = "gfx/demo_menusprite_pcl.fin";
+
+  explicit MenuGui(Menu* menu) : menu_(menu) {}
+  ~MenuGui();
+  MenuGui(const MenuGui&) = delete;
+  MenuGui& operator=(const MenuGui&) = delete;
+
+  // Loads the sprite bank, the fonts, the bars and the tables and resets
+  // every counter; at every menu entry.
+  void Init();
+  // Releases what Init loaded; safe to call twice.
+  void Shutdown();
+  // After the current screen's frame: focus navigation, the sprites
+  // submitted, the typed key cleared, the main-button navigation.
+  void EndFrame();
+  void Tick(uint32_t time, int ms);
+  // Every key event: a press becomes the typed key, an auto-repeat the
+  // repeat key.
+  void SetKeyEvent(uint32_t key);
+  // First in every screen frame: element numbers refer to this layout id.
+  void SetScreen(int layoutId);
+
+  // The pointer strictly inside the rectangle (an edge is outside); 0 while
+  // the menu fades or, unless ignoreModal, while a box is open.
+  uint32_t HitTest(float x, float y, float w, float h, bool ignoreModal) const;
+  // The bits of the pointer over a widget: over, held, press edge.
+  static uint32_t PointerBits(const GameInput& input);
+  // The full-screen overlay of `colour` (opaque): with fadingIn its alpha
+  // is (t/450 squared) of full, so it is clear at t 0 and opaque at 450;
+  // without it the reverse.
+  void DrawFade(uint32_t colour, bool fadingIn);
+  // At the start of a transition: highlights and focus list cleared.
+  void ResetWidgets();
+  void ResetFocus() { focusIndex_ = 0; }
+  uint32_t FadeColor(uint32_t colour, bool linear, bool allChannels) const;
+
+  // ---- drawing
+  sMaterial* SpriteMaterial(int sprite) const;
+  // w or h negative take the texture's size; faded with the transition.
+  void DrawSprite(int sprite, float x, float y, uint32_t colour, float w, float h, float u0 = 0, float v0 = 0,
+                  float u1 = 1, float v1 = 1);
+  // The font of a style word (fatal when none exists).
+  mFont* FontForStyle(uint32_t style) const;
+  // Text in a style word: font, alignment, scheme, half alpha, outline or
+  // shadow. Only as many characters as reach w are printed.
+  void Text(const char16_t* text, float x, float y, float w, float h, uint32_t style);
+  // Style 0 without a width limit.
+  void TextPlain(const char16_t* text, float x, float y);
+  void TwoColourText(const char16_t* text, float x, float y, uint32_t first, uint32_t rest, uint32_t style);
+  // Up to 19 lines of up to 100 characters: '#' ends a line, a line wider
+  // than w is cut at its last space (a word wider than w is cut itself).
+  void WrappedText(const char16_t* text, float x, float y, float w, float h, uint32_t style);
+  void Title(const char16_t* text);
+  void PlayerHeader();
+
+  // ---- widgets
+  uint32_t MainButton(const char16_t* label, int element, bool disabled);
+  uint32_t Button(int kind, const char16_t* label, float x, float y, bool fit, float w, float h, bool disabled);
+  uint32_t FixedButton(int kind, const char16_t* label, float x, float y, float w, float h, bool disabled)
+  {
+    return Button(kind, label, x, y, false, w, h, disabled);
+  }
+  // The bit of the button pressed, or 0; the box is modal until answered.
+  uint32_t MessageBox(const char16_t* text, uint32_t flags);
+  // Appends a focus entry; the sixteenth is fatal.
+  int PushFocusItem(float y, float height, bool canDecrease, bool canIncrease, float x, bool marker);
+  bool IsFocused() const { return focusActive_ && focusIndex_ == focusCount_ - 1; }
+  void SetHoveredBar(int index);
+  // Menu sample at the menu's effect volume.
+  void PlaySample(int sample);
+
+  // ---- the transition's hooks on the bars
+  void StartBarsFadeOut();
+  void StartBarsFadeIn();
+  void RestBars();
+  void SetTableFade(float amount);
+
+  // Tests only: every widget's report of a frame.
+  static void SetObserver(WidgetObserver observer);
+
+  // State the screens and the menu read and write.
+  int hoveredMain = 0;     // the hovered main button
+  int previousHover = 0;   // the hovered one before the last move
+  int frameHovered = -1;   // hovered or clicked in this frame
+  int mainButtonsDrawn = 0;
+  int focusCount() const { return focusCount_; }
+  int focusIndex() const { return focusIndex_; }
+  uint8_t boxOpen = 0;
+  uint8_t messageBoxOpen = 0;
+  uint32_t typedKey = 0;
+  uint32_t repeatKey = 0;
+  int samplesStarted = 0;
+  MenuBar* Bar(int index) const { return bars_[index]; }
+
+private:
+  struct FocusEntry {
+    float x, top, height;
+    uint8_t canDecrease, canIncrease, marker;
+  };
+  enum Mode { kMouse = 1, kKeyboard = 2, kPad = 3 };
+
+  int InputMode() const;
+  void LoadSprites();
+  void CreateBars();
+  void FreeBars();
+  void NavigateFocus();
+  void NavigateMainButtons();
+  uint32_t ButtonKeyBits(int kind, bool hasBox) const;
+  void DrawButton(int kind, float x, float y, float w, float h, uint32_t colour, bool hovered);
+  void Report(const WidgetReport& report) const;
+
+  Menu* menu_;
+  sSpriteHandler* sprites_ = nullptr;
+  mFont* fonts_[2] = {};  // styles 4 and 5
+  TableWidget* tables_[2] = {};
+  MenuBar* bars_[kBars] = {};
+  PulseFader highlights_[kHighlights];
+  int highlightCount_ = -1;
+  float mainButtonY_ = 0;
+  int layoutId_ = -1;
+  FocusEntry focus_[kFocusEntries] = {};
+  int focusCount_ = 0;
+  bool focusActive_ = false;
+  int focusIndex_ = 0;
+  int yesNo_ = 1;
+  uint8_t blink_ = 0;
+  uint8_t buttonHeld_[2] = {};  // this frame, the last
+};

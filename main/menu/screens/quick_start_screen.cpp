@@ -1,0 +1,3 @@
+#include "main/menu/screens/quick_start_screen.hpp"
+
+QuickStartScreen::QuickStartScreen() = default;
