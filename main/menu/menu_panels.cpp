@@ -222,31 +222,10 @@ PanelItems ConditionsPanelItems(const Menu& menu, const Panel92& panel)
 
 // ---- the embedded panels
 
-void ValuesPanel::Enter(const DriverRecord& record, int points)
+void ValuesPanel::Enter(const DriverRecord& record, int handedPoints)
 {
   driver = &record;
-  std::copy(std::begin(record.athlete.values), std::end(record.athlete.values), values);
-  std::copy(std::begin(values), std::end(values), start_);
-  pool = startPool_ = std::max(points, 0);
-}
-
-bool ValuesPanel::Spin(int value, int step)
-{
-  sVERIFY(value >= 0 && value < 4);
-  float next = values[value] + kStep * float(step);
-  if (step > 0 ? pool < step || next > 100.0f : next < start_[value] - 0.001f)
-    return false;
-  values[value] = next;
-  pool -= step;
-  return true;
-}
-
-void ValuesPanel::Leave(bool cancelled)
-{
-  if (!cancelled)
-    return;
-  std::copy(std::begin(start_), std::end(start_), values);
-  pool = startPool_;
+  Hand(record.athlete.values, handedPoints, kStep, 100.0f);
 }
 
 PanelItems ValuesPanel::Items() const
@@ -256,34 +235,8 @@ PanelItems ValuesPanel::Items() const
   AddFrame(items, p);
   for (int v = 0; v < 4; v++)
     AddRow(items, p, p.y0 + kMargin + kLineHeight * float(v), GetText(92 + v), Format(u"%.1f%%", values[v]));
-  AddRow(items, p, p.y0 + kMargin + kLineHeight * 5, GetText(178), Format(u"%d", pool));
+  AddRow(items, p, p.y0 + kMargin + kLineHeight * 5, GetText(178), Format(u"%d", points));
   return items;
-}
-
-void TitledPanel::Enter(const int (&handed)[4], int handedPoints)
-{
-  for (int t = 0; t < 4; t++)
-    talents[t] = start_[t] = std::clamp(handed[t], 0, kMaxTalent);
-  points = startPoints_ = std::max(handedPoints, 0);
-}
-
-bool TitledPanel::Spin(int talent, int step)
-{
-  sVERIFY(talent >= 0 && talent < 4);
-  int next = talents[talent] + step;
-  if (step > 0 ? points < step || next > kMaxTalent : next < start_[talent])
-    return false;
-  talents[talent] = next;
-  points -= step;
-  return true;
-}
-
-void TitledPanel::Leave(bool cancelled)
-{
-  if (!cancelled)
-    return;
-  std::copy(std::begin(start_), std::end(start_), talents);
-  points = startPoints_;
 }
 
 PanelItems TitledPanel::Items() const
@@ -293,7 +246,7 @@ PanelItems TitledPanel::Items() const
   AddFrame(items, p);
   AddText(items, p.x0 + kMargin, p.y0 + kMargin, GetText(kTitleText));
   for (int t = 0; t < 4; t++)
-    AddRow(items, p, p.y0 + kMargin + kLineHeight * float(t + 1), GetText(517 + t), Format(u"%d", talents[t]));
+    AddRow(items, p, p.y0 + kMargin + kLineHeight * float(t + 1), GetText(517 + t), Format(u"%d", values[t]));
   AddRow(items, p, p.y0 + kMargin + kLineHeight * 6, GetText(kTitleText), Format(u"%d", points));
   return items;
 }

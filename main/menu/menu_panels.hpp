@@ -12,10 +12,13 @@
 // text and pictures at places on the 800x600 screen, which DrawPanelItems
 // puts on the screen through the menu's GUI.
 
+#include "base/core/debug.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/menu/menu_screen.hpp"
 #include "main/menu/menu_tables.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,53 +104,75 @@ PanelItems ConditionsPanelItems(const Menu& menu, const Panel92& panel);
 
 // ---- the embedded panels
 
-// 86: the athlete values. The host hands over the driver and a pool of
-// points; each point raises one of the four values by kStep per cent (at
-// most 100), and a value can be lowered back to what it was handed over
-// with, which returns the point. Leave with `cancelled` puts the values
-// handed over back.
-class ValuesPanel : public MenuScreen {
+// Four values that points raise: each point raises one by the step, up
+// to the limit, and a value can be lowered back no further than it was
+// handed over, which returns the point. Leave with `cancelled` puts the
+// values and points handed over back.
+template <class T>
+class PointSpinner {
+public:
+  // The values are clamped to 0 to the limit; no points below 0.
+  void Hand(const T (&handed)[4], int handedPoints, T step, T limit)
+  {
+    step_ = step;
+    limit_ = limit;
+    for (int i = 0; i < 4; i++)
+      values[i] = start_[i] = std::clamp(handed[i], T(0), limit);
+    points = startPoints_ = std::max(handedPoints, 0);
+  }
+  // Raises (+1) or lowers (-1) value 0 to 3; false when the points or the
+  // bounds do not allow it.
+  bool Spin(int index, int direction)
+  {
+    sVERIFY(index >= 0 && index < 4 && (direction == 1 || direction == -1));
+    T next = values[index] + step_ * T(direction);
+    // Half a step of room, so that float steps land back on their start.
+    if (direction > 0 ? points < 1 || next > limit_ : next + step_ / 2 < start_[index])
+      return false;
+    values[index] = next;
+    points -= direction;
+    return true;
+  }
+  void Leave(bool cancelled)
+  {
+    if (!cancelled)
+      return;
+    std::copy(std::begin(start_), std::end(start_), values);
+    points = startPoints_;
+  }
+
+  T values[4] = {};
+  int points = 0;
+
+private:
+  T start_[4] = {};
+  int startPoints_ = 0;
+  T step_ = 0, limit_ = 0;
+};
+
+// 86: the athlete values of the driver the host hands over, raised by
+// kStep per cent a point up to 100.
+class ValuesPanel : public MenuScreen, public PointSpinner<float> {
 public:
   static constexpr float kStep = 5.0f;
 
   void Enter(const DriverRecord& driver, int points);
-  // Raises (+1) or lowers (-1) a value; false when the pool or the bounds
-  // do not allow it.
-  bool Spin(int value, int step);
-  void Leave(bool cancelled);
   PanelItems Items() const;
   void OnFrame() override;
 
   const DriverRecord* driver = nullptr;
-  float values[4] = {};
-  int pool = 0;
-
-private:
-  float start_[4] = {};
-  int startPool_ = 0;
 };
 
-// 87: the talent points, titled with text 178. The host hands over four
-// talents and the points to spend; a point raises a talent by one (at most
-// 25), and a talent can be lowered back to its value handed over. Leave
-// with `cancelled` restores the talents and points handed over.
-class TitledPanel : public MenuScreen {
+// 87: the talent points, titled with text 178: four talents the host
+// hands over, raised by one a point up to 25.
+class TitledPanel : public MenuScreen, public PointSpinner<int> {
 public:
   static constexpr int kTitleText = 178;
   static constexpr int kMaxTalent = 25;
 
-  void Enter(const int (&talents)[4], int points);
-  bool Spin(int talent, int step);
-  void Leave(bool cancelled);
+  void Enter(const int (&talents)[4], int points) { Hand(talents, points, 1, kMaxTalent); }
   PanelItems Items() const;
   void OnFrame() override;
-
-  int talents[4] = {};
-  int points = 0;
-
-private:
-  int start_[4] = {};
-  int startPoints_ = 0;
 };
 
 // 88 draws nothing itself (its hosts draw the player card on it).

@@ -121,7 +121,7 @@ TEST(EmbeddedPanels, AthleteValuesSpendThePoolAndComeBackWhenCancelled)
   const struct {
     int value, step;
     bool taken;
-    int pool;
+    int points;
   } spins[] = {
       {0, -1, false, 2},  // not below the value handed over
       {1, 1, false, 2},   // not above 100
@@ -130,7 +130,7 @@ TEST(EmbeddedPanels, AthleteValuesSpendThePoolAndComeBackWhenCancelled)
   };
   for (const auto& s : spins) {
     EXPECT_EQ(panel.Spin(s.value, s.step), s.taken) << s.value << " " << s.step;
-    EXPECT_EQ(panel.pool, s.pool);
+    EXPECT_EQ(panel.points, s.points);
   }
   EXPECT_EQ(panel.values[2], 20 + ValuesPanel::kStep);
   EXPECT_TRUE(HasText(panel.Items(), u"25.0%"));
@@ -138,15 +138,15 @@ TEST(EmbeddedPanels, AthleteValuesSpendThePoolAndComeBackWhenCancelled)
   EXPECT_EQ(panel.values[3], ValuesPanel::kStep) << "kept when confirmed";
   panel.Leave(true);
   EXPECT_EQ(panel.values[3], 0.0f);
-  EXPECT_EQ(panel.pool, 2);
+  EXPECT_EQ(panel.points, 2);
 }
 
 TEST(EmbeddedPanels, TalentPointsRaiseTalentsUpToTheirLimit)
 {
   TitledPanel panel;
   panel.Enter({24, 3, 30, -2}, 3);
-  EXPECT_EQ(panel.talents[2], TitledPanel::kMaxTalent) << "a talent handed over is clamped";
-  EXPECT_EQ(panel.talents[3], 0);
+  EXPECT_EQ(panel.values[2], TitledPanel::kMaxTalent) << "a talent handed over is clamped";
+  EXPECT_EQ(panel.values[3], 0);
   EXPECT_TRUE(panel.Spin(0, 1));
   EXPECT_FALSE(panel.Spin(0, 1)) << "25 is the highest";
   EXPECT_FALSE(panel.Spin(1, -1)) << "not below the talent handed over";
@@ -154,7 +154,7 @@ TEST(EmbeddedPanels, TalentPointsRaiseTalentsUpToTheirLimit)
   EXPECT_TRUE(panel.Spin(1, -1));
   EXPECT_EQ(panel.points, 2);
   panel.Leave(true);
-  EXPECT_EQ(panel.talents[0], 24);
+  EXPECT_EQ(panel.values[0], 24);
   EXPECT_EQ(panel.points, 3);
 }
 
