@@ -479,6 +479,26 @@ TEST_F(MenuTables, EnterTablesAreReadAndFreed)
   }
 }
 
+// The texture puzzler pastes an article's picture into its category's
+// region of the skier's texture: the content's pictures have that size.
+TEST_F(MenuTables, EveryArticleHoldsAPictureOfItsRegionsSize)
+{
+  const struct {
+    int category, width, height;
+  } sizes[] = {
+      {SC_SUITS, 64, 32},         {SC_BINDINGS, 32, 32},  {SC_GOGGLES, 32, 16}, {SC_DOWNHILL_SKIS, 128, 16},
+      {SC_SLALOM_SKIS, 128, 16},  {SC_FACES, 64, 16},     {SC_JERSEYS, 32, 16}, {SC_NUMBERS, 64, 32},
+  };
+  for (const auto& c : sizes)
+    for (int n = 0; n < menu->shop.Count(c.category); n++) {
+      const ShopItem& item = *menu->shop.GetItem(ShopCatalog::BlockStart(c.category) + n);
+      ASSERT_NE(item.pictures[0], nullptr) << "category " << c.category << " article " << n;
+      EXPECT_EQ(item.pictures[0]->width, c.width);
+      EXPECT_EQ(item.pictures[0]->height, c.height);
+      EXPECT_EQ(item.pictures[1] != nullptr, c.category == SC_SUITS) << "a suit's back";
+    }
+}
+
 TEST_F(MenuTables, EveryStandardDriversArticlesAreInTheShop)
 {
   // Equipment choices and the categories they take their articles from.
