@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -112,12 +114,12 @@ PanelItems TrackPanelItems(Menu& menu, int discipline, int venue)
   float y = RowTop(p, rows, 0) + kMargin;
   AddText(items, p.x0 + kMargin, y, GetText(761));
   AddPicture(items, 455 + discipline, p.x0 + kMargin, y + kLineHeight, 64);
-  AddText(items, p.x0 + 2 * kMargin + 64, y + kLineHeight + 20, GetText(517 + discipline));
+  AddText(items, p.x0 + 2 * kMargin + 64, y + kLineHeight + 20, GetText(517 + discipline), p.x1 - kMargin);
 
   y = RowTop(p, rows, 1) + kMargin;
   AddText(items, p.x0 + kMargin, y, GetText(760));
   AddPicture(items, 110 + venue, p.x0 + kMargin, y + kLineHeight, 128);
-  AddText(items, p.x0 + 2 * kMargin + 128, y + kLineHeight + 52, GetText(462 + venue));
+  AddText(items, p.x0 + 2 * kMargin + 128, y + kLineHeight + 52, GetText(462 + venue), p.x1 - kMargin);
 
   y = RowTop(p, rows, 2) + kMargin;
   AddText(items, p.x0 + kMargin, y, GetText(766));
