@@ -2,7 +2,9 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
+#include "base/core/files.hpp"
 #include "base/core/memory.hpp"
+#include "base/core/pack_archive.hpp"
 #include "base/sys/input.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "base/sys/system.hpp"
@@ -10,8 +12,13 @@
 #include "main/app/text_table.hpp"
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu_screen.hpp"
+#include "main/menu/screen_layout.hpp"
 #include "main/menu/screens/career_hub_screens.hpp"
 #include "platform/clock.hpp"
+#include "platform/files.hpp"
+
+#include <string>
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +107,9 @@ Menu::~Menu()
 
 void Menu::Enter()
 {
+  layout = sNEW(ScreenLayout);
+  if (!noLayoutRead)
+    ReadLayout(ScreenLayout::kFileName);
   paintEnabled = 1;
   leaving = 0;
   sGameApp->LoadingProgress(1);
@@ -146,6 +156,27 @@ void Menu::LoadMenuSkier()
     sDPrintF("menu skier \"%s\" not loaded: the menu shows none\n", kMenuSkierFile);
 }
 
+void Menu::ReadLayout(const char* name)
+{
+  layout->Clear();
+  int size = 0;
+  auto* bytes = static_cast<uint8_t*>(LoadPackFile(name, &size));
+  if (!bytes)
+    return;
+  std::string error;
+  if (!layout->Read(bytes, size_t(size), error))
+    sDPrintF("layout \"%s\" refused (%s): the layout starts empty\n", name, error.c_str());
+  sFreeMem(bytes);
+}
+
+void Menu::WriteLayout(const char* name)
+{
+  char path[512];
+  std::vector<uint8_t> bytes = layout->Write();
+  if (!platform::UserDataPath(name, path, sizeof path) || !SaveFile(path, bytes.data(), bytes.size()))
+    sDPrintF("layout \"%s\" not saved\n", name);
+}
+
 void Menu::Exit()
 {
   data.Save(0, 0, 0);
@@ -159,6 +190,10 @@ void Menu::Exit()
   if (ready && sSound)
     sSound->FreeAllSamples();
   ready = 0;
+  if (layout) {
+    WriteLayout(ScreenLayout::kFileName);
+    sDelete(layout);
+  }
   if (sGameApp)
     sGameApp->input.menuActive = false;
 }
@@ -172,6 +207,8 @@ void Menu::Paint()
   gui->frameHovered = -1;
   gui->SetTableFade(float(transitionMs) / float(kTransitionMs));
   screens[currentScreen]->OnFrame();
+  if (layoutEditorOn)
+    layout->DrawOverlay(*gui, *screens[currentScreen], currentScreen, textDebug);
   gui->EndFrame();
   if (gui->frameHovered >= 0 && gui->frameHovered != hovered)
     gui->PlaySample(kHoverSample);
@@ -206,6 +243,8 @@ void Menu::HandleInput(uint32_t key)
     return;
   if (currentScreen == kMainMenu && !(gui && gui->boxOpen && !gui->messageBoxOpen))
     quitKeyPressed = GameInput::IsKeyPress(StripKeyModifiers(key), uint32_t(data.keys[1].keys[kQuitKey]));
+  if (layoutEditorOn)
+    layout->Edit(*screens[currentScreen], key, textDebug);
   if (!(key & (sKey::Release | sKey::Repeat)))
     lastKey = key & kLastKeyMask;
   if (gui)

@@ -16,6 +16,7 @@
 
 class MenuGui;
 class MenuScreen;
+class ScreenLayout;
 class sSimpleObject;
 
 class Menu {
@@ -49,6 +50,11 @@ public:
   void DrawBackground(int layer);
   // The menu skier model; none when its file does not load.
   void LoadMenuSkier();
+  // The layout table from the archives; a file that is absent or refused
+  // leaves it zeroed (a refused one with a message).
+  void ReadLayout(const char* name);
+  // The layout table into the user's data folder.
+  void WriteLayout(const char* name);
 
   // ---- screens and transitions
   // Makes `screen` (registry index 0..93; fatal outside) the target of a
@@ -91,6 +97,7 @@ public:
   float raceBestTime = 0;   // the course's best time of the last race, ms
 
   MenuGui* gui = nullptr;
+  ScreenLayout* layout = nullptr;  // between Enter and Exit
   MenuScreen* screens[kScreenCount] = {};
 
   // The transition (registry indices; times in ms).

@@ -17,6 +17,7 @@
 #include "main/menu/gui/menu_bar.hpp"
 #include "main/menu/menu.hpp"
 #include "main/menu/menu_screen.hpp"
+#include "main/menu/screen_layout.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -714,6 +715,7 @@ uint32_t MenuGui::MainButton(const char16_t* label, int element, bool disabled)
 {
   int i = mainButtonsDrawn;
   sVERIFY(i < kBars);
+  menu_->layout->Use(layoutId_, element, 40, 90, 256, 46.5f);
   MenuBar* bar = bars_[i];
   const GameInput& input = sGameApp->input;
   uint32_t bits = 0;
