@@ -8,6 +8,7 @@
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 #include "main/menu/menu_screen.hpp"
+#include "main/menu/screen_layout.hpp"
 #include "main/menu/screen_registry.hpp"
 #include "main/menu/screens/main_menu_screen.hpp"
 #include "tests/main/menu/menu_harness.hpp"
@@ -18,7 +19,9 @@
 #include "platform/files.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -54,6 +57,66 @@ TEST(ScreenRegistry, BuildsEveryScreenInLayoutOrderAtItsIndex)
 TEST(ScreenRegistry, LayoutIdOutsideTheTableIsFatal)
 {
   EXPECT_FATAL(ScreenRowOfLayout(94), "layout id 94");
+}
+
+// ---- Enter and Exit
+
+std::string DataFile(const char* name)
+{
+  char path[512];
+  EXPECT_TRUE(platform::UserDataPath(name, path, sizeof path));
+  return path;
+}
+
+// Leaves the menu for the idle state: Menu::Exit runs.
+void LeaveMenu(MenuHarness& harness)
+{
+  sGameApp->RequestFlowState(FS_IDLE);
+  harness.Frame();
+  ASSERT_EQ(sGameApp->CurrentState(), FS_IDLE);
+}
+
+TEST(MenuLifecycle, EveryExitSavesAndWritesWhatTheWidgetsStored)
+{
+  MenuHarness harness("menu_lifecycle");
+  const std::string save = DataFile("memcard.raw"), layoutFile = DataFile("layout.scl");
+  for (int stay = 0; stay < 2; stay++) {
+    SCOPED_TRACE(stay);
+    fs::remove(save);
+    fs::remove(layoutFile);
+    LeaveMenu(harness);
+    EXPECT_EQ(harness.menu().gui, nullptr);
+    EXPECT_FALSE(harness.menu().ready);
+    EXPECT_EQ(fs::file_size(save), uintmax_t(kSaveGameBytes));
+    std::vector<uint8_t> bytes = ReadFileBytes(layoutFile);
+    ASSERT_EQ(bytes.size(), ScreenLayout::kFileBytes);
+    auto layout = std::make_unique<ScreenLayout>();
+    std::string error;
+    ASSERT_TRUE(layout->Read(bytes.data(), bytes.size(), error)) << error;
+    // The main menu's main buttons store element 0 of its slot.
+    const LayoutElement& button = layout->Element(8, 0);
+    EXPECT_TRUE(button.active);
+    EXPECT_EQ(button.x, 40);
+    EXPECT_EQ(button.height, 46.5f);
+    EXPECT_FALSE(layout->Element(8, 1).active);
+    sGameApp->RequestFlowState(FS_MENU);
+    harness.Frame();
+    ASSERT_TRUE(harness.Settle());
+    EXPECT_TRUE(harness.menu().ready);
+  }
+  // Exit once more (as the destructor does) after the menu was left: the
+  // game data is saved again and nothing else happens.
+  LeaveMenu(harness);
+  fs::remove(save);
+  fs::remove(layoutFile);
+  harness.menu().Exit();
+  harness.menu().Exit();
+  EXPECT_TRUE(fs::exists(save));
+  EXPECT_FALSE(fs::exists(layoutFile));
+  sGameApp->RequestFlowState(FS_MENU);
+  harness.Frame();
+  ASSERT_TRUE(harness.Settle());
+  EXPECT_NE(harness.menu().gui, nullptr);
 }
 
 // ---- one harness for the tests that drive the menu
