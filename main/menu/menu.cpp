@@ -132,8 +132,7 @@ void Menu::Enter()
   sGameApp->LoadingProgress(1);
   LoadMenuSkier();
   sGameApp->LoadingProgress(4);
-  sDPrintF("... setting music volume\n");
-  musicVolume = std::clamp(int(data.options.volume.menuMusic * 65536.0f), 0, 0xffff);
+  // The music volume was set with the GUI's sound.
   quitKeyPressed = 0;
   holdMs = 0;
   holdActive = 0;
@@ -146,6 +145,7 @@ void Menu::Enter()
   ready = 1;
   sGameApp->input.menuActive = true;
   sDPrintF("... menu init done\n");
+  gui->PlayTrack(0);
 }
 
 void Menu::LoadMenuSkier()
@@ -182,12 +182,13 @@ void Menu::Exit()
   data.Save(0, 0, 0);
   if (gui) {
     sDPrintF("DEBUG ::: menu on exit\n");
+    gui->PlayTrack(-1);
     gui->Shutdown();
     sDelete(gui);
     sDPrintF("DEBUG ::: menu on exit done\n");
   }
   sRelease(menuSkier);
-  if (ready && sSound)
+  if (ready)
     sSound->FreeAllSamples();
   ready = 0;
   if (layout) {

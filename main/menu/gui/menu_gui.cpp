@@ -11,7 +11,6 @@
 #include "base/sys/input.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "main/app/game_app.hpp"
-#include "main/app/sound_wrapper.hpp"
 #include "main/app/table_widget.hpp"
 #include "main/app/text_table.hpp"
 #include "main/menu/gui/menu_bar.hpp"
@@ -271,9 +270,7 @@ void MenuGui::Init()
       table->Init(23, 0, sGameApp->Font(AF_ARIAL));
     }
   sGameApp->LoadingProgress(2);
-  if (sSound)
-    sSound->LoadBank("sound/menusound_pch.snd");
-  menu_->effectsVolume = sSoundWrapper::Attenuation(menu_->data.options.volume.menuEffects);
+  InitSound();
   focusCount_ = 0;
   focusActive_ = false;
   focusIndex_ = 0;
@@ -333,6 +330,7 @@ void MenuGui::Shutdown()
     sRelease(font);
   FreeBars();
   sDPrintF("DEBUG ::: menuelem on exit\n");
+  ShutdownSound();
   sDPrintF("DEBUG ::: menuelem on exit done\n");
 }
 
@@ -594,8 +592,7 @@ void MenuGui::SetHoveredBar(int index)
 void MenuGui::PlaySample(int sample)
 {
   samplesStarted++;
-  if (sSound)
-    sSound->PlaySample(sample, 0, menu_->effectsVolume, 0);
+  sSound->PlaySample(sample, 0, menu_->effectsVolume, 0);
 }
 
 void MenuGui::StartBarsFadeOut()
@@ -897,4 +894,5 @@ void MenuGui::Tick(uint32_t time, int ms)
     bar->UpdateMorph();
     bar->Advance(ms);
   }
+  UpdateMusic();
 }
