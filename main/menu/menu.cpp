@@ -5,12 +5,15 @@
 #include "base/core/files.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
+#include "base/gfx/material.hpp"
 #include "base/sys/input.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "base/sys/system.hpp"
 #include "main/app/game_app.hpp"
 #include "main/app/text_table.hpp"
+#include "main/menu/gui/alpine_mountain.hpp"
 #include "main/menu/gui/menu_gui.hpp"
+#include "main/menu/gui/scrolling_backdrop.hpp"
 #include "main/menu/menu_screen.hpp"
 #include "main/menu/screen_layout.hpp"
 #include "main/menu/screens/career_hub_screens.hpp"
@@ -45,6 +48,8 @@ constexpr int kQuitKey = 5;
 constexpr int kWorkoutScreen = 29;
 constexpr int kHoverSample = 5, kScreenSample = 6;
 constexpr uint32_t kLastKeyMask = 0x8001ffff;
+constexpr int kMountainSprite = 459, kMountainSnowSprite = 460, kSkySprite = 475, kBandSprite = 477;
+constexpr uint32_t kSkyColour = 0xffc5f5fe;
 constexpr const char* kMenuSkierFile = "gfx/skier/alpine_character_menu_pch.fin";
 
 uint32_t ScaleChannels(uint32_t colour, uint32_t factor, bool allChannels)
@@ -122,6 +127,7 @@ void Menu::Enter()
   sGameApp->LoadingProgress(1);
   gui->Init();
   sGameApp->LoadingProgress(1);
+  CreateBackgrounds();
   sGameApp->LoadingProgress(1);
   SetLanguage(data.options.language);
   sGameApp->LoadingProgress(1);
@@ -146,6 +152,20 @@ void Menu::Enter()
   sGameApp->input.menuActive = true;
   sDPrintF("... menu init done\n");
   gui->PlayTrack(0);
+}
+
+// The mountain of sprites 459 and 460; the wide band of sprite 477 over
+// the upper part of the screen and the sky of sprite 475 over all of it,
+// both far behind the mountain.
+void Menu::CreateBackgrounds()
+{
+  mountain = sNEW(sAlpineMountain);
+  mountain->Init(gui->SpriteMaterial(kMountainSprite), gui->SpriteMaterial(kMountainSnowSprite)->GetTexture(0));
+  for (ScrollingBackdrop*& backdrop : backdrops)
+    backdrop = sNEW(ScrollingBackdrop);
+  backdrops[0]->Init(1024, 512, -2300, 400, 0);
+  backdrops[1]->Init(800, 600, -2310, 400, 300);
+  backdrops[1]->SetColors(kSkyColour, kSkyColour, kSkyColour, kSkyColour);
 }
 
 void Menu::LoadMenuSkier()
@@ -179,6 +199,9 @@ void Menu::WriteLayout(const char* name)
 
 void Menu::Exit()
 {
+  sDelete(mountain);
+  for (ScrollingBackdrop*& backdrop : backdrops)
+    sDelete(backdrop);
   data.Save(0, 0, 0);
   if (gui) {
     sDPrintF("DEBUG ::: menu on exit\n");
@@ -234,6 +257,8 @@ void Menu::Tick(uint32_t time, int ms)
   if (gui)
     gui->Tick(time, ms);
   holdMs = holdActive ? holdMs + ms : 0;
+  if (backdrops[0])
+    backdrops[0]->Advance(float(ms));
   if (ready)
     static_cast<CareerWorkoutScreen*>(screens[kWorkoutScreen])->TickBlink(platform::NowMs());
 }
@@ -252,7 +277,17 @@ void Menu::HandleInput(uint32_t key)
     gui->SetKeyEvent(key);
 }
 
-void Menu::DrawBackground(int) {}
+void Menu::DrawBackground(int layer)
+{
+  if (!gui)
+    return;
+  if (layer == 0 && mountain)
+    mountain->Draw(platform::NowMs());
+  if (layer == 1 && backdrops[0]) {
+    backdrops[1]->PaintWith(gui->SpriteMaterial(kSkySprite));
+    backdrops[0]->PaintWith(gui->SpriteMaterial(kBandSprite));
+  }
+}
 
 void Menu::StartBarsFadeOut()
 {

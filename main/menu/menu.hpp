@@ -17,6 +17,8 @@
 class MenuGui;
 class MenuScreen;
 class ScreenLayout;
+class ScrollingBackdrop;
+class sAlpineMountain;
 class sSimpleObject;
 
 class Menu {
@@ -98,6 +100,9 @@ public:
 
   MenuGui* gui = nullptr;
   ScreenLayout* layout = nullptr;  // between Enter and Exit
+  sAlpineMountain* mountain = nullptr;
+  // The wide drifting band (ticked) and the full-screen sky.
+  ScrollingBackdrop* backdrops[2] = {};
   MenuScreen* screens[kScreenCount] = {};
 
   // The transition (registry indices; times in ms).
@@ -141,6 +146,7 @@ public:
 
 private:
   void TickPreviewEase(int ms);
+  void CreateBackgrounds();
   void SwapToTarget();
   void StartBarsFadeOut();
 

@@ -14,6 +14,7 @@
 #include "main/app/text_table.hpp"
 #include "main/app/text_tokenizer.hpp"
 #include "main/app/time_table.hpp"
+#include "main/menu/gui/alpine_mountain.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/race_levels.hpp"
@@ -185,6 +186,13 @@ int CheckLevelTable()
   return failures;
 }
 
+// The menu's mountain reads whole from it.
+bool CheckMenuHeightmap(const uint8_t* data, size_t size)
+{
+  sAlpineMountain mountain;
+  return mountain.Build(data, size) && size == sAlpineMountain::kHeightmapBytes;
+}
+
 struct Reader {
   const char* suffix;
   bool (*check)(const uint8_t* data, size_t size);
@@ -198,6 +206,7 @@ const Reader kReaders[] = {
     {"gamedata/demo_ingame_englisch.txt", CheckTextTable},
     {"gamedata/timetable_u.txt", CheckTimeTable},
     {"gamedata/alpin_cups_u.txt", CheckCupTable},
+    {"gfx/menu/menu.raw", CheckMenuHeightmap},
     {".txt", CheckDataTable},
 };
 

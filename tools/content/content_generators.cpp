@@ -7,6 +7,7 @@
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/picture_content.hpp"
+#include "tools/content/menu_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/sprite_banks.hpp"
@@ -66,6 +67,12 @@ void MakeSpriteBankFiles(ContentOutput& out)
     out.Add(ContentArchive::Packfile, kSpriteBanks[i].name, banks[size_t(i)]);
 }
 
+void MakeMenuFiles(ContentOutput& out)
+{
+  for (const NamedBank& file : MenuFiles())
+    out.Add(ContentArchive::Packfile, file.name, file.bytes);
+}
+
 void MakeFontFiles(ContentOutput& out)
 {
   LevelBroker broker;
@@ -88,5 +95,6 @@ const ContentGenerator kContentGenerators[] = {
     {"fonts", MakeFontFiles},
     {"race model and sprite banks", MakeRaceBankFiles},
     {"race levels", MakeRaceLevels},
+    {"menu heightmap", MakeMenuFiles},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);

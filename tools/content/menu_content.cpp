@@ -96,3 +96,36 @@ std::vector<sBitmap*> MakeMenuSpritePictures()
   }
   return pictures;
 }
+
+std::vector<uint8_t> MakeMenuHeightmap()
+{
+  constexpr int kSide = 256;
+  struct Peak {
+    float x, y, height, width;
+  };
+  // Places and widths in samples, heights of 0..1.
+  constexpr Peak kPeaks[] = {{128, 150, 1.0f, 34}, {70, 175, 0.55f, 30}, {190, 165, 0.62f, 28}, {128, 210, 0.3f, 60}};
+  std::vector<uint8_t> bytes(size_t(kSide) * kSide * 2);
+  for (int y = 0; y < kSide; y++)
+    for (int x = 0; x < kSide; x++) {
+      float h = 0;
+      for (const Peak& p : kPeaks) {
+        float dx = (float(x) - p.x) / p.width, dy = (float(y) - p.y) / p.width;
+        h = std::max(h, p.height * std::exp(-(dx * dx + dy * dy)));
+      }
+      // Gullies down the slopes.
+      h *= 0.9f + 0.1f * std::sin(float(x) * 0.35f + std::sin(float(y) * 0.11f) * 3);
+      auto sample = uint16_t(std::clamp(h, 0.0f, 1.0f) * 65535.0f);
+      size_t at = (size_t(y) * kSide + size_t(x)) * 2;
+      bytes[at] = uint8_t(sample);
+      bytes[at + 1] = uint8_t(sample >> 8);
+    }
+  return bytes;
+}
+
+std::vector<NamedBank> MenuFiles()
+{
+  std::vector<NamedBank> files;
+  files.push_back({"gfx/menu/menu.raw", MakeMenuHeightmap()});
+  return files;
+}
