@@ -50,6 +50,35 @@ sBitmap* Sky(int)
   return sky;
 }
 
+// A lit ball: the mountain's shading looked up by its normals, bright
+// from the upper left, blue in the shadow.
+sBitmap* LitBall(int)
+{
+  constexpr int kSide = 128;
+  sBitmap* ball = NewPicture(kSide, kSide);
+  for (int y = 0; y < kSide; y++)
+    for (int x = 0; x < kSide; x++) {
+      float nx = (float(x) + 0.5f) / kSide * 2 - 1, ny = 1 - (float(y) + 0.5f) / kSide * 2;
+      float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
+      float light = std::clamp(-0.5f * nx + 0.6f * ny + 0.62f * nz, 0.0f, 1.0f);
+      Row(ball, y)[x] = MixColour(0xFF3A5478, 0xFFF6F8FF, light);
+    }
+  return ball;
+}
+
+// Snow: white with faint blue streaks.
+sBitmap* Snow(int)
+{
+  constexpr int kSide = 64;
+  sBitmap* snow = NewPicture(kSide, kSide);
+  for (int y = 0; y < kSide; y++)
+    for (int x = 0; x < kSide; x++) {
+      float streak = 0.5f + 0.5f * std::sin(float(x) * 0.4f + float(y) * 0.9f);
+      Row(snow, y)[x] = MixColour(0xFFFFFFFF, 0xFFCADCF0, streak * 0.5f);
+    }
+  return snow;
+}
+
 sBitmap* Numbered(int sprite)
 {
   return LabelledTile("menu " + std::to_string(sprite));
@@ -80,6 +109,8 @@ constexpr SpriteRange kSpriteRanges[] = {
     {480, 480, White},
     {478, 479, Bar},    // the main-button bars
     {481, 484, Disc},   // button backdrops and turning highlights
+    {459, 459, LitBall},  // the mountain's shading
+    {460, 460, Snow},     // and its snow
 };
 
 }  // namespace
