@@ -480,8 +480,14 @@ void GameApp::PaintState()
     sViewport menuView = view_;
     menuView.clearFlags = 0;
     menuView.zoomX = menuView.zoomY = 2.0f;
+    // Far enough for the menu's backdrops behind its mountain.
+    menuView.farPlane = menu_->backdropView.farPlane;
     sEng->BeginView(menuView);
     menu_->DrawBackground(1);
+    // The menu's 2D in a view of its own: it draws over the backdrops
+    // whatever the draw priorities of its fonts and sprites.
+    sEng->EndView();
+    sEng->BeginView(menuView);
     if (menu_->paintEnabled)
       menu_->Paint();
     // The fade-out's overlay grows from clear at its start to opaque at
@@ -553,8 +559,12 @@ void GameApp::OnPaint()
   PollInput();
   fontHandler_->Begin();
   sViewport first = view_;
-  if (current_ == FS_MENU)
+  if (current_ == FS_MENU) {
     first.zoomX = first.zoomY = 14.0f;
+    // Both background passes share the menu's far plane, so that their
+    // depths compare: the mountain stands before the backdrops.
+    first.farPlane = menu_->backdropView.farPlane;
+  }
   if (current_ == FS_RACE && game_->IsInitialised())
     first = PaintRacePrePass();
   if (sEng->BeginView(first)) {

@@ -108,6 +108,8 @@ public:
   ActionState actions{input.actions};
   int32_t language = -1;  // 0 German, 1 English; -1 not chosen
   uint8_t mouseCursor = 0;
+  // Set at the start; the menu's first track is then its start track.
+  uint8_t startSong = 1;
   // The usage bars and the profiler's overlay over each frame.
   uint8_t profilerDisplay = 0;
   // Drawn last in each frame's 2D, before the frame's sprites and texts are

@@ -2,16 +2,26 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
+#include "base/core/files.hpp"
 #include "base/core/memory.hpp"
+#include "base/core/pack_archive.hpp"
+#include "base/gfx/material.hpp"
 #include "base/sys/input.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "base/sys/system.hpp"
 #include "main/app/game_app.hpp"
 #include "main/app/text_table.hpp"
+#include "main/menu/gui/alpine_mountain.hpp"
 #include "main/menu/gui/menu_gui.hpp"
+#include "main/menu/gui/scrolling_backdrop.hpp"
 #include "main/menu/menu_screen.hpp"
+#include "main/menu/screen_layout.hpp"
 #include "main/menu/screens/career_hub_screens.hpp"
 #include "platform/clock.hpp"
+#include "platform/files.hpp"
+
+#include <string>
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +48,8 @@ constexpr int kQuitKey = 5;
 constexpr int kWorkoutScreen = 29;
 constexpr int kHoverSample = 5, kScreenSample = 6;
 constexpr uint32_t kLastKeyMask = 0x8001ffff;
+constexpr int kMountainSprite = 459, kMountainSnowSprite = 460, kSkySprite = 475, kBandSprite = 477;
+constexpr uint32_t kSkyColour = 0xffc5f5fe;
 constexpr const char* kMenuSkierFile = "gfx/skier/alpine_character_menu_pch.fin";
 
 uint32_t ScaleChannels(uint32_t colour, uint32_t factor, bool allChannels)
@@ -104,6 +116,9 @@ Menu::~Menu()
 
 void Menu::Enter()
 {
+  layout = sNEW(ScreenLayout);
+  if (!noLayoutRead)
+    ReadLayout(ScreenLayout::kFileName);
   paintEnabled = 1;
   leaving = 0;
   sGameApp->LoadingProgress(1);
@@ -116,6 +131,7 @@ void Menu::Enter()
   sGameApp->LoadingProgress(1);
   gui->Init();
   sGameApp->LoadingProgress(1);
+  CreateBackgrounds();
   sGameApp->LoadingProgress(1);
   SetLanguage(data.options.language);
   sGameApp->LoadingProgress(1);
@@ -126,8 +142,7 @@ void Menu::Enter()
   sGameApp->LoadingProgress(1);
   LoadMenuSkier();
   sGameApp->LoadingProgress(4);
-  sDPrintF("... setting music volume\n");
-  musicVolume = std::clamp(int(data.options.volume.menuMusic * 65536.0f), 0, 0xffff);
+  // The music volume was set with the GUI's sound.
   quitKeyPressed = 0;
   holdMs = 0;
   holdActive = 0;
@@ -140,6 +155,21 @@ void Menu::Enter()
   ready = 1;
   sGameApp->input.menuActive = true;
   sDPrintF("... menu init done\n");
+  gui->PlayTrack(0);
+}
+
+// The mountain of sprites 459 and 460; the wide band of sprite 477 over
+// the upper part of the screen and the sky of sprite 475 over all of it,
+// both far behind the mountain.
+void Menu::CreateBackgrounds()
+{
+  mountain = sNEW(sAlpineMountain);
+  mountain->Init(gui->SpriteMaterial(kMountainSprite), gui->SpriteMaterial(kMountainSnowSprite)->GetTexture(0));
+  for (ScrollingBackdrop*& backdrop : backdrops)
+    backdrop = sNEW(ScrollingBackdrop);
+  backdrops[0]->Init(1024, 512, -2300, 400, 0);
+  backdrops[1]->Init(800, 600, -2310, 400, 300);
+  backdrops[1]->SetColors(kSkyColour, kSkyColour, kSkyColour, kSkyColour);
 }
 
 void Menu::LoadMenuSkier()
@@ -150,20 +180,49 @@ void Menu::LoadMenuSkier()
     sDPrintF("menu skier \"%s\" not loaded: the menu shows none\n", kMenuSkierFile);
 }
 
+void Menu::ReadLayout(const char* name)
+{
+  layout->Clear();
+  int size = 0;
+  auto* bytes = static_cast<uint8_t*>(LoadPackFile(name, &size));
+  if (!bytes)
+    return;
+  std::string error;
+  if (!layout->Read(bytes, size_t(size), error))
+    sDPrintF("layout \"%s\" refused (%s): the layout starts empty\n", name, error.c_str());
+  sFreeMem(bytes);
+}
+
+void Menu::WriteLayout(const char* name)
+{
+  char path[512];
+  std::vector<uint8_t> bytes = layout->Write();
+  if (!platform::UserDataPath(name, path, sizeof path) || !SaveFile(path, bytes.data(), bytes.size()))
+    sDPrintF("layout \"%s\" not saved\n", name);
+}
+
 void Menu::Exit()
 {
+  sDelete(mountain);
+  for (ScrollingBackdrop*& backdrop : backdrops)
+    sDelete(backdrop);
   data.Save(0, 0, 0);
   FreeEnterTables();
   if (gui) {
     sDPrintF("DEBUG ::: menu on exit\n");
+    gui->PlayTrack(-1);
     gui->Shutdown();
     sDelete(gui);
     sDPrintF("DEBUG ::: menu on exit done\n");
   }
   sRelease(menuSkier);
-  if (ready && sSound)
+  if (ready)
     sSound->FreeAllSamples();
   ready = 0;
+  if (layout) {
+    WriteLayout(ScreenLayout::kFileName);
+    sDelete(layout);
+  }
   if (sGameApp)
     sGameApp->input.menuActive = false;
 }
@@ -177,6 +236,8 @@ void Menu::Paint()
   gui->frameHovered = -1;
   gui->SetTableFade(float(transitionMs) / float(kTransitionMs));
   screens[currentScreen]->OnFrame();
+  if (layoutEditorOn)
+    layout->DrawOverlay(*gui, *screens[currentScreen], currentScreen, textDebug);
   gui->EndFrame();
   if (gui->frameHovered >= 0 && gui->frameHovered != hovered)
     gui->PlaySample(kHoverSample);
@@ -201,6 +262,8 @@ void Menu::Tick(uint32_t time, int ms)
   if (gui)
     gui->Tick(time, ms);
   holdMs = holdActive ? holdMs + ms : 0;
+  if (backdrops[0])
+    backdrops[0]->Advance(float(ms));
   if (ready)
     static_cast<CareerWorkoutScreen*>(screens[kWorkoutScreen])->TickBlink(platform::NowMs());
 }
@@ -211,13 +274,25 @@ void Menu::HandleInput(uint32_t key)
     return;
   if (currentScreen == kMainMenu && !(gui && gui->boxOpen && !gui->messageBoxOpen))
     quitKeyPressed = GameInput::IsKeyPress(StripKeyModifiers(key), uint32_t(data.keys[1].keys[kQuitKey]));
+  if (layoutEditorOn)
+    layout->Edit(*screens[currentScreen], key, textDebug);
   if (!(key & (sKey::Release | sKey::Repeat)))
     lastKey = key & kLastKeyMask;
   if (gui)
     gui->SetKeyEvent(key);
 }
 
-void Menu::DrawBackground(int) {}
+void Menu::DrawBackground(int layer)
+{
+  if (!gui)
+    return;
+  if (layer == 0 && mountain)
+    mountain->Draw(platform::NowMs());
+  if (layer == 1 && backdrops[0]) {
+    backdrops[1]->PaintWith(gui->SpriteMaterial(kSkySprite));
+    backdrops[0]->PaintWith(gui->SpriteMaterial(kBandSprite));
+  }
+}
 
 void Menu::StartBarsFadeOut()
 {

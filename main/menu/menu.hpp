@@ -29,6 +29,9 @@ struct RaceEvent;
 
 class MenuGui;
 class MenuScreen;
+class ScreenLayout;
+class ScrollingBackdrop;
+class sAlpineMountain;
 class sSimpleObject;
 
 class Menu {
@@ -63,6 +66,11 @@ public:
   void DrawBackground(int layer);
   // The menu skier model; none when its file does not load.
   void LoadMenuSkier();
+  // The layout table from the archives; a file that is absent or refused
+  // leaves it zeroed (a refused one with a message).
+  void ReadLayout(const char* name);
+  // The layout table into the user's data folder.
+  void WriteLayout(const char* name);
 
   // ---- screens and transitions
   // Makes `screen` (registry index 0..93; fatal outside) the target of a
@@ -166,6 +174,10 @@ public:
   float raceBestTime = 0;   // the course's best time of the last race, ms
 
   MenuGui* gui = nullptr;
+  ScreenLayout* layout = nullptr;  // between Enter and Exit
+  sAlpineMountain* mountain = nullptr;
+  // The wide drifting band (ticked) and the full-screen sky.
+  ScrollingBackdrop* backdrops[2] = {};
   MenuScreen* screens[kScreenCount] = {};
 
   // The transition (registry indices; times in ms).
@@ -222,6 +234,7 @@ public:
 
 private:
   void TickPreviewEase(int ms);
+  void CreateBackgrounds();
   void SwapToTarget();
   void StartBarsFadeOut();
 

@@ -19,6 +19,7 @@
 #include "main/menu/career_tables.hpp"
 #include "main/menu/menu_drivers.hpp"
 #include "main/menu/menu_tables.hpp"
+#include "main/menu/gui/alpine_mountain.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/race_levels.hpp"
@@ -387,6 +388,13 @@ int CheckLevelTable()
   return failures;
 }
 
+// The menu's mountain reads whole from it.
+bool CheckMenuHeightmap(const uint8_t* data, size_t size)
+{
+  sAlpineMountain mountain;
+  return mountain.Build(data, size) && size == sAlpineMountain::kHeightmapBytes;
+}
+
 struct Reader {
   const char* suffix;
   bool (*check)(const uint8_t* data, size_t size);
@@ -415,6 +423,7 @@ const Reader kReaders[] = {
     {kIncidentFile, CheckIncidents},
     {kOfferFile, CheckOffers},
     {kLevelFile, CheckLevels},
+    {"gfx/menu/menu.raw", CheckMenuHeightmap},
     {".txt", CheckDataTable},
 };
 

@@ -8,6 +8,7 @@
 #include "tools/content/level_content.hpp"
 #include "tools/content/menu_tables_content.hpp"
 #include "tools/content/picture_content.hpp"
+#include "tools/content/menu_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/sprite_banks.hpp"
@@ -67,6 +68,12 @@ void MakeSpriteBankFiles(ContentOutput& out)
     out.Add(ContentArchive::Packfile, kSpriteBanks[i].name, banks[size_t(i)]);
 }
 
+void MakeMenuFiles(ContentOutput& out)
+{
+  for (const NamedBank& file : MenuFiles())
+    out.Add(ContentArchive::Packfile, file.name, file.bytes);
+}
+
 void MakeFontFiles(ContentOutput& out)
 {
   LevelBroker broker;
@@ -90,5 +97,6 @@ const ContentGenerator kContentGenerators[] = {
     {"menu tables", MakeMenuTables},
     {"race model and sprite banks", MakeRaceBankFiles},
     {"race levels", MakeRaceLevels},
+    {"menu heightmap", MakeMenuFiles},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);

@@ -50,6 +50,35 @@ sBitmap* Sky(int)
   return sky;
 }
 
+// A lit ball: the mountain's shading looked up by its normals, bright
+// from the upper left, blue in the shadow.
+sBitmap* LitBall(int)
+{
+  constexpr int kSide = 128;
+  sBitmap* ball = NewPicture(kSide, kSide);
+  for (int y = 0; y < kSide; y++)
+    for (int x = 0; x < kSide; x++) {
+      float nx = (float(x) + 0.5f) / kSide * 2 - 1, ny = 1 - (float(y) + 0.5f) / kSide * 2;
+      float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
+      float light = std::clamp(-0.5f * nx + 0.6f * ny + 0.62f * nz, 0.0f, 1.0f);
+      Row(ball, y)[x] = MixColour(0xFF3A5478, 0xFFF6F8FF, light);
+    }
+  return ball;
+}
+
+// Snow: white with faint blue streaks.
+sBitmap* Snow(int)
+{
+  constexpr int kSide = 64;
+  sBitmap* snow = NewPicture(kSide, kSide);
+  for (int y = 0; y < kSide; y++)
+    for (int x = 0; x < kSide; x++) {
+      float streak = 0.5f + 0.5f * std::sin(float(x) * 0.4f + float(y) * 0.9f);
+      Row(snow, y)[x] = MixColour(0xFFFFFFFF, 0xFFCADCF0, streak * 0.5f);
+    }
+  return snow;
+}
+
 sBitmap* Numbered(int sprite)
 {
   return LabelledTile("menu " + std::to_string(sprite));
@@ -80,6 +109,8 @@ constexpr SpriteRange kSpriteRanges[] = {
     {480, 480, White},
     {478, 479, Bar},    // the main-button bars
     {481, 484, Disc},   // button backdrops and turning highlights
+    {459, 459, LitBall},  // the mountain's shading
+    {460, 460, Snow},     // and its snow
 };
 
 }  // namespace
@@ -95,4 +126,37 @@ std::vector<sBitmap*> MakeMenuSpritePictures()
     pictures.push_back(range ? range->paint(sprite) : Numbered(sprite));
   }
   return pictures;
+}
+
+std::vector<uint8_t> MakeMenuHeightmap()
+{
+  constexpr int kSide = 256;
+  struct Peak {
+    float x, y, height, width;
+  };
+  // Places and widths in samples, heights of 0..1.
+  constexpr Peak kPeaks[] = {{128, 150, 1.0f, 34}, {70, 175, 0.55f, 30}, {190, 165, 0.62f, 28}, {128, 210, 0.3f, 60}};
+  std::vector<uint8_t> bytes(size_t(kSide) * kSide * 2);
+  for (int y = 0; y < kSide; y++)
+    for (int x = 0; x < kSide; x++) {
+      float h = 0;
+      for (const Peak& p : kPeaks) {
+        float dx = (float(x) - p.x) / p.width, dy = (float(y) - p.y) / p.width;
+        h = std::max(h, p.height * std::exp(-(dx * dx + dy * dy)));
+      }
+      // Gullies down the slopes.
+      h *= 0.9f + 0.1f * std::sin(float(x) * 0.35f + std::sin(float(y) * 0.11f) * 3);
+      auto sample = uint16_t(std::clamp(h, 0.0f, 1.0f) * 65535.0f);
+      size_t at = (size_t(y) * kSide + size_t(x)) * 2;
+      bytes[at] = uint8_t(sample);
+      bytes[at + 1] = uint8_t(sample >> 8);
+    }
+  return bytes;
+}
+
+std::vector<NamedBank> MenuFiles()
+{
+  std::vector<NamedBank> files;
+  files.push_back({"gfx/menu/menu.raw", MakeMenuHeightmap()});
+  return files;
 }

@@ -11,12 +11,12 @@
 #include "base/sys/input.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "main/app/game_app.hpp"
-#include "main/app/sound_wrapper.hpp"
 #include "main/app/table_widget.hpp"
 #include "main/app/text_table.hpp"
 #include "main/menu/gui/menu_bar.hpp"
 #include "main/menu/menu.hpp"
 #include "main/menu/menu_screen.hpp"
+#include "main/menu/screen_layout.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -270,9 +270,7 @@ void MenuGui::Init()
       table->Init(23, 0, sGameApp->Font(AF_ARIAL));
     }
   sGameApp->LoadingProgress(2);
-  if (sSound)
-    sSound->LoadBank("sound/menusound_pch.snd");
-  menu_->effectsVolume = sSoundWrapper::Attenuation(menu_->data.options.volume.menuEffects);
+  InitSound();
   focusCount_ = 0;
   focusActive_ = false;
   focusIndex_ = 0;
@@ -332,6 +330,7 @@ void MenuGui::Shutdown()
     sRelease(font);
   FreeBars();
   sDPrintF("DEBUG ::: menuelem on exit\n");
+  ShutdownSound();
   sDPrintF("DEBUG ::: menuelem on exit done\n");
 }
 
@@ -593,8 +592,7 @@ void MenuGui::SetHoveredBar(int index)
 void MenuGui::PlaySample(int sample)
 {
   samplesStarted++;
-  if (sSound)
-    sSound->PlaySample(sample, 0, menu_->effectsVolume, 0);
+  sSound->PlaySample(sample, 0, menu_->effectsVolume, 0);
 }
 
 void MenuGui::StartBarsFadeOut()
@@ -714,6 +712,7 @@ uint32_t MenuGui::MainButton(const char16_t* label, int element, bool disabled)
 {
   int i = mainButtonsDrawn;
   sVERIFY(i < kBars);
+  menu_->layout->Use(layoutId_, element, 40, 90, 256, 46.5f);
   MenuBar* bar = bars_[i];
   const GameInput& input = sGameApp->input;
   uint32_t bits = 0;
@@ -895,4 +894,5 @@ void MenuGui::Tick(uint32_t time, int ms)
     bar->UpdateMorph();
     bar->Advance(ms);
   }
+  UpdateMusic();
 }

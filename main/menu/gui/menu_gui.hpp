@@ -9,6 +9,7 @@
 // input-lock counter (while above 0 a button reports only the hover).
 
 #include "main/app/fader.hpp"
+#include "main/app/music_list.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,7 @@ public:
   static constexpr int kHighlights = 32;
   static constexpr int kFocusEntries = 16;
   static constexpr int kSprites = 495;
+  static constexpr int kMaxTracks = 16;
   static constexpr const char* kSpriteBank = "gfx/demo_menusprite_pcl.fin";
 
   explicit MenuGui(Menu* menu) : menu_(menu) {}
@@ -112,6 +114,22 @@ public:
   // Menu sample at the menu's effect volume.
   void PlaySample(int sample);
 
+  // ---- music
+  // The menu bank, the volumes and the track list; the track to start
+  // with (none without tracks).
+  void InitSound();
+  void ScanMenuMusic();
+  // False when the track's file cannot be read.
+  bool LoadTrack(int index);
+  // -1 stops the music; else a track starts unless one plays: the start
+  // track after the application's start, a random other one later.
+  void PlayTrack(int index);
+  // Every tick: a new random track when the last one ended.
+  void UpdateMusic();
+  int TrackCount() const { return trackCount_; }
+  int CurrentTrack() const { return currentTrack_; }
+  const char* TrackPath(int index) const { return trackPaths_[index]; }
+
   // ---- the transition's hooks on the bars
   void StartBarsFadeOut();
   void StartBarsFadeIn();
@@ -133,6 +151,7 @@ public:
   uint32_t typedKey = 0;
   uint32_t repeatKey = 0;
   int samplesStarted = 0;
+  char trackName[kMusicTrackPathSize] = {};  // the track playing
   MenuBar* Bar(int index) const { return bars_[index]; }
 
 private:
@@ -151,6 +170,9 @@ private:
   uint32_t ButtonKeyBits(int kind, bool hasBox) const;
   void DrawButton(int kind, float x, float y, float w, float h, uint32_t colour, bool hovered);
   void Report(const WidgetReport& report) const;
+  void FreeTrack();
+  void StartTrack(int track);
+  void ShutdownSound();
 
   Menu* menu_;
   sSpriteHandler* sprites_ = nullptr;
@@ -168,4 +190,11 @@ private:
   int yesNo_ = 1;
   uint8_t blink_ = 0;
   uint8_t buttonHeld_[2] = {};  // this frame, the last
+
+  char trackPaths_[kMaxTracks][kMusicTrackPathSize] = {};
+  int trackCount_ = 0;
+  int currentTrack_ = -1;
+  void* trackData_ = nullptr;
+  int trackSize_ = 0;
+  bool streamOpen_ = false;
 };

@@ -72,10 +72,15 @@ struct Flow : testing::Test {
 TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   StartGameApp();
+<<<<<<< HEAD
   // "packfile.pak" is opened first: its files are found in the first slot
   // (35 of the application, the race, the menu's sprites and the cups, and
   // the menu's tables).
   EXPECT_EQ(PackEntryCount(0), 35 + int(MakeMenuTableFiles().size()));
+=======
+  // "packfile.pak" is opened first: its files are found in the first slot.
+  EXPECT_EQ(PackEntryCount(0), 34);
+>>>>>>> menu
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
   EXPECT_EQ(PackEntryCount(3), 0);
@@ -132,7 +137,9 @@ TEST_F(Flow, MenuWaitsForItsFadeBeforeTheRaceAndFadesInAfterIt)
   sGameApp->OnPaint();
   EXPECT_EQ(sGameApp->CurrentState(), FS_MENU) << "the fade-out runs first";
   EXPECT_EQ(sGameApp->Transition(), MT_FADING_OUT);
-  EXPECT_EQ(sGameApp->GetMenu()->transitionMs, Menu::kTransitionMs);
+  // The fade-out counts up from 0 and swaps no screen.
+  EXPECT_EQ(sGameApp->GetMenu()->transitionMs, 0);
+  EXPECT_TRUE(sGameApp->GetMenu()->leaving);
   for (int i = 0; i < 40; i++)
     Frame();
   EXPECT_EQ(sGameApp->CurrentState(), FS_MENU);
@@ -189,7 +196,12 @@ TEST_F(Flow, QuitKeyLeavesThroughTheOutroAndClosesTheWindow)
   StartGameApp();
   sGameApp->RequestFlowState(FS_MENU);
   sGameApp->OnPaint();
+  // Escape opens the quit box, Enter answers it with Yes.
   sGameApp->OnKey(27);
+  sGameApp->OnPaint();
+  sGameApp->OnPaint();
+  sGameApp->OnKey(10);
+  sGameApp->OnPaint();
   sGameApp->OnPaint();
   ASSERT_EQ(sGameApp->CurrentState(), FS_OUTRO);
   EXPECT_TRUE(fs::exists(DataFile("memcard.raw"))) << "leaving the menu saved the game";

@@ -6,7 +6,11 @@
 #include "tools/content/font_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
+<<<<<<< HEAD
 #include "tools/content/menu_tables_content.hpp"
+=======
+#include "tools/content/menu_content.hpp"
+>>>>>>> menu
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/sprite_banks.hpp"
@@ -70,6 +74,8 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   };
   for (NamedBank& bank : MakeRaceBanks())
     files.push_back({bank.name, std::move(bank.bytes)});
+  for (NamedBank& file : MenuFiles())
+    files.push_back({file.name, std::move(file.bytes)});
   {
     LevelBroker broker;
     for (int i = 0; i < kBitmapFontCount; i++)
