@@ -86,6 +86,7 @@ Menu::Menu(bool noRead)
     driver.Reset();
   for (DriverRecord& driver : furtherDrivers)
     driver.Reset();
+  singleSeries.count = -1;
   for (int d = 0; d < 4; d++)
     race.venueLists[d].Init(d);
   ReadTables();

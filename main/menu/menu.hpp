@@ -9,6 +9,7 @@
 
 #include "base/gfx/viewport.hpp"
 #include "main/app/driver_record.hpp"
+#include "main/app/event_series.hpp"
 #include "main/app/game_data.hpp"
 #include "main/app/menu_records.hpp"
 #include "main/app/race_setup.hpp"
@@ -23,7 +24,6 @@
 #include <string>
 #include <vector>
 
-struct EventSeries;
 struct League;
 struct RaceEvent;
 
@@ -211,6 +211,8 @@ public:
   DriverRecord cupDrivers[kCupDrivers];
   int cupDriverCount = 0;
   int cupDriverSpare = 0;
+  // The series of a single race or quick start (count -1: none prepared).
+  EventSeries singleSeries;
 
   sViewport view;          // the menu's render view
   sViewport backdropView;  // the view of the menu's 3D background

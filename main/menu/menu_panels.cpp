@@ -20,44 +20,6 @@ namespace {
 constexpr float kMargin = 12;
 constexpr float kLineHeight = 22;
 
-template <class... A>
-std::u16string Format(const char16_t* format, const A&... args)
-{
-  char16_t text[256];
-  sSPrintFW(text, int(sCountOf(text)), format, args...);
-  return text;
-}
-
-// A text from (x, y), cut at `right` (none: 0).
-void AddText(PanelItems& items, float x, float y, std::u16string text, float right = 0)
-{
-  items.push_back({PanelItem::Text, {x, y, right, y}, std::move(text)});
-}
-
-void AddSprite(PanelItems& items, int sprite, const PanelRect& place)
-{
-  items.push_back({PanelItem::Sprite, place, {}, sprite});
-}
-
-void AddPicture(PanelItems& items, int sprite, float x, float y, float size)
-{
-  AddSprite(items, sprite, {x, y, x + size, y + size});
-}
-
-void AddFrame(PanelItems& items, const PanelRect& rect)
-{
-  items.push_back({PanelItem::Frame, rect, {}});
-}
-
-// The top of row `row` of a panel split by per-cent weights.
-float RowTop(const PanelRect& panel, std::initializer_list<int> weights, int row)
-{
-  int above = 0;
-  for (int i = 0; i < row; i++)
-    above += weights.begin()[i];
-  return panel.y0 + (panel.y1 - panel.y0) * float(above) / 100.0f;
-}
-
 // Label and value at the left and the middle of a row, each cut at the
 // next.
 void AddRow(PanelItems& items, const PanelRect& panel, float y, const char16_t* label, std::u16string value)
@@ -79,6 +41,51 @@ int Wrap(int value, int count)
 }
 
 }  // namespace
+
+void AddText(PanelItems& items, float x, float y, std::u16string text, float right)
+{
+  items.push_back({PanelItem::Text, {x, y, right, y}, std::move(text)});
+}
+
+void AddSprite(PanelItems& items, int sprite, const PanelRect& place)
+{
+  items.push_back({PanelItem::Sprite, place, {}, sprite});
+}
+
+void AddPicture(PanelItems& items, int sprite, float x, float y, float size)
+{
+  AddSprite(items, sprite, {x, y, x + size, y + size});
+}
+
+void AddFrame(PanelItems& items, const PanelRect& rect)
+{
+  items.push_back({PanelItem::Frame, rect, {}});
+}
+
+float RowTop(const PanelRect& panel, std::initializer_list<int> weights, int row)
+{
+  int above = 0;
+  for (int i = 0; i < row; i++)
+    above += weights.begin()[i];
+  return panel.y0 + (panel.y1 - panel.y0) * float(above) / 100.0f;
+}
+
+void AddPercentBar(PanelItems& items, const PanelRect& place, float fraction)
+{
+  fraction = std::clamp(fraction, 0.0f, 1.0f);
+  AddFrame(items, place);
+  AddSprite(items, kPanelCellSprite, {place.x0, place.y0, place.x0 + (place.x1 - place.x0) * fraction, place.y1});
+}
+
+void AddSegmentBar(PanelItems& items, const PanelRect& place, int value, int segments)
+{
+  value = std::clamp(value, 0, segments);
+  float step = (place.x1 - place.x0) / float(segments);
+  for (int s = 0; s < value; s++) {
+    float x0 = place.x0 + step * float(s);
+    AddSprite(items, kPanelCellSprite, {x0, place.y0, x0 + step - 2, place.y1});
+  }
+}
 
 void DrawPanelItems(MenuGui& gui, const PanelItems& items)
 {
@@ -196,11 +203,7 @@ PanelItems ConditionsPanelItems(const Menu& menu, const Panel92& panel)
   const int cell = kPanelCellSprite;
   float barY = barTop + kLineHeight;
   AddSprite(items, cell, {x, barY, x + barWidth * rating, barY + 12});
-  int segments = int(std::lround(rating * 10.0f));
-  for (int s = 0; s < segments; s++) {
-    float x0 = x + barWidth * float(s) / 10.0f;
-    AddSprite(items, cell, {x0, barY + kLineHeight, x0 + barWidth / 10.0f - 2, barY + kLineHeight + 12});
-  }
+  AddSegmentBar(items, {x, barY + kLineHeight, x + barWidth, barY + kLineHeight + 12}, int(std::lround(rating * 10.0f)), 10);
 
   // One slider row a wax of the list at the right, under the scale: the
   // name, cut before the amount, over the slider's track.

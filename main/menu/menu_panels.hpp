@@ -13,11 +13,14 @@
 // puts on the screen through the menu's GUI.
 
 #include "base/core/debug.hpp"
+#include "base/core/format.hpp"
+#include "base/core/types.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/menu/menu_screen.hpp"
 #include "main/menu/menu_tables.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -52,6 +55,30 @@ constexpr uint32_t kPanelFrameColour = 0xDDCCCCCC;
 // Draws the pieces with the GUI's sprites and its plain text style, faded
 // with the menu's transition; a frame is four bars two units wide.
 void DrawPanelItems(MenuGui& gui, const PanelItems& items);
+
+// ---- building pieces
+
+// A text formatted by the engine's typed formatter (at most 255 code
+// units).
+template <class... A>
+std::u16string Format(const char16_t* format, const A&... args)
+{
+  char16_t text[256];
+  sSPrintFW(text, int(sCountOf(text)), format, args...);
+  return text;
+}
+// A text from (x, y), cut at `right` (none: 0).
+void AddText(PanelItems& items, float x, float y, std::u16string text, float right = 0);
+void AddSprite(PanelItems& items, int sprite, const PanelRect& place);
+// A square picture of `size` from its top left corner.
+void AddPicture(PanelItems& items, int sprite, float x, float y, float size);
+void AddFrame(PanelItems& items, const PanelRect& rect);
+// The top of row `row` of a panel split by per-cent weights.
+float RowTop(const PanelRect& panel, std::initializer_list<int> weights, int row);
+// A framed bar filled to the fraction (clamped to 0 to 1).
+void AddPercentBar(PanelItems& items, const PanelRect& place, float fraction);
+// `value` (clamped to 0 to `segments`) of `segments` cells across the place.
+void AddSegmentBar(PanelItems& items, const PanelRect& place, int value, int segments);
 
 // ---- the track panel
 

@@ -1,9 +1,11 @@
 #include "main/menu/screens/main_menu_screen.hpp"
 
+#include "base/core/random.hpp"
 #include "main/app/game_app.hpp"
 #include "main/app/text_table.hpp"
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
+#include "main/menu/menu_panels.hpp"
 
 namespace {
 
@@ -27,7 +29,12 @@ constexpr MainButtonRow kMainButtons[] = {
     {118, -1, 19},  // quit
 };
 constexpr int kSingleRaceBar = 2;
-constexpr int kTitleText = 120, kQuitText = 99;
+constexpr PanelRect kHelpPanel = {322, 100, 760, 554};
+constexpr int kTitleText = 120, kQuitText = 99, kSeriesName = 739;
+// The line at the bottom right and the version line beside the corner
+// button (a format of one number).
+constexpr int kCornerText = 850, kVersionText = 17;
+constexpr float kVersion = 1.0f;
 constexpr uint32_t kQuitYes = 0x4, kQuitNo = 0x8;
 // Entry 10 of the active key bindings (after the device word): the pad
 // button that asks to quit.
@@ -36,6 +43,16 @@ constexpr int kQuitPadButton = 9;
 }  // namespace
 
 MainMenuScreen::MainMenuScreen() = default;
+
+void MainMenuScreen::OnEnter()
+{
+  MenuScreen::OnEnter();
+  sSetRandomSeed(sMenu->frameTime);
+  sMenu->gui->PlayTrack(0);
+  // Coming back here always drops a prepared single race.
+  sMenu->singleSeries.Init(nullptr, 0, kSeriesName);
+  sMenu->singleSeries.count = -1;
+}
 
 void MainMenuScreen::ChooseButton(int bar)
 {
@@ -70,6 +87,7 @@ void MainMenuScreen::OnFrame()
     if (bits & MenuGui::kClicked)
       ChooseButton(bar);
   }
+  DrawHelp();
   const GameInput& input = sGameApp->input;
   const KeyBindings* keys = input.bindings;
   bool padQuit = keys && input.LastNewPadButton(GameInput::kPadButtons) == keys->pad[kQuitPadButton];
@@ -77,4 +95,20 @@ void MainMenuScreen::OnFrame()
     sMenu->quitKeyPressed = 0;
     state = kQuitBox;
   }
+}
+
+void MainMenuScreen::DrawHelp()
+{
+  MenuGui* gui = sMenu->gui;
+  PanelItems items;
+  AddFrame(items, kHelpPanel);
+  DrawPanelItems(*gui, items);
+  const std::vector<InfoText>& help = sMenu->infoTexts.Current();
+  if (helpIndex < int(help.size())) {
+    gui->Text(help[size_t(helpIndex)].title, 330, 116, 422, -1, 2);
+    gui->WrappedText(help[size_t(helpIndex)].body, 330, 146, 422, 454, 0);
+  }
+  gui->Text(GetText(kCornerText), 750, 545, 700, 20, 0x1a000200);
+  std::u16string version = Format(GetText(kVersionText), kVersion);
+  gui->Text(version.c_str(), 330, 548, 320, -1, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: the root of every screen. Its title, the ten main buttons
-// with their targets and the quit box.
+// with their targets, the help text of the button last hovered and the quit
+// box.
 
 #include "main/menu/menu_screen.hpp"
 
@@ -10,10 +11,12 @@ public:
   static constexpr int kQuitBox = 2;
 
   MainMenuScreen();
+  void OnEnter() override;
   void OnFrame() override;
 
   int helpIndex = 0;  // the help text of the button last hovered
 
 private:
   void ChooseButton(int bar);
+  void DrawHelp();
 };

@@ -23,9 +23,20 @@ public:
   RaceTrackScreen();
 };
 
-class RaceResultScreen : public StandInScreen {
+// The standings of the single-race series after its races, a page of 12
+// places at a time; it opens on the first page that holds a player.
+class RaceResultScreen : public MenuScreen {
 public:
+  static constexpr int kPages = 4, kPageRows = 12;
+
   RaceResultScreen();
+  void OnEnter() override;
+  void OnFrame() override;
+
+  int page = 0;  // 0 to 3
+
+private:
+  void DrawStandings() const;
 };
 
 class SingleRaceScreen : public StandInScreen {

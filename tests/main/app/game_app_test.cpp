@@ -72,15 +72,10 @@ struct Flow : testing::Test {
 TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   StartGameApp();
-<<<<<<< HEAD
   // "packfile.pak" is opened first: its files are found in the first slot
   // (35 of the application, the race, the menu's sprites and the cups, and
   // the menu's tables).
-  EXPECT_EQ(PackEntryCount(0), 35 + int(MakeMenuTableFiles().size()));
-=======
-  // "packfile.pak" is opened first: its files are found in the first slot.
-  EXPECT_EQ(PackEntryCount(0), 34);
->>>>>>> menu
+  EXPECT_EQ(PackEntryCount(0), 36 + int(MakeMenuTableFiles().size()));
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
   EXPECT_EQ(PackEntryCount(3), 0);

@@ -6,11 +6,8 @@
 #include "tools/content/font_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
-<<<<<<< HEAD
-#include "tools/content/menu_tables_content.hpp"
-=======
 #include "tools/content/menu_content.hpp"
->>>>>>> menu
+#include "tools/content/menu_tables_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/sprite_banks.hpp"

@@ -44,6 +44,10 @@ public:
   // frames until the race state runs (at most 200). The race, or null when
   // it did not start.
   Game* Start(int computers = 0);
+  // After a race was requested (by a menu screen): the player steered by
+  // the autopilot, then frames until the race state runs (at most 200).
+  // The race, or null when it did not start.
+  Game* Follow();
   // One frame as the player plays it: the training-run question answered,
   // and while the race waits for him, the confirm key pressed before every
   // 50th frame and released after it. The frame has `runTicks` steps while

@@ -394,9 +394,10 @@ TEST_F(MenuTest, MouseChoosesAMainButton)
     if (widget.kind == 4)
       back = &widget;
   ASSERT_NE(back, nullptr);
+  // Quick start's back button stands above its start button.
   EXPECT_EQ(back->x, 40);
-  EXPECT_EQ(back->y, 545);
-  harness->Click(56, 550);
+  EXPECT_EQ(back->y, 505);
+  harness->Click(56, 510);
   EXPECT_EQ(harness->Target(), 0);
 }
 
