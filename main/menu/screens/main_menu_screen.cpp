@@ -6,6 +6,7 @@
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 #include "main/menu/menu_panels.hpp"
+#include "main/menu/screens/screen_widgets.hpp"
 
 namespace {
 
@@ -100,6 +101,7 @@ void MainMenuScreen::OnFrame()
 void MainMenuScreen::DrawHelp()
 {
   MenuGui* gui = sMenu->gui;
+  DrawPanelBody(*gui, kHelpPanel);
   PanelItems items;
   AddFrame(items, kHelpPanel);
   DrawPanelItems(*gui, items);

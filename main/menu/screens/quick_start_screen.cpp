@@ -63,6 +63,7 @@ void QuickStartScreen::OnFrame()
     return;
   }
   const InfoText* help = kHelpText < int(sMenu->infoTexts.Current().size()) ? &sMenu->infoTexts.Current()[kHelpText] : nullptr;
+  DrawPanelBody(*gui, kPanel);
   if (help) {
     gui->Text(help->title, 330, 108, 422, -1, 2);
     gui->WrappedText(help->body, 330, 143, 422, 20, 0);

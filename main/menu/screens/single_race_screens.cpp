@@ -58,6 +58,7 @@ void RaceResultScreen::DrawStandings() const
 {
   MenuGui& gui = *sMenu->gui;
   const EventSeries& series = sMenu->singleSeries;
+  DrawPanelBody(gui, kStandingsPanel);
   PanelItems items;
   AddFrame(items, kStandingsPanel);
   const float left = kStandingsPanel.x0 + 12, right = kStandingsPanel.x1 - 12;
