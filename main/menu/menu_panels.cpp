@@ -87,13 +87,13 @@ void AddSegmentBar(PanelItems& items, const PanelRect& place, int value, int seg
   }
 }
 
-void DrawPanelItems(MenuGui& gui, const PanelItems& items)
+void DrawPanelItems(MenuGui& gui, const PanelItems& items, uint32_t textStyle)
 {
   for (const PanelItem& item : items) {
     const PanelRect& r = item.place;
     switch (item.kind) {
     case PanelItem::Text:
-      gui.Text(item.text.c_str(), r.x0, r.y0, r.x1 > r.x0 ? r.x1 - r.x0 : HUGE_VALF, -1, 0);
+      gui.Text(item.text.c_str(), r.x0, r.y0, r.x1 > r.x0 ? r.x1 - r.x0 : HUGE_VALF, -1, textStyle);
       break;
     case PanelItem::Sprite:
       gui.DrawSprite(item.sprite, r.x0, r.y0, 0xFFFFFFFF, r.x1 - r.x0, r.y1 - r.y0);

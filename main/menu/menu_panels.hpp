@@ -52,9 +52,10 @@ using PanelItems = std::vector<PanelItem>;
 constexpr int kPanelCellSprite = 87;
 constexpr uint32_t kPanelFrameColour = 0xDDCCCCCC;
 
-// Draws the pieces with the GUI's sprites and its plain text style, faded
-// with the menu's transition; a frame is four bars two units wide.
-void DrawPanelItems(MenuGui& gui, const PanelItems& items);
+// Draws the pieces with the GUI's sprites and text in the style (the plain
+// one unless given), faded with the menu's transition; a frame is four
+// bars two units wide.
+void DrawPanelItems(MenuGui& gui, const PanelItems& items, uint32_t textStyle = 0);
 
 // ---- building pieces
 

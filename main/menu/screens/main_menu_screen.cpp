@@ -101,16 +101,15 @@ void MainMenuScreen::OnFrame()
 void MainMenuScreen::DrawHelp()
 {
   MenuGui* gui = sMenu->gui;
-  DrawPanelBody(*gui, kHelpPanel);
   PanelItems items;
   AddFrame(items, kHelpPanel);
-  DrawPanelItems(*gui, items);
+  DrawPanelItems(*gui, items, kScreenTextStyle);
   const std::vector<InfoText>& help = sMenu->infoTexts.Current();
   if (helpIndex < int(help.size())) {
-    gui->Text(help[size_t(helpIndex)].title, 330, 116, 422, -1, 2);
-    gui->WrappedText(help[size_t(helpIndex)].body, 330, 146, 422, 454, 0);
+    gui->Text(help[size_t(helpIndex)].title, 330, 116, 422, -1, kScreenTextStyle | 2);
+    gui->WrappedText(help[size_t(helpIndex)].body, 330, 146, 422, 454, kScreenTextStyle);
   }
   gui->Text(GetText(kCornerText), 750, 545, 700, 20, 0x1a000200);
   std::u16string version = Format(GetText(kVersionText), kVersion);
-  gui->Text(version.c_str(), 330, 548, 320, -1, 0);
+  gui->Text(version.c_str(), 330, 548, 320, -1, kScreenTextStyle);
 }

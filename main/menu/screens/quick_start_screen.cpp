@@ -63,13 +63,12 @@ void QuickStartScreen::OnFrame()
     return;
   }
   const InfoText* help = kHelpText < int(sMenu->infoTexts.Current().size()) ? &sMenu->infoTexts.Current()[kHelpText] : nullptr;
-  DrawPanelBody(*gui, kPanel);
   if (help) {
-    gui->Text(help->title, 330, 108, 422, -1, 2);
-    gui->WrappedText(help->body, 330, 143, 422, 20, 0);
+    gui->Text(help->title, 330, 108, 422, -1, kScreenTextStyle | 2);
+    gui->WrappedText(help->body, 330, 143, 422, 20, kScreenTextStyle);
   }
   std::u16string line = Format(u"%s %d - %s", GetText(kPresetText), presetIndex + 1, GetText(DifficultyText(presetIndex)));
-  gui->Text(line.c_str(), 335, 167.83f, 260, -1, 2);
+  gui->Text(line.c_str(), 335, 167.83f, 260, -1, kScreenTextStyle | 2);
   if (Selector(*gui, presetIndex, sMenu->presetCount, 601, 174))
     sMenu->previewEase = 0;
   DrawPreset(sMenu->presets[presetIndex], *driver);
@@ -103,7 +102,7 @@ void QuickStartScreen::DrawPreset(const QuickStartPreset& preset, const DriverRe
   int flag = NationFlagSprite(driver.nation, sMenu->phase16);
   if (flag >= 0)
     AddSprite(items, flag, {534, 320, 630, 368});
-  AddText(items, 370, 316.21f, Format(u"%s %s", driver.firstName, driver.lastName), 520);
+  AddText(items, 370, 316.21f, Format(u"%s %s", driver.firstName, driver.lastName), 530);
   for (int k = 0; k < 4; k++) {
     float y = 20.0f * float(k);
     AddText(items, 520, 382.21f + y, GetText(kStatTexts + k), 608);
@@ -112,9 +111,9 @@ void QuickStartScreen::DrawPreset(const QuickStartPreset& preset, const DriverRe
     AddSegmentBar(items, {549, 480.21f + y, 715, 487.21f + y}, driver.talents.values[k], kTalentSegments);
     AddText(items, 726, 476.21f + y, Format(u"%02d", driver.talents.values[k]));
   }
-  DrawPanelItems(gui, items);
+  DrawPanelItems(gui, items, kScreenTextStyle);
   for (const auto& caption : captions)
-    gui.Text(GetText(caption.text), caption.x, 278.21f, 140, -1, 0x100);
+    gui.Text(GetText(caption.text), caption.x, 278.21f, 140, -1, kScreenTextStyle | 0x100);
   sMenu->DrawSkierPreview(&driver);
 }
 

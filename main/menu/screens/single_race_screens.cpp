@@ -58,7 +58,6 @@ void RaceResultScreen::DrawStandings() const
 {
   MenuGui& gui = *sMenu->gui;
   const EventSeries& series = sMenu->singleSeries;
-  DrawPanelBody(gui, kStandingsPanel);
   PanelItems items;
   AddFrame(items, kStandingsPanel);
   const float left = kStandingsPanel.x0 + 12, right = kStandingsPanel.x1 - 12;
@@ -73,7 +72,7 @@ void RaceResultScreen::DrawStandings() const
     AddText(items, left + 40, y, Format(u"%s %s", driver->firstName, driver->lastName), right - 70);
     AddText(items, right - 60, y, Format(u"%d", series.regularPoints[place]), right);
   }
-  DrawPanelItems(gui, items);
+  DrawPanelItems(gui, items, kScreenTextStyle);
 }
 SingleRaceScreen::SingleRaceScreen() = default;
 RaceTypeScreen::RaceTypeScreen() = default;
