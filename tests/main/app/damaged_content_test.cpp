@@ -391,9 +391,10 @@ TEST_P(DamagedContent, EndsWithAMessageOrGoesOn)
   if (c.keptAside)
     aside += std::string(".") + c.keptAside;
   EXPECT_EQ(ReadFileBytes(aside), save) << aside;
+  // Besides it only the menu's layout, which every menu exit writes.
   for (const fs::directory_entry& entry : fs::directory_iterator(f_.save.parent_path())) {
     std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "memcard.raw" || entry.path() == aside) << "left behind: " << name;
+    EXPECT_TRUE(name == "memcard.raw" || name == "layout.scl" || entry.path() == aside) << "left behind: " << name;
   }
 }
 

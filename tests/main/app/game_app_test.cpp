@@ -72,7 +72,7 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   StartGameApp();
   // "packfile.pak" is opened first: its files are found in the first slot.
-  EXPECT_EQ(PackEntryCount(0), 34);
+  EXPECT_EQ(PackEntryCount(0), 35);
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
   EXPECT_EQ(PackEntryCount(3), 0);
