@@ -119,6 +119,31 @@ TEST(MenuLifecycle, EveryExitSavesAndWritesWhatTheWidgetsStored)
   EXPECT_NE(harness.menu().gui, nullptr);
 }
 
+// ---- the game pad
+
+TEST(MenuPad, PadChoosesAMainButton)
+{
+  MenuHarness harness("menu_pad", 0, true);
+  // The stick pushed down is the hat's down; button 2 confirms.
+  harness.PadStick(1, 32767);
+  harness.Frame();
+  harness.PadStick(1, 0);
+  harness.Frame();
+  EXPECT_TRUE(sGameApp->input.IsLastDevice(GameInput::PadDevice)) << "the tick after the poll";
+  EXPECT_EQ(harness.gui().hoveredMain, 1);
+  harness.PadButton(2, true);
+  harness.Frame();
+  harness.PadButton(2, false);
+  EXPECT_EQ(harness.Target(), kTraining);
+  ASSERT_TRUE(harness.Settle());
+  EXPECT_EQ(harness.Current(), kTraining);
+  // Button 0 is the back button's.
+  harness.PadButton(0, true);
+  harness.Frame();
+  harness.PadButton(0, false);
+  EXPECT_EQ(harness.Target(), 0);
+}
+
 // ---- one harness for the tests that drive the menu
 
 // Counts its Enter and Leave calls.
