@@ -11,6 +11,7 @@
 #include "base/sys/input.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "main/app/game_app.hpp"
+#include "main/app/net_game_session.hpp"
 #include "main/app/table_widget.hpp"
 #include "main/app/text_table.hpp"
 #include "main/menu/gui/menu_bar.hpp"
@@ -189,6 +190,12 @@ constexpr float kBoxColumns[8] = {0, 25, 27, 29, 771, 773, 775, 800};
 constexpr float kBoxRows[8] = {0, 155, 157, 159, 366, 368, 370, 600};
 constexpr uint32_t kBoxRingColours[4] = {0xddcccccc, 0xeef3833c, 0xeef3833c, 0xee668188};
 
+// The network session measures its chat tags in the GUI's style 0xF000000.
+int ChatTagWidth(const char16_t* text)
+{
+  return sMenu && sMenu->gui ? int(sMenu->gui->FontForStyle(0xf000000)->GetTextWidth(text)) : 0;
+}
+
 }  // namespace
 
 MenuGui::~MenuGui()
@@ -238,6 +245,7 @@ void MenuGui::Init()
   focusIndex_ = 0;
   buttonHeld_[0] = buttonHeld_[1] = 0;
   bars_[0]->MorphOut();
+  NetGameSession::SetTextWidth(ChatTagWidth);
   sGameApp->LoadingProgress(2);
 }
 
@@ -285,6 +293,7 @@ void MenuGui::FreeBars()
 
 void MenuGui::Shutdown()
 {
+  NetGameSession::SetTextWidth(nullptr);
   sRelease(sprites_);
   for (TableWidget*& table : tables_)
     sDelete(table);
