@@ -1,5 +1,5 @@
 // The GUI's rules through the application's menu: the button kinds by
-// input mode and open box, the text styles and the printed length, the
+// input mode and open box, the text styles, the
 // main-button navigation over a disabled bar, the bars' fade delays and the
 // backdrop's wrap.
 #include "base/draw/font.hpp"
