@@ -729,4 +729,5 @@ void MenuGui::Tick(uint32_t time, int ms)
     bar->Advance(ms);
   }
   UpdateMusic();
+  NameKeyboardTick();
 }

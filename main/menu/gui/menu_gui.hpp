@@ -149,6 +149,30 @@ public:
   bool TextEntry(int element, char16_t* buffer, int size, float x, float y, float w, float h, int type,
                  float maxWidth);
 
+  // ---- the on-screen name keyboard
+  struct NameKeys {
+    bool open = false;
+    int row = 0;                 // 0 capitals, 1 small letters and the special cells
+    float offset[2] = {26, 26};  // the carousel's scroll within a cell
+    float velocity[2] = {};
+    float direction[2] = {1, 1};
+    int selected[2] = {};
+    char16_t name[12] = {};
+    bool glyphs = false;
+    char16_t* target = nullptr;
+    int targetSize = 0;
+  };
+  static constexpr int kNameLength = 11;
+  // Opens the keyboard on a copy of at most 11 characters of the buffer;
+  // the take writes at most `size` - 1 characters and a terminator back.
+  void StartNameEntry(char16_t* buffer, int size, bool firstName);
+  // The keyboard's frame: 0 while it is open, kNameTaken or kNameCancelled
+  // in the frame it closes.
+  static constexpr uint32_t kNameTaken = 1, kNameCancelled = 2;
+  uint32_t NameKeyboard();
+  void NameKeyboardTick();
+  NameKeys nameKeys;
+
   uint32_t MainButton(const char16_t* label, int element, bool disabled);
   uint32_t Button(int kind, const char16_t* label, float x, float y, bool fit, float w, float h, bool disabled);
   uint32_t FixedButton(int kind, const char16_t* label, float x, float y, float w, float h, bool disabled)

@@ -146,4 +146,39 @@ TEST_F(MenuWidgets, TextEntryTakesItsCharactersAndEndsWithConfirmOrCancel)
   type(kEnter, 30, 300);
 }
 
+// The keyboard's confirm (Enter) on the given cell of a row.
+uint32_t TakeCell(MenuHarness& harness, int row, int cell)
+{
+  MenuGui& gui = harness.gui();
+  gui.nameKeys.row = row;
+  gui.nameKeys.selected[row] = cell;
+  harness.Press(kEnter);
+  uint32_t answer = gui.NameKeyboard();
+  harness.Frame();
+  harness.Release(kEnter);
+  return answer;
+}
+
+TEST_F(MenuWidgets, NameKeyboardKeepsElevenCharactersAndTakesIntoTheCallersSize)
+{
+  char16_t longName[64] = u"Maximilianus Alexander";
+  gui().StartNameEntry(longName, 64, true);
+  EXPECT_EQ(std::u16string(gui().nameKeys.name), u"Maximilianu");
+  EXPECT_EQ(TakeCell(*harness, 1, 0), 0u) << "row 1, cell 0 deletes";
+  EXPECT_EQ(std::u16string(gui().nameKeys.name), u"Maximilian");
+  EXPECT_EQ(TakeCell(*harness, 1, 2), 0u) << "cell 2 switches to glyphs";
+  EXPECT_TRUE(gui().nameKeys.glyphs);
+
+  char16_t shortBuffer[4] = u"Al";
+  gui().StartNameEntry(shortBuffer, 4, true);
+  EXPECT_EQ(TakeCell(*harness, 0, 1), 0u);
+  EXPECT_EQ(std::u16string(gui().nameKeys.name), u"AlB");
+  EXPECT_EQ(TakeCell(*harness, 1, 3), 0u) << "a space";
+  EXPECT_EQ(std::u16string(gui().nameKeys.name), u"AlB ");
+  EXPECT_EQ(TakeCell(*harness, 1, 1), MenuGui::kNameTaken);
+  EXPECT_EQ(std::u16string(shortBuffer), u"AlB") << "three characters and the terminator";
+  EXPECT_FALSE(gui().nameKeys.open);
+  EXPECT_FALSE(gui().boxOpen);
+}
+
 }  // namespace
