@@ -702,6 +702,11 @@ void MenuGui::EndFrame()
   sprites_->Flush(true);
   typedKey = 0;
   NavigateMainButtons();
+  if (!tickerDrawn_) {
+    tickerFraction_ = 0;
+    tickerLine_ = 0;
+  }
+  tickerDrawn_ = false;
   mainButtonsDrawn = 0;
   const GameInput& input = sGameApp->input;
   if (!input.leftHeld && !input.actions[kConfirmAction].pressed)
@@ -730,4 +735,9 @@ void MenuGui::Tick(uint32_t time, int ms)
   }
   UpdateMusic();
   NameKeyboardTick();
+  tickerFraction_ += float(ms) * 0.00125f;
+  if (tickerFraction_ > 1) {
+    tickerFraction_ -= 1;
+    tickerLine_++;
+  }
 }

@@ -149,6 +149,24 @@ public:
   bool TextEntry(int element, char16_t* buffer, int size, float x, float y, float w, float h, int type,
                  float maxWidth);
 
+  // A value 0..maximum with - and + buttons, dragged by the pointer in
+  // whole percent (a reserve keeps it below 1 - reserve). 0x40 when it
+  // changed by more than 0.0005, 0x2 when the pointer moved it. A bar of no
+  // width does not move.
+  uint32_t PercentSlider(int element, float& value, float x, float y, float w, float h, bool noLabel,
+                         float reserve, float maximum, float step);
+  // An integer minimum..maximum (and at most limit above the old value when
+  // a limit is given) with - and + buttons and a pointer drag.
+  void NumberSpinner(int element, int& value, int maximum, float x, float y, float w, float h, bool noLabel,
+                     int minimum, int limit);
+  void CheckIcon(bool checked, float x, float y, bool pushFocus);
+  void CheckState(int mode, bool checked, float x, float y);
+  // The credits ticker: lines of at most 80 characters scrolling up, 28 in
+  // the window; longer lines are cut.
+  void ScrollingText(const char16_t* text);
+  // The name (or the current profile's) above a message box.
+  uint32_t ConfirmWithName(const char16_t* text, uint32_t flags, const char16_t* name);
+
   // ---- the on-screen name keyboard
   struct NameKeys {
     bool open = false;
@@ -276,6 +294,9 @@ private:
   int lastChanged_ = -1;
   int dragOwner_ = -1;  // the element dragged; kKnobDrag the knob
   std::u16string savedText_;
+  float tickerFraction_ = 0;
+  int tickerLine_ = 0;
+  bool tickerDrawn_ = false;
   bool editing_ = false;
 
   char trackPaths_[kMaxTracks][kMusicTrackPathSize] = {};

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -424,4 +426,123 @@ bool MenuGui::TextEntry(int element, char16_t* buffer, int size, float x, float 
     bars_[0]->MorphOut();
   }
   return true;
+}
+
+uint32_t MenuGui::PercentSlider(int element, float& value, float x, float y, float w, float h, bool noLabel,
+                                float reserve, float maximum, float step)
+{
+  const LayoutElement& e = Element(element, x, y, w, h);
+  const GameInput& input = sGameApp->input;
+  float before = value;
+  uint32_t result = 0;
+  PushFocusItem(e.y, 16, value > 0, value < 1, kFocusX, false);
+  if (!noLabel) {
+    char16_t label[32];
+    sSPrintFW(label, 32, u"%3.1f%%", value * 100);
+    Text(label, e.x + e.width + 160 + 60, e.y - 5, 60, -1, 0x202);
+  }
+  bool dragging = dragOwner_ == element;
+  uint32_t minus = Button(kMinusKind, nullptr, e.x + e.width + 14, e.y - 9, false, 32, 32, value <= 0);
+  uint32_t plus = Button(kPlusKind, nullptr, e.x + e.width + 49, e.y - 9, false, 32, 32,
+                         value >= maximum || value + reserve >= 1);
+  if (!dragging) {
+    RepeatStep(value, step, minus, -1, false);
+    RepeatStep(value, step, plus, 1, false);
+  }
+  if (HitTest(e.x, e.y, e.width, e.height, false) & kPressEdge)
+    dragOwner_ = element;
+  // A bar without width gives the pointer no place to move to.
+  if (dragOwner_ == element && input.leftHeld && e.width > 0) {
+    value = std::floor((float(input.mouseX) - e.x) / e.width * 100) * 0.01f;
+    if (reserve > 0)
+      value = std::min(value, 1 - reserve);
+    result |= kClicked;
+  }
+  value = std::clamp(value, 0.0f, maximum);
+  DrawBar(value, e.x, e.y, e.width, e.height, dragOwner_ == element ? -2 : -1);
+  if (std::fabs(value - before) > 0.0005f)
+    result |= 0x40;
+  return result;
+}
+
+void MenuGui::NumberSpinner(int element, int& value, int maximum, float x, float y, float w, float h,
+                            bool noLabel, int minimum, int limit)
+{
+  const LayoutElement& e = Element(element, x, y, w, h);
+  const GameInput& input = sGameApp->input;
+  int before = value;
+  int ceiling = limit > 0 ? std::min(maximum, before + limit) : maximum;
+  PushFocusItem(e.y, 16, value > 0, value < maximum, kFocusX, false);
+  if (!noLabel) {
+    char16_t label[16];
+    sSPrintFW(label, 16, u"%d", value);
+    Text(label, e.x + e.width + 110 + 42, e.y - 5, 42, -1, 0x202);
+  }
+  RepeatStepInt(value, -1, Button(kMinusKind, nullptr, e.x + e.width + 8, e.y - 9, false, 32, 32, value <= 0),
+                false);
+  RepeatStepInt(value, 1,
+                Button(kPlusKind, nullptr, e.x + e.width + 42, e.y - 9, false, 32, 32, value >= ceiling), false);
+  if (HitTest(e.x, e.y, e.width, e.height, false) & kPressEdge)
+    dragOwner_ = element;
+  // A bar without width gives the pointer no place to move to.
+  if (dragOwner_ == element && input.leftHeld && e.width > 0)
+    value = int(std::lround((float(input.mouseX) - e.x) / e.width * float(maximum)));
+  value = std::clamp(std::max(value, minimum), 0, ceiling);
+  SegmentBar(element, value, maximum, e.x, e.y, e.width, e.height);
+}
+
+void MenuGui::CheckIcon(bool checked, float x, float y, bool pushFocus)
+{
+  if (pushFocus)
+    PushFocusItem(y + 4, 16, false, false, kFocusX, false);
+  DrawSprite(checked ? 99 : 97, x, y, 0xffffffff, 24, 24);
+}
+
+void MenuGui::CheckState(int mode, bool checked, float x, float y)
+{
+  PushFocusItem(y + 5, 16, false, false, kFocusX, false);
+  DrawSprite(mode == 0 ? 100 : checked ? 98 : 96, x, y, 0xffffffff, 24, 24);
+}
+
+void MenuGui::ScrollingText(const char16_t* text)
+{
+  constexpr int kWindow = 28, kLineLength = 80;
+  tickerDrawn_ = true;
+  std::vector<std::u16string> lines(1);
+  for (const char16_t* c = text; *c; c++) {
+    if (*c == u'\n')
+      lines.emplace_back();
+    else if (*c != u'\r' && lines.back().size() < size_t(kLineLength))
+      lines.back() += *c;
+  }
+  int first = tickerLine_ - kWindow;
+  if (first >= int(lines.size())) {
+    tickerLine_ = 0;
+    return;
+  }
+  mFont* font = FontForStyle(0);
+  for (int k = 0; k < kWindow; k++) {
+    int line = first + k;
+    if (line < 0 || line >= int(lines.size()))
+      continue;
+    float alpha = k == 0 ? (1 - tickerFraction_) * 255 : k == kWindow - 1 ? tickerFraction_ * 255 : 255;
+    uint32_t colour = menu_->FadeColor(uint32_t(alpha) << 24 | 0xffffff, false, false);
+    font->Print(335, 120 + 16 * float(k) - 16 * tickerFraction_, lines[size_t(line)].c_str(), colour, -1, 0.2f);
+  }
+}
+
+uint32_t MenuGui::ConfirmWithName(const char16_t* text, uint32_t flags, const char16_t* name)
+{
+  if (menu_->Fading())
+    return 0;
+  char16_t line[128];
+  if (name) {
+    sSPrintFW(line, 128, u"%s", name);
+  } else if (const DriverProfile* profile = menu_->data.GetCurrentProfile()) {
+    sSPrintFW(line, 128, u"%s %s", profile->firstName, profile->lastName);
+  } else {
+    line[0] = 0;
+  }
+  Text(line, 50, 170, 300, 25, 0xf000005);
+  return MessageBox(text, flags | 0x80000);
 }

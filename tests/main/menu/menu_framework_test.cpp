@@ -10,7 +10,9 @@
 #include "main/menu/menu_screen.hpp"
 #include "main/menu/screen_layout.hpp"
 #include "main/menu/screen_registry.hpp"
+#include "main/menu/screens/career_hub_screens.hpp"
 #include "main/menu/screens/main_menu_screen.hpp"
+#include "tests/main/app/quick_race.hpp"
 #include "tests/main/menu/menu_harness.hpp"
 #include "tests/support/harness.hpp"
 
@@ -307,6 +309,18 @@ TEST_F(MenuTest, FadeColoursFollowTheTransitionTime)
     EXPECT_EQ(menu.FadeColorLinear(0x80402010), c.linear);
   }
   menu.transitionMs = 0;
+}
+
+TEST_F(MenuTest, WorkoutBlinkClearsItself100msAfterItsLastStamp)
+{
+  auto* workout = static_cast<CareerWorkoutScreen*>(harness->menu().Screen(29));
+  harness->Frame();
+  EXPECT_EQ(workout->blinkStamp, gRunNow) << "a clear flag follows the clock";
+  workout->blink = 1;
+  harness->Frame(9);
+  EXPECT_TRUE(workout->blink);
+  harness->Frame();
+  EXPECT_FALSE(workout->blink);
 }
 
 // ---- input

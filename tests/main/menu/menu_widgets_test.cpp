@@ -4,6 +4,8 @@
 #include "main/app/game_app.hpp"
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
+#include "main/menu/menu_screen.hpp"
+#include "main/menu/screen_layout.hpp"
 #include "tests/main/menu/menu_harness.hpp"
 #include "tests/support/harness.hpp"
 
@@ -144,6 +146,33 @@ TEST_F(MenuWidgets, TextEntryTakesItsCharactersAndEndsWithConfirmOrCancel)
     type('x', 30, 300);
   EXPECT_EQ(std::u16string(name).size(), size_t(11));
   type(kEnter, 30, 300);
+}
+
+TEST_F(MenuWidgets, SliderFollowsADragAndABarWithoutWidthKeepsItsValue)
+{
+  float value = 0.5f;
+  // Element 40: (500, 400) 200 x 12, clear of the main menu's bars; a
+  // press at a quarter of it.
+  harness->MoveMouse(550, 405);
+  harness->MouseButton(true);
+  harness->Frame();
+  uint32_t bits = gui().PercentSlider(40, value, 500, 400, 200, 12, true, 0, 1, 0.01f);
+  EXPECT_NEAR(value, 0.25f, 1e-5f);
+  EXPECT_EQ(bits, 0x42u);
+  // The layout gives the same element no width: the drag moves nothing.
+  harness->menu().layout->Element(harness->menu().Screen(0)->id, 40).width = 0;
+  harness->MoveMouse(650, 405);
+  harness->Frame();
+  bits = gui().PercentSlider(40, value, 500, 400, 200, 12, true, 0, 1, 0.01f);
+  EXPECT_NEAR(value, 0.25f, 1e-5f);
+  EXPECT_EQ(bits, 0u);
+  int number = 3;
+  harness->menu().layout->Element(harness->menu().Screen(0)->id, 41).width = 0;
+  harness->menu().layout->Element(harness->menu().Screen(0)->id, 41).active = 1;
+  gui().NumberSpinner(41, number, 10, 500, 400, 200, 12, true, 0, 0);
+  EXPECT_EQ(number, 3);
+  harness->MouseButton(false);
+  harness->Frame();
 }
 
 // The keyboard's confirm (Enter) on the given cell of a row.
