@@ -1,11 +1,15 @@
-// "layout.scl" is outside input: any file reads as a table or is refused
-// with the table left zeroed, never beyond its bytes and never fatally. The
+// "layout.scl" and the menu's heightmap are outside input: any layout file
+// reads as a table or is refused with the table left zeroed, any heightmap
+// builds a mountain or a flat one, never beyond the bytes and never
+// fatally. The
 // first input byte picks the form of the rest:
 //   0  the bytes are the whole file;
 //   1  pairs of (word index, value), 8 bytes each, patched into the file of
 //      a table with elements stored on the first and last screens;
-//   2  the same over the file of an empty table.
+//   2  the same over the file of an empty table;
+//   3  the bytes are the mountain's heightmap "gfx/menu/menu.raw".
 #include "fuzz/support/fuzz_support.hpp"
+#include "main/menu/gui/alpine_mountain.hpp"
 #include "main/menu/screen_layout.hpp"
 
 #include <cstdint>
@@ -48,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       if (word < bytes.size() / 4)
         std::memcpy(bytes.data() + size_t(word) * 4, &value, 4);
     }
+  } else if (data[0] == 3) {
+    sAlpineMountain mountain;
+    mountain.Build(data + 1, size - 1);
+    return 0;
   } else {
     return 0;
   }

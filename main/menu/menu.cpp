@@ -6,6 +6,7 @@
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
 #include "base/gfx/material.hpp"
+#include "base/gfx/texture.hpp"
 #include "base/sys/input.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "base/sys/system.hpp"
@@ -165,7 +166,9 @@ void Menu::Enter()
 void Menu::CreateBackgrounds()
 {
   mountain = sNEW(sAlpineMountain);
-  mountain->Init(gui->SpriteMaterial(kMountainSprite), gui->SpriteMaterial(kMountainSnowSprite)->GetTexture(0));
+  sTexture* snow = gui->SpriteMaterial(kMountainSnowSprite)->GetTexture(0);  // a reference of ours
+  mountain->Init(gui->SpriteMaterial(kMountainSprite), snow);
+  sRelease(snow);
   for (ScrollingBackdrop*& backdrop : backdrops)
     backdrop = sNEW(ScrollingBackdrop);
   backdrops[0]->Init(1024, 512, -2300, 400, 0);

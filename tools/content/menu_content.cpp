@@ -135,7 +135,7 @@ std::vector<uint8_t> MakeMenuHeightmap()
     float x, y, height, width;
   };
   // Places and widths in samples, heights of 0..1.
-  constexpr Peak kPeaks[] = {{128, 150, 1.0f, 34}, {70, 175, 0.55f, 30}, {190, 165, 0.62f, 28}, {128, 210, 0.3f, 60}};
+  constexpr Peak kPeaks[] = {{128, 150, 0.7f, 58}, {64, 178, 0.4f, 50}, {194, 168, 0.45f, 46}, {128, 215, 0.22f, 90}};
   std::vector<uint8_t> bytes(size_t(kSide) * kSide * 2);
   for (int y = 0; y < kSide; y++)
     for (int x = 0; x < kSide; x++) {
@@ -145,7 +145,7 @@ std::vector<uint8_t> MakeMenuHeightmap()
         h = std::max(h, p.height * std::exp(-(dx * dx + dy * dy)));
       }
       // Gullies down the slopes.
-      h *= 0.9f + 0.1f * std::sin(float(x) * 0.35f + std::sin(float(y) * 0.11f) * 3);
+      h *= 0.97f + 0.03f * std::sin(float(x) * 0.2f + std::sin(float(y) * 0.07f) * 3);
       auto sample = uint16_t(std::clamp(h, 0.0f, 1.0f) * 65535.0f);
       size_t at = (size_t(y) * kSide + size_t(x)) * 2;
       bytes[at] = uint8_t(sample);

@@ -16,6 +16,7 @@
 #include <string>
 
 class GameInput;
+struct LayoutElement;
 class Menu;
 class MenuBar;
 class TableWidget;
@@ -98,7 +99,98 @@ public:
   void Title(const char16_t* text);
   void PlayerHeader();
 
+  // Layout element `element` of the current screen: the rectangle on its
+  // first use, the stored one after.
+  LayoutElement& Element(int element, float x, float y, float w, float h);
+  void TextAt(int element, const char16_t* text, float x, float y, uint32_t style, float w, float h);
+  // Text at x + 5 with w - 5.
+  void InsetText(const char16_t* text, float x, float y, float w, float h, uint32_t style);
+  // Wrapped text in the element's rectangle at (x + 5, y - 10), w - 10.
+  void InsetWrappedText(int element, const char16_t* text, float x, float y, float w, float h, uint32_t style);
+  // A box of the content area (origin (330, 108)); during a transition it
+  // slides down by h x (t/450)^2.
+  void Panel(int element, float x, float y, float w, float h);
+  // The panels of a column 454 high with 18-pixel gaps, row i taking
+  // |weight i| percent of what the gaps leave; a negative weight keeps its
+  // place empty, a zero one is fatal.
+  void PanelRows(int count, const float* weights, int firstElement, float x, float w);
+  static void GetPanelRow(int count, const float* weights, int row, float& y, float& h);
+  // Masks the screen outside the rectangle.
+  void Frame(float x0, float y0, float x1, float y1);
+  // A three-piece bar; fillTo / fillFrom (0..1, -1 none) draw a part.
+  void DrawBarPart(int sprite, uint32_t colour, float x0, float y0, float x1, float y1, float fillTo, float fillFrom);
+  // Kind -1 grey and orange split at value, -2 the highlight bar, -3/-4
+  // split at value, 0 or more the grey part's sprite.
+  void DrawBar(float value, float x, float y, float w, float h, int kind);
+  void PercentBar(int element, float value, float x, float y, float w, float h, bool noLabel, float labelDx,
+                  float labelDy);
+  void SegmentBar(int element, int lit, int segments, float x, float y, float w, float h);
+  // The level (thresholds 1..count-1 reached) and the way to the next one;
+  // at the top level only its text. Equal thresholds count as reached.
+  void LevelBar(int element, int value, int count, const int* thresholds, float x, float y, float w, float h);
+
   // ---- widgets
+  // Draws nothing: the height a screen raises its back button by.
+  uint32_t ReservedButton() const { return 0; }
+  // The angle (radians) follows the pointer while the knob is dragged; at
+  // the knob's centre it keeps its value.
+  uint32_t Knob(float& angle, float x, float y, float w, float h);
+  // An index 0..count-1 (0..count with 0x20) stepped by its - and +
+  // buttons, wrapping at both ends; with nothing to choose it stays 0.
+  void Selector(int element, int& index, int count, float x, float y, uint32_t flags, float spacing = 10);
+  // Mode 0 disabled, 1 a button that toggles the byte, above 1 shown only.
+  void CheckBox(int mode, uint8_t& value, float x, float y);
+  // The - and + buttons' bits applied to a value: one step on a click, the
+  // per-tick step after 400 ms of holding.
+  void RepeatStep(float& value, float step, uint32_t bits, int direction, bool single);
+  void RepeatStepInt(int& value, int direction, uint32_t bits, bool autoClicks);
+  // Edits the buffer (of `size` characters) while it has the input; true
+  // when confirmed or cancelled (cancel restores the text).
+  bool TextEntry(int element, char16_t* buffer, int size, float x, float y, float w, float h, int type,
+                 float maxWidth);
+
+  // A value 0..maximum with - and + buttons, dragged by the pointer in
+  // whole percent (a reserve keeps it below 1 - reserve). 0x40 when it
+  // changed by more than 0.0005, 0x2 when the pointer moved it. A bar of no
+  // width does not move.
+  uint32_t PercentSlider(int element, float& value, float x, float y, float w, float h, bool noLabel,
+                         float reserve, float maximum, float step);
+  // An integer minimum..maximum (and at most limit above the old value when
+  // a limit is given) with - and + buttons and a pointer drag.
+  void NumberSpinner(int element, int& value, int maximum, float x, float y, float w, float h, bool noLabel,
+                     int minimum, int limit);
+  void CheckIcon(bool checked, float x, float y, bool pushFocus);
+  void CheckState(int mode, bool checked, float x, float y);
+  // The credits ticker: lines of at most 80 characters scrolling up, 28 in
+  // the window; longer lines are cut.
+  void ScrollingText(const char16_t* text);
+  // The name (or the current profile's) above a message box.
+  uint32_t ConfirmWithName(const char16_t* text, uint32_t flags, const char16_t* name);
+
+  // ---- the on-screen name keyboard
+  struct NameKeys {
+    bool open = false;
+    int row = 0;                 // 0 capitals, 1 small letters and the special cells
+    float offset[2] = {26, 26};  // the carousel's scroll within a cell
+    float velocity[2] = {};
+    float direction[2] = {1, 1};
+    int selected[2] = {};
+    char16_t name[12] = {};
+    bool glyphs = false;
+    char16_t* target = nullptr;
+    int targetSize = 0;
+  };
+  static constexpr int kNameLength = 11;
+  // Opens the keyboard on a copy of at most 11 characters of the buffer;
+  // the take writes at most `size` - 1 characters and a terminator back.
+  void StartNameEntry(char16_t* buffer, int size, bool firstName);
+  // The keyboard's frame: 0 while it is open, kNameTaken or kNameCancelled
+  // in the frame it closes.
+  static constexpr uint32_t kNameTaken = 1, kNameCancelled = 2;
+  uint32_t NameKeyboard();
+  void NameKeyboardTick();
+  NameKeys nameKeys;
+
   uint32_t MainButton(const char16_t* label, int element, bool disabled);
   uint32_t Button(int kind, const char16_t* label, float x, float y, bool fit, float w, float h, bool disabled);
   uint32_t FixedButton(int kind, const char16_t* label, float x, float y, float w, float h, bool disabled)
@@ -170,6 +262,8 @@ private:
   uint32_t ButtonKeyBits(int kind, bool hasBox) const;
   void DrawButton(int kind, float x, float y, float w, float h, uint32_t colour, bool hovered);
   void Report(const WidgetReport& report) const;
+  void PlayStepSound(int direction, float before, float after);
+  bool HoldRepeats(bool& repeat);
   void FreeTrack();
   void StartTrack(int track);
   void ShutdownSound();
@@ -190,6 +284,20 @@ private:
   int yesNo_ = 1;
   uint8_t blink_ = 0;
   uint8_t buttonHeld_[2] = {};  // this frame, the last
+
+  // Hold-to-repeat stepping.
+  float floatAccum_ = 0, floatStep_ = 0.01f;
+  bool floatRepeat_ = false;
+  int intAccum_ = 0, intStep_ = 0;
+  bool intRepeat_ = false;
+  uint32_t pressTime_ = 0;
+  int lastChanged_ = -1;
+  int dragOwner_ = -1;  // the element dragged; kKnobDrag the knob
+  std::u16string savedText_;
+  float tickerFraction_ = 0;
+  int tickerLine_ = 0;
+  bool tickerDrawn_ = false;
+  bool editing_ = false;
 
   char trackPaths_[kMaxTracks][kMusicTrackPathSize] = {};
   int trackCount_ = 0;

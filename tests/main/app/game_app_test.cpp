@@ -73,8 +73,8 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   StartGameApp();
   // "packfile.pak" is opened first: its files are found in the first slot
-  // (35 of the application, the race, the menu's sprites and the cups, and
-  // the menu's tables).
+  // (36 of the application, the race, the menu's sprites, its heightmap and
+  // the cups, and the menu's tables).
   EXPECT_EQ(PackEntryCount(0), 36 + int(MakeMenuTableFiles().size()));
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";

@@ -10,7 +10,9 @@
 #include "main/menu/menu_screen.hpp"
 #include "main/menu/screen_layout.hpp"
 #include "main/menu/screen_registry.hpp"
+#include "main/menu/screens/career_hub_screens.hpp"
 #include "main/menu/screens/main_menu_screen.hpp"
+#include "tests/main/app/quick_race.hpp"
 #include "tests/main/menu/menu_harness.hpp"
 #include "tests/support/harness.hpp"
 
@@ -117,6 +119,31 @@ TEST(MenuLifecycle, EveryExitSavesAndWritesWhatTheWidgetsStored)
   harness.Frame();
   ASSERT_TRUE(harness.Settle());
   EXPECT_NE(harness.menu().gui, nullptr);
+}
+
+// ---- the game pad
+
+TEST(MenuPad, PadChoosesAMainButton)
+{
+  MenuHarness harness("menu_pad", 0, true);
+  // The stick pushed down is the hat's down; button 2 confirms.
+  harness.PadStick(1, 32767);
+  harness.Frame();
+  harness.PadStick(1, 0);
+  harness.Frame();
+  EXPECT_TRUE(sGameApp->input.IsLastDevice(GameInput::PadDevice)) << "the tick after the poll";
+  EXPECT_EQ(harness.gui().hoveredMain, 1);
+  harness.PadButton(2, true);
+  harness.Frame();
+  harness.PadButton(2, false);
+  EXPECT_EQ(harness.Target(), kTraining);
+  ASSERT_TRUE(harness.Settle());
+  EXPECT_EQ(harness.Current(), kTraining);
+  // Button 0 is the back button's.
+  harness.PadButton(0, true);
+  harness.Frame();
+  harness.PadButton(0, false);
+  EXPECT_EQ(harness.Target(), 0);
 }
 
 // ---- one harness for the tests that drive the menu
@@ -282,6 +309,18 @@ TEST_F(MenuTest, FadeColoursFollowTheTransitionTime)
     EXPECT_EQ(menu.FadeColorLinear(0x80402010), c.linear);
   }
   menu.transitionMs = 0;
+}
+
+TEST_F(MenuTest, WorkoutBlinkClearsItself100msAfterItsLastStamp)
+{
+  auto* workout = static_cast<CareerWorkoutScreen*>(harness->menu().Screen(29));
+  harness->Frame();
+  EXPECT_EQ(workout->blinkStamp, gRunNow) << "a clear flag follows the clock";
+  workout->blink = 1;
+  harness->Frame(9);
+  EXPECT_TRUE(workout->blink);
+  harness->Frame();
+  EXPECT_FALSE(workout->blink);
 }
 
 // ---- input

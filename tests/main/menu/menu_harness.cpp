@@ -12,6 +12,7 @@
 #include "tests/main/app/quick_race.hpp"
 #include "platform/input.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/input_events.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -22,11 +23,15 @@ constexpr int kTickMs = 10;
 constexpr uint32_t kLeftButton = 0x1;
 }  // namespace
 
-MenuHarness::MenuHarness(const std::string& name, int screenSize) : folder_(TestTempDir(name))
+MenuHarness::MenuHarness(const std::string& name, int screenSize, bool pad) : folder_(TestTempDir(name))
 {
   // The mouse is read only while the window has the focus; a test's has
   // none.
   platform::ForceKeyboardFocus(1);
+  if (pad) {
+    StartVirtualJoysticks();
+    pad_ = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 16, 0));
+  }
   engine_ = std::make_unique<sEngineScope>(GameRunOptions(screenSize));
   MenuGui::SetObserver([this](const WidgetReport& report) { frameWidgets_.push_back(report); });
   StartGameApp();
@@ -39,7 +44,21 @@ MenuHarness::~MenuHarness()
 {
   MenuGui::SetObserver(nullptr);
   engine_.reset();
+  if (pad_) {
+    SDL_JoystickClose(pad_);
+    StopVirtualJoysticks();
+  }
   platform::ForceKeyboardFocus(-1);
+}
+
+void MenuHarness::PadButton(int button, bool down)
+{
+  SDL_JoystickSetVirtualButton(pad_, button, down ? 1 : 0);
+}
+
+void MenuHarness::PadStick(int axis, int value)
+{
+  SDL_JoystickSetVirtualAxis(pad_, axis, int16_t(value));
 }
 
 void MenuHarness::Frame(int count)

@@ -17,11 +17,14 @@
 #include <vector>
 
 class Menu;
+struct _SDL_Joystick;
 
 class MenuHarness {
 public:
-  // `screenSize` indexes the application's sizes (0 800x600, 1 1024x768).
-  explicit MenuHarness(const std::string& name, int screenSize = 0);
+  // `screenSize` indexes the application's sizes (0 800x600, 1 1024x768);
+  // with `pad` a virtual game pad (two axes, sixteen buttons) is attached
+  // before the application opens its input.
+  explicit MenuHarness(const std::string& name, int screenSize = 0, bool pad = false);
   ~MenuHarness();
   MenuHarness(const MenuHarness&) = delete;
   MenuHarness& operator=(const MenuHarness&) = delete;
@@ -45,6 +48,10 @@ public:
   void MouseButton(bool down);
   // A click: down for one frame, then up for one.
   void Click(float x, float y);
+  // The virtual pad's button, and its stick (axis 0 x, 1 y; -32768..32767,
+  // beyond about 20000 a hat direction).
+  void PadButton(int button, bool down);
+  void PadStick(int axis, int value);
 
   // ---- out
   Menu& menu() const;
@@ -70,4 +77,5 @@ private:
   std::vector<WidgetReport> frameWidgets_;
   std::vector<WidgetReport> widgets_;
   bool mouseDown_ = false;
+  _SDL_Joystick* pad_ = nullptr;
 };
