@@ -70,13 +70,6 @@ float RowTop(const PanelRect& panel, std::initializer_list<int> weights, int row
   return panel.y0 + (panel.y1 - panel.y0) * float(above) / 100.0f;
 }
 
-void AddPercentBar(PanelItems& items, const PanelRect& place, float fraction)
-{
-  fraction = std::clamp(fraction, 0.0f, 1.0f);
-  AddFrame(items, place);
-  AddSprite(items, kPanelCellSprite, {place.x0, place.y0, place.x0 + (place.x1 - place.x0) * fraction, place.y1});
-}
-
 void AddSegmentBar(PanelItems& items, const PanelRect& place, int value, int segments)
 {
   value = std::clamp(value, 0, segments);

@@ -76,8 +76,6 @@ void AddPicture(PanelItems& items, int sprite, float x, float y, float size);
 void AddFrame(PanelItems& items, const PanelRect& rect);
 // The top of row `row` of a panel split by per-cent weights.
 float RowTop(const PanelRect& panel, std::initializer_list<int> weights, int row);
-// A framed bar filled to the fraction (clamped to 0 to 1).
-void AddPercentBar(PanelItems& items, const PanelRect& place, float fraction);
 // `value` (clamped to 0 to `segments`) of `segments` cells across the place.
 void AddSegmentBar(PanelItems& items, const PanelRect& place, int value, int segments);
 

@@ -6,7 +6,7 @@
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 #include "main/menu/menu_panels.hpp"
-#include "main/menu/screens/screen_widgets.hpp"
+#include "main/menu/screens/screen_text.hpp"
 
 namespace {
 

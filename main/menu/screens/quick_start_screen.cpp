@@ -7,7 +7,7 @@
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 #include "main/menu/menu_panels.hpp"
-#include "main/menu/screens/screen_widgets.hpp"
+#include "main/menu/screens/screen_text.hpp"
 
 #include <algorithm>
 
@@ -20,6 +20,8 @@ constexpr int kGroupSprites = 452, kVenueSprites = 110, kDisciplineSprites = 455
 constexpr int kStartSample = 6, kResultScreen = 13, kQuickSeriesEvents = 2;
 constexpr int kStartKind = 6, kBackKind = 4, kStartText = 0, kBackText = 2;
 constexpr int kTalentSegments = 25;
+// Layout elements.
+constexpr int kPresetSelector = 6, kStatBars = 7, kTalentBars = 11;
 // The help panel and the three preset rows (10, 7, 20 and 63 per cent).
 constexpr PanelRect kPanel = {330, 100, 752, 554};
 constexpr std::initializer_list<int> kRows = {10, 7, 20, 63};
@@ -69,7 +71,9 @@ void QuickStartScreen::OnFrame()
   }
   std::u16string line = Format(u"%s %d - %s", GetText(kPresetText), presetIndex + 1, GetText(DifficultyText(presetIndex)));
   gui->Text(line.c_str(), 335, 167.83f, 260, -1, kScreenTextStyle | 2);
-  if (Selector(*gui, presetIndex, sMenu->presetCount, 601, 174))
+  int before = presetIndex;
+  gui->Selector(kPresetSelector, presetIndex, sMenu->presetCount, 601, 174, 4);
+  if (presetIndex != before)
     sMenu->previewEase = 0;
   DrawPreset(sMenu->presets[presetIndex], *driver);
   if (gui->FixedButton(kStartKind, GetText(kStartText), 40, 545, 32, 32, false) & MenuGui::kClicked)
@@ -106,12 +110,15 @@ void QuickStartScreen::DrawPreset(const QuickStartPreset& preset, const DriverRe
   for (int k = 0; k < 4; k++) {
     float y = 20.0f * float(k);
     AddText(items, 520, 382.21f + y, GetText(kStatTexts + k), 608);
-    AddPercentBar(items, {610, 385.21f + y, 685, 397.21f + y}, driver.athlete.values[k] * 0.01f);
     AddText(items, 520, 476.21f + y, GetText(kTalentTexts + k), 547);
-    AddSegmentBar(items, {549, 480.21f + y, 715, 487.21f + y}, driver.talents.values[k], kTalentSegments);
     AddText(items, 726, 476.21f + y, Format(u"%02d", driver.talents.values[k]));
   }
   DrawPanelItems(gui, items, kScreenTextStyle);
+  for (int k = 0; k < 4; k++) {
+    float y = 20.0f * float(k);
+    gui.PercentBar(kStatBars + k, driver.athlete.values[k] * 0.01f, 610, 385.21f + y, 75, 12, true, 0, 0);
+    gui.SegmentBar(kTalentBars + k, driver.talents.values[k], kTalentSegments, 549, 480.21f + y, 166, 7);
+  }
   for (const auto& caption : captions)
     gui.Text(GetText(caption.text), caption.x, 278.21f, 140, -1, kScreenTextStyle | 0x100);
   sMenu->DrawSkierPreview(&driver);

@@ -4,13 +4,13 @@
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 #include "main/menu/menu_panels.hpp"
-#include "main/menu/screens/screen_widgets.hpp"
+#include "main/menu/screens/screen_text.hpp"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kLeaveKind = 8, kLeaveText = 3;
+constexpr int kLeaveKind = 8, kLeaveText = 3, kPageSelector = 1;
 constexpr PanelRect kStandingsPanel = {330, 103, 752, 557};
 constexpr float kRowHeight = 35.3f, kFirstRow = 140;
 
@@ -47,7 +47,7 @@ void RaceResultScreen::OnFrame()
   gui->PlayerHeader();
   sMenu->singleSeries.ComputeStandings(0);
   DrawStandings();
-  Selector(*gui, page, kPages, 601, 565);
+  gui->Selector(kPageSelector, page, kPages, 601, 565, 0);
   if (gui->FixedButton(kLeaveKind, GetText(kLeaveText), 40, 545, 32, 32, false) & MenuGui::kClicked)
     sMenu->GotoScreen(0, false, true);
 }

@@ -14,6 +14,7 @@
 #include "tests/support/harness.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -22,6 +23,9 @@ constexpr int kSingleRace = 15, kQuickStart = 14, kResults = 13;
 // The centres of the first and third main bars, the corner buttons.
 constexpr float kBarX = 200, kQuickStartBarY = 120, kSingleRaceBarY = 220;
 constexpr float kCornerX = 56, kLowerY = 560;
+constexpr uint32_t kEscape = 27, kEnter = 10;
+// The middle of the message box's No button.
+constexpr float kNoX = 446, kNoY = 344;
 
 class Screens : public testing::Test {
 protected:
@@ -75,6 +79,41 @@ TEST_F(Screens, MainMenuShowsTheHelpOfTheBarLastHoveredAndDropsAPreparedRace)
   ASSERT_TRUE(harness->Settle());
   EXPECT_EQ(menu().singleSeries.count, -1) << "entering the main menu drops it";
   EXPECT_EQ(main.helpIndex, 39) << "the help survives the visit";
+}
+
+// Each bar chosen by the keys: its help while it has the focus, then its
+// screen (the last opens the quit box).
+TEST_F(Screens, MainMenuBarsLeadToTheirScreensWithTheirHelp)
+{
+  const struct {
+    int target, help;
+  } bars[] = {{14, 1}, {1, 0}, {15, 39}, {23, 2}, {60, 3}, {68, 4}, {69, 5}, {72, 6}, {78, 18}, {-1, 19}};
+  auto& main = static_cast<MainMenuScreen&>(*menu().Screen(0));
+  sGameApp->input.lastDevice = GameInput::KeyboardDevice;
+  for (int bar = 0; bar < int(std::size(bars)); bar++) {
+    SCOPED_TRACE(bar);
+    harness->gui().hoveredMain = bar;
+    harness->Frame();
+    EXPECT_EQ(main.helpIndex, bars[bar].help);
+    harness->Tap(kEnter);
+    if (bars[bar].target < 0) {
+      EXPECT_EQ(harness->ScreenState(0), MainMenuScreen::kQuitBox);
+      continue;
+    }
+    EXPECT_EQ(harness->Target(), bars[bar].target);
+    ASSERT_TRUE(harness->Settle());
+    menu().GotoScreen(0, false, false);
+    ASSERT_TRUE(harness->Settle());
+  }
+  // No closes the box and stays.
+  harness->Frame();
+  ASSERT_TRUE(harness->gui().boxOpen);
+  harness->Tap(kEscape);
+  harness->Frame();
+  EXPECT_TRUE(harness->gui().boxOpen) << "Escape keeps it open";
+  harness->Click(kNoX, kNoY);
+  EXPECT_EQ(harness->ScreenState(0), 0);
+  EXPECT_NE(harness->RequestedFlowState(), FS_OUTRO);
 }
 
 TEST_F(Screens, NationFlagsOfEveryNationAndNoneOutsideTheTable)
