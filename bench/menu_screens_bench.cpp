@@ -16,6 +16,9 @@ constexpr int kQuickStart = 14;
 
 void MenuFrameQuickStart(benchmark::State& state)
 {
+  // Headless, before the harness starts the engine.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   MenuHarness harness("bench_menu_quick_start", kLarge);
   harness.menu().GotoScreen(kQuickStart, false, false);
   harness.Settle();
@@ -39,12 +42,4 @@ BENCHMARK_CAPTURE(Budget, frame, 1.0 / 60)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();
