@@ -60,6 +60,11 @@ private:
   int markIndex_ = -1;
 };
 
+// Drops the reference of a std::unique_ptr that holds an object.
+struct sReleaseObject {
+  void operator()(sSimpleObject* object) const { object->Release(); }
+};
+
 // Release and null: nothing for null; else releases the object and nulls the
 // variable.
 template <class T>

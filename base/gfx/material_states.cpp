@@ -20,6 +20,11 @@ namespace {
 //  3  texture x vertex colour (sprites, fonts, plain blits; any mode not
 //     listed draws as 3)
 //  4  texture 0 x texture 1 x vertex colour (masked effect sprites)
+//  5  texture 0 x vertex colour x texture 1 x 2: a shading picture looked
+//     up by the first set, brightened by a detail picture of the second
+//     (the menu's mountain)
+//  11 the vertex colour in the texture's shape: its alpha x the vertex
+//     alpha (the menu's text-entry frames)
 //  21 texture + vertex colour: the picture lifted by the colour
 //  22 texture 0 x vertex colour + texture 1 x vertex colour: two taps of
 //     a blur, each weighted by the colour before they are summed, so that
@@ -54,6 +59,10 @@ const Shading kShadings[] = {
     {2, {kTexture}},
     {3, {kModulate}},
     {4, {kModulate, kModulateCurrent}},
+    {5,
+     {kModulate,
+      {TOP_MODULATE2X, ARG_TEXTURE, ARG_CURRENT, TOP_MODULATE, ARG_TEXTURE, ARG_CURRENT, true}}},
+    {11, {{TOP_SELECTARG1, ARG_DIFFUSE, ARG_TEXTURE, TOP_MODULATE, ARG_TEXTURE, ARG_DIFFUSE, true}}},
     {21, {{TOP_ADD, ARG_TEXTURE, ARG_DIFFUSE, TOP_MODULATE, ARG_TEXTURE, ARG_DIFFUSE, true}}},
     {22,
      {kModulate, {TOP_MULTIPLYADD, ARG_TEXTURE, ARG_DIFFUSE, TOP_MULTIPLYADD, ARG_TEXTURE, ARG_DIFFUSE, true}}},

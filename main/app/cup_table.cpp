@@ -13,33 +13,43 @@ bool InRange(int value, int low, int high)
   return value >= low && value <= high;
 }
 
-// One row's fields in column order; false when one is missing, of the
-// wrong kind or out of its range.
-bool ReadRow(TableRow& row, EventHeader& event)
+enum class RowFault { None, Kind, Range };
+
+// One row's fields in column order: a field missing or of the wrong kind,
+// or a value out of its range.
+RowFault ReadRow(TableRow& row, EventHeader& event)
 {
   int special = 0;
   bool read = row.String() && row.Int(event.league) && row.Int(event.discipline) && row.String() &&
               row.Int(event.venue) && row.Int(event.day) && row.Int(event.month) && row.Int(special);
   event.special = uint8_t(special);
   event.value = 0;
-  return read && InRange(event.league, 0, kLeagues - 1) && InRange(event.discipline, 0, kLeagueSeries - 1) &&
-         InRange(event.venue, 0, 17) && InRange(event.day, 1, 31) && InRange(event.month, 1, 12) &&
-         InRange(special, 0, 1);
+  if (!read)
+    return RowFault::Kind;
+  bool inRange = InRange(event.league, 0, kLeagues - 1) && InRange(event.discipline, 0, kLeagueSeries - 1) &&
+                 InRange(event.venue, 0, 17) && InRange(event.day, 1, 31) && InRange(event.month, 1, 12) &&
+                 InRange(special, 0, 1);
+  return inRange ? RowFault::None : RowFault::Range;
 }
 
 }  // namespace
 
-int ReadCupTable(TextTokenizer& tokens, CupTable& table)
+int ReadCupTable(TextTokenizer& tokens, CupTable& table, int* damaged)
 {
   EventHeader rows[kCupRecords];
   int taken = 0, refused = 0;
+  if (damaged)
+    *damaged = 0;
   tokens.SkipRecord();  // the header
   TableRow row(tokens);
   for (int number = 1; row.Begin(); number++) {
     EventHeader event{};
-    if (!ReadRow(row, event)) {
+    RowFault fault = ReadRow(row, event);
+    if (fault != RowFault::None) {
       sDPrintF("%s: row %d refused\n", kCupTableFile, number);
       refused++;
+      if (damaged && fault == RowFault::Kind)
+        ++*damaged;
     } else if (taken == kCupRecords) {
       sDPrintF("%s: row %d is beyond the %d events the calendar holds\n", kCupTableFile, number, kCupRecords);
       refused++;

@@ -25,5 +25,6 @@ struct CupTable {
 // Reads an opened cup table. A row with a field of the wrong kind or a
 // value outside its range is refused, and so is every row behind the
 // first 120 taken; each is named in the debug output. Returns the number
-// of rows refused.
-int ReadCupTable(TextTokenizer& tokens, CupTable& table);
+// of rows refused; `damaged` receives those among them with a field
+// missing or of the wrong kind.
+int ReadCupTable(TextTokenizer& tokens, CupTable& table, int* damaged = nullptr);

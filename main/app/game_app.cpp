@@ -32,6 +32,7 @@
 #include "main/app/text_table.hpp"
 #include "main/app/texture_puzzler.hpp"
 #include "main/app/time_table.hpp"
+#include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 #include "main/race/camera.hpp"
 #include "main/race/game.hpp"
@@ -93,6 +94,8 @@ constexpr FontInstance kFontInstances[] = {
     {AF_BOLD, AF_ARIAL_BOLD, 1.0625f, kFiltered, 0, false},
     {AF_PLANE, AF_ARIAL, 1.0f, kFiltered, 0, true},
     {AF_PLANE_BOLD, AF_ARIAL_BOLD, 1.0f, kFiltered, 0, true},
+    {AF_LABEL, AF_ARIAL, 0.9167f, kFiltered, 10, false},
+    {AF_LABEL_LIT, AF_ARIAL, 0.9167f, kFiltered, 20, false},
 };
 
 constexpr uint32_t kMenuFadeColour = 0xFFE1EDF9;
@@ -477,10 +480,21 @@ void GameApp::PaintState()
     sViewport menuView = view_;
     menuView.clearFlags = 0;
     menuView.zoomX = menuView.zoomY = 2.0f;
+    // Far enough for the menu's backdrops behind its mountain.
+    menuView.farPlane = menu_->backdropView.farPlane;
     sEng->BeginView(menuView);
     menu_->DrawBackground(1);
+    // The menu's 2D in a view of its own: it draws over the backdrops
+    // whatever the draw priorities of its fonts and sprites.
+    sEng->EndView();
+    sEng->BeginView(menuView);
     if (menu_->paintEnabled)
       menu_->Paint();
+    // The fade-out's overlay grows from clear at its start to opaque at
+    // its end: DrawFade's fading-in form counts 1 - t/450 down as the
+    // fade-out's time t rises.
+    if (transition_ == MT_FADING_OUT && menu_->gui)
+      menu_->gui->DrawFade(kMenuFadeColour, true);
     break;
   }
   case FS_IDLE:
@@ -522,21 +536,20 @@ void GameApp::OnPaint()
   int before = current_;
   if (current_ != requested_) {
     if (current_ == FS_MENU && requested_ == FS_RACE) {
-      // Leaving the menu for a race waits for the menu's fade-out (drawn in
-      // kMenuFadeColour by the menu).
+      // Leaving the menu for a race waits for the menu's fade-out, which
+      // runs without a screen swap.
       if (transition_ == MT_STEADY) {
         transition_ = MT_FADING_OUT;
-        menu_->BeginFadeOut();
+        menu_->StartLeaving();
       } else if (transition_ == MT_FADING_OUT && !menu_->fadingOut) {
         ChangeFlowState();
+        menu_->fadingIn = menu_->leaving = 0;
         transition_ = MT_STEADY;
       }
     } else {
       ChangeFlowState();
       if (current_ == FS_MENU && (transition_ == MT_STEADY || transition_ == MT_FADING_OUT)) {
-        if (menu_->targetScreen != menu_->currentScreen)
-          menu_->currentScreen = menu_->targetScreen;
-        menu_->BeginFadeIn();
+        menu_->ReturnToTarget();
         transition_ = MT_FADING_IN;
       }
     }
@@ -550,14 +563,20 @@ void GameApp::OnPaint()
   fontHandler_->Begin();
   sViewport first = view_;
   sTexture* target = nullptr;
-  if (current_ == FS_MENU)
+  if (current_ == FS_MENU) {
     first.zoomX = first.zoomY = 14.0f;
+    // Both background passes share the menu's far plane, so that their
+    // depths compare: the mountain stands before the backdrops.
+    first.farPlane = menu_->backdropView.farPlane;
+  }
   if (current_ == FS_RACE && game_->IsInitialised())
     first = PaintRacePrePass(target);
   if (sEng->BeginView(first, target)) {
     PaintState();
-    if (transition_ == MT_FADING_IN && !menu_->fadingIn)
+    if (transition_ == MT_FADING_IN && !menu_->fadingIn) {
       transition_ = MT_STEADY;
+      menu_->leaving = 0;
+    }
     if (current_ == FS_RACE) {
       sEng->EndView();
       game_->TweakPostFx();

@@ -45,7 +45,11 @@ enum AppFont : int {
   AF_BOLD = 9,        // bold at 1.0625
   AF_PLANE = 10,      // 3D text
   AF_PLANE_BOLD = 11,
-  AF_COUNT = 12,
+  // The menu's 0.9167 fonts of its bar labels: plain and highlighted (the
+  // menu's style bits 0x20 and 0x30; bits 0x10 take AF_LARGE).
+  AF_LABEL = 12,
+  AF_LABEL_LIT = 13,
+  AF_COUNT = 14,
 };
 
 enum FlowState : int { FS_RACE = 1, FS_MENU = 2, FS_IDLE = 3, FS_QUIT = 4, FS_INTRO = 5, FS_OUTRO = 6 };
@@ -106,6 +110,8 @@ public:
   ActionState actions{input.actions};
   int32_t language = -1;  // 0 German, 1 English; -1 not chosen
   uint8_t mouseCursor = 0;
+  // Set at the start; the menu's first track is then its start track.
+  uint8_t startSong = 1;
   // The usage bars and the profiler's overlay over each frame.
   uint8_t profilerDisplay = 0;
   // Drawn last in each frame's 2D, before the frame's sprites and texts are

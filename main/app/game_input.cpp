@@ -192,6 +192,24 @@ void GameInput::Tick(int elapsed)
     mouseCursor = lastDevice == MouseDevice && !inIntro;
 }
 
+void GameInput::ResetPad()
+{
+  for (InputFlags& button : pad)
+    button.pressed = button.held = button.repeat = 0;
+  padDeltaX = padDeltaY = 0;
+}
+
+void GameInput::ClearPadPresses()
+{
+  for (int button = 0; button < kPadButtons; button++)
+    ClearPadPress(button);
+}
+
+void GameInput::ClearPadPress(int button)
+{
+  pad[button].pressed = pad[button].repeat = 0;
+}
+
 int GameInput::LastNewPadButton(int count) const
 {
   int n = count < kPadButtons ? count : kPadButtons;

@@ -36,6 +36,12 @@ public:
   // pressed or held.
   bool CheckKeyboard();
   bool IsLastDevice(int kind) const { return lastDevice == kind; }
+  // The pad's held, pressed and repeat flags and its movement cleared.
+  void ResetPad();
+  // Every pad press and repeat consumed.
+  void ClearPadPresses();
+  void ClearPadPress(int button);
+  void ClearMouseClicks() { leftClick = rightClick = 0; }
   float PadAxisX() const { return padX; }
   float PadAxisY() const { return padY; }
   // The highest pad button below both `count` and 16 newly pressed in the

@@ -6,6 +6,7 @@
 #include "base/core/rounding.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "main/app/game_options.hpp"
+#include "main/app/music_list.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr char kMusicFolder[] = "sound/music/";
 constexpr int kFeedbackSample = 12;
 
 // The on flags of the volume block, by channel.
@@ -139,21 +139,7 @@ void sSoundWrapper::StopMusic()
 // every file system. A name too long for a path is skipped, not cut.
 void sSoundWrapper::ScanMusic()
 {
-  trackCount_ = 0;
-  DirEntry* list = ListDir(kMusicFolder);
-  if (!list)
-    return;
-  SortDirList(list, false);
-  for (const DirEntry* entry = list; entry->name[0] && trackCount_ < kMaxTracks; entry++) {
-    if (entry->dir || std::strcmp(entry->ext, "ogg") != 0)
-      continue;
-    if (sizeof kMusicFolder - 1 + std::strlen(entry->name) >= size_t(kPathSize))
-      continue;
-    std::strcpy(paths_[trackCount_], kMusicFolder);
-    std::strcat(paths_[trackCount_], entry->name);
-    trackCount_++;
-  }
-  sFreeMem(list);
+  trackCount_ = ListMusicTracks(nullptr, paths_, kMaxTracks);
 }
 
 void sSoundWrapper::LoadTrack(int index, const char* path)

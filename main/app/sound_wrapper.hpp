@@ -4,6 +4,7 @@
 // on flags, stepped by 0.1, written back into the volume block they came
 // from and handed to the sound engine as attenuations.
 
+#include "main/app/music_list.hpp"
 #include <cstdint>
 
 struct VolumeBlock;
@@ -22,7 +23,7 @@ class sSoundWrapper {
 public:
   enum Channel { Music = 0, Effects = 1, Commentary = 2 };
   static constexpr int kMaxTracks = 16;
-  static constexpr int kPathSize = 256;
+  static constexpr int kPathSize = kMusicTrackPathSize;
 
   // Race mode (menu false) reads the race entries of `settings`, menu mode
   // the menu entries; `owner` receives the levels. Loads the race's sound

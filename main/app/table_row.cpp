@@ -20,6 +20,16 @@ bool TableRow::Int(int& out)
   return true;
 }
 
+bool TableRow::Int(int& out, int low, int high)
+{
+  int value = 0;
+  if (!tokens_.GetInt(value) || value < low || value > high)
+    return false;
+  out = value;
+  tokens_.Next();
+  return true;
+}
+
 bool TableRow::Decimal(float& out)
 {
   if (!tokens_.GetDecimal(out))
@@ -31,6 +41,23 @@ bool TableRow::Decimal(float& out)
 bool TableRow::String()
 {
   if (tokens_.Kind() != TextTokenizer::kString)
+    return false;
+  tokens_.Next();
+  return true;
+}
+
+bool TableRow::String(char16_t* out, int size)
+{
+  if (!tokens_.GetString(out, size))
+    return false;
+  tokens_.Next();
+  return true;
+}
+
+bool TableRow::Skip()
+{
+  int kind = tokens_.Kind();
+  if (kind == TextTokenizer::kRecordEnd || kind == TextTokenizer::kEndOfText)
     return false;
   tokens_.Next();
   return true;

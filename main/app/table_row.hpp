@@ -18,6 +18,14 @@ public:
   bool Int(int& out);
   bool Decimal(float& out);
   bool String();
+  // An integer within low to high; false, keeping the token, when it is of
+  // another kind or outside the range.
+  bool Int(int& out, int low, int high);
+  // A string copied into a field of `size` characters, cut and always
+  // terminated.
+  bool String(char16_t* out, int size);
+  // A column whose value is not kept: any token but the record's end.
+  bool Skip();
   // Moves behind the record's separator; nothing more when the current
   // token is that separator or the end of the text.
   void End();

@@ -1,71 +1,246 @@
 #pragma once
-// Least form of the menu until the menu framework lands: the one front-end
-// object with the game data and the race setup, loaded and saved as the
-// menu does, and a menu that can be entered, left and quit. Its screens and
-// drawing come with the framework.
+// Menu: the one front-end object. It owns the game data (loaded once,
+// saved at every Exit), the race setup the screens fill, the registry of
+// 94 screens with the transition between them, the GUI and the menu's
+// backgrounds. The application creates it once, enters it whenever the
+// flow state becomes Menu and leaves it when the flow state changes. It
+// also holds the driver and game-data tables the screens read, the shared
+// panels and helpers.
 
 #include "base/gfx/viewport.hpp"
 #include "main/app/driver_record.hpp"
+#include "main/app/event_series.hpp"
 #include "main/app/game_data.hpp"
 #include "main/app/menu_records.hpp"
 #include "main/app/race_setup.hpp"
+#include "main/app/shop_catalog.hpp"
+#include "main/menu/career_tables.hpp"
+#include "main/menu/menu_drivers.hpp"
+#include "main/menu/menu_panels.hpp"
+#include "main/menu/menu_tables.hpp"
+#include "main/menu/screen_registry.hpp"
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+struct League;
+struct RaceEvent;
+
+class MenuGui;
+class MenuScreen;
+class ScreenLayout;
+class ScrollingBackdrop;
+class sAlpineMountain;
+class sSimpleObject;
 
 class Menu {
 public:
-  // The length of the menu's fades.
+  // The length of each half of a transition.
   static constexpr int kTransitionMs = 450;
+  // The transition time the application gives the fade-in after a race.
+  static constexpr int kReturnTotalMs = 4500;
   static constexpr int kCupDrivers = 12;
+  static constexpr int kFurtherDrivers = 12;
 
-  // Loads the save game (defaults when that fails), gives its language to
-  // the application and the text tables, and prepares the race setup. The
-  // application never has the screen layout read.
+  // Sets the global pointer, loads the save game (defaults when that
+  // fails), gives its language to the application and the text tables,
+  // prepares the race setup and the input and builds the 94 screens.
   explicit Menu(bool noLayoutRead);
-  // Exit, once more: the game data is saved at shutdown too.
+  // Exit once more (a second Exit only saves the game data again), then the
+  // screens are freed.
   ~Menu();
   Menu(const Menu&) = delete;
   Menu& operator=(const Menu&) = delete;
 
-  // Prepares the menu for display, with loading-screen steps.
+  // Prepares the menu for display, with loading-screen steps: the GUI, the
+  // backgrounds, the menu skier, the music.
   void Enter();
-  // Leaves the menu: saves the game data.
+  // Leaves the menu: frees what Enter made and saves the game data. Each
+  // step checks and clears its pointer, so Exit may run twice.
   void Exit();
-  void Tick(uint32_t time, int ms);
-  // The quit key of the menu key set (Escape by default) leaves the game
-  // through the outro.
-  void HandleInput(uint32_t key);
   void Paint();
+  void Tick(uint32_t time, int ms);
+  void HandleInput(uint32_t key);
+  // Layer 0 the mountain, layer 1 the two backdrops; others nothing.
   void DrawBackground(int layer);
-  // Starts the fade-out when the flow leaves the menu; fadingOut clears
-  // when it is done.
+  // The menu skier model; none when its file does not load.
+  void LoadMenuSkier();
+  // The layout table from the archives; a file that is absent or refused
+  // leaves it zeroed (a refused one with a message).
+  void ReadLayout(const char* name);
+  // The layout table into the user's data folder.
+  void WriteLayout(const char* name);
+
+  // ---- screens and transitions
+  // Makes `screen` (registry index 0..93; fatal outside) the target of a
+  // transition. Without keepBars the fade-out starts here and the bars
+  // slide out; with it the next Paint starts the fade-out.
+  void GotoScreen(int screen, bool keepBars, bool playSound);
+  // One tick of the transition: fade-out, the swap past 450 ms (old screen
+  // left before the new one is entered), fade-in.
+  void UpdateTransition(int ms);
   void BeginFadeOut();
-  // Starts the fade-in after the flow returned to the menu.
-  void BeginFadeIn();
-  // The driver of an id; an unknown id gives the fallback driver.
+  // A colour scaled by the transition: 1 - t/450, cubed unless linear; the
+  // alpha alone or all four channels.
+  uint32_t FadeColor(uint32_t colour, bool linear, bool allChannels) const;
+  // All four channels scaled linearly, in integers.
+  uint32_t FadeColorLinear(uint32_t colour) const;
+  bool Fading() const { return fadingOut || fadingIn; }
+  MenuScreen* Screen(int index) const { return screens[index]; }
+
+  // ---- the application's side of leaving and entering the menu
+  // The first paint after a race was requested: the bars slide out and the
+  // fade-out runs without a swap.
+  void StartLeaving();
+  // After Enter on the return from a race: the screen the race start
+  // chose becomes current and the fade-in starts.
+  void ReturnToTarget();
+
+  // ---- driver tables (menu_drivers.cpp)
+  void ReadComputerDrivers();
+  void ReadStandardDrivers();
+  // The driver of an id (never null); an id that names no driver gives the
+  // fallback record, named "Standardfahrer".
   DriverRecord* FindDriver(int id);
+  // Entry i of the drivers offered for selection: the standard drivers,
+  // then the player profiles; null past the end.
+  DriverRecord* GetSelectableDriver(int index);
+
+  // ---- game-data tables (menu_tables.cpp)
+  // The tables the constructor reads after the cups: drivers, shop, prize
+  // tables, quick-start presets.
+  void ReadTables();
+  // The tables of every Enter, freed by Exit: help texts, credits, wax
+  // types and the career tables.
+  void ReadEnterTables();
+  void FreeEnterTables();
+  // The cup table into the league system's calendar; a row with a column
+  // of the wrong kind is fatal, a row out of range is passed over.
+  void ReadCups();
+  void ReadShop();
+  void ReadCompetitionPrizes();
+  void ReadCupPrizes();
+  void ReadQuickStartPresets();
+  void ReadInfoTexts();
+  void ReadCredits();
+  void ReadWaxTypes();
+
+  // ---- shared panels (menu_helpers.cpp; their contents in menu_panels)
+  // The track panel of a discipline and venue; the venue becomes the
+  // current entry of the discipline's venue list. The selectors step both
+  // through StepTrackDiscipline and StepTrackVenue.
+  void DrawTrackPanel(int& discipline, int& venue);
+  // The weather and the wax mix of the wax panel, with its rating.
+  void DrawConditionsPanel(const Panel92& panel);
+  // The skier preview of a driver: nothing without one or without the
+  // menu's skier model; else its frame (posing and painting the skier
+  // needs the bone painter).
+  void DrawSkierPreview(const DriverRecord* driver);
+
+  // ---- shared helpers (menu_helpers.cpp)
+  // The mix's rating for its weather, 0 to 1.
+  float RateWaxForWeather(const WaxMix& mix) const;
+  // The level that points reach in the level table; 0 with no table.
+  int GetLevel(int value) const;
+  // Before every race start, after RaceSetup::Init: the options' detail
+  // words, their volumes and the race key set into the race setup.
+  void CopyOptionsToRace();
+  // The tables and texts of language 1 English, any other German; the
+  // race setup keeps the language.
+  void SetLanguage(int language);
+  // Whether the driver is among the 48 of a league's overall standings, a
+  // race event's results or a series' standings (regular, or with
+  // `special` its special event's); then `page` becomes his page of 12
+  // places. False, the page as it was, when he is not or there is no list.
+  // The page passed in must be 0 to 3.
+  static bool FindOverallStandingsPage(const League* league, int& page, int id);
+  static bool FindEventResultPage(const RaceEvent* event, int& page, int id);
+  static bool FindSeriesStandingsPage(const EventSeries* series, int& page, bool special, int id);
 
   GameData data;
   RaceSetup race;
   MenuKeys keys;
   TripleFlag triple;
   int32_t language = -1;  // 0 German, 1 English; -1 none chosen
+
+  uint8_t noLayoutRead = 1;
+  uint8_t layoutEditorOn = 0;  // nothing turns the layout editor on
+  uint8_t textDebug = 0;       // every text printed as W's
   uint8_t paintEnabled = 0;
-  uint8_t ready = 0;
-  uint8_t fadingOut = 0;
-  uint8_t fadingIn = 0;
+  uint8_t ready = 0;  // between the end of Enter and Exit
   uint8_t raceAborted = 0;  // the race was left by its pause box
   uint8_t raceQuit = 0;     // ... and the player chose to quit
   float raceBestTime = 0;   // the course's best time of the last race, ms
-  int transitionMs = 0;
+
+  MenuGui* gui = nullptr;
+  ScreenLayout* layout = nullptr;  // between Enter and Exit
+  sAlpineMountain* mountain = nullptr;
+  // The wide drifting band (ticked) and the full-screen sky.
+  ScrollingBackdrop* backdrops[2] = {};
+  MenuScreen* screens[kScreenCount] = {};
+
+  // The transition (registry indices; times in ms).
+  int previousScreen = 0;
   int currentScreen = 0;
   int targetScreen = 0;
+  uint8_t leaving = 0;  // the menu itself is left: no swap
+  uint8_t fadingOut = 0;
+  uint8_t fadingIn = 0;
+  uint8_t barsInPending = 0;
+  int transitionMs = 0;  // 0..450
+  int transitionTotalMs = 0;
+
+  uint32_t frameTime = 0;  // the platform time of the last paint
+  int phase16 = 0;         // the sixteenth of the current second
+  uint32_t lastKey = 0;    // the last key press, for one paint
+  uint8_t quitKeyPressed = 0;
+  uint8_t holdActive = 0;
+  int holdMs = 0;
+  int effectsVolume = 0;  // hundredths of a decibel, for the GUI's samples
+  int musicVolume = 0;    // 0..0xffff
+
+  // The skier preview's ease after it restarts.
+  float previewOffset[2] = {};
+  float previewEase = 0;
+  float previewScale = 1.0f;
+  int previewMs = 0;
+
+  // The single-race drivers (the application's cup drivers), their count
+  // (-1: none added yet) and the word beside it.
   DriverRecord cupDrivers[kCupDrivers];
   int cupDriverCount = 0;
-  sViewport view;
+  int cupDriverSpare = 0;
+  // The series of a single race or quick start (count -1: none prepared).
+  EventSeries singleSeries;
+
+  sViewport view;          // the menu's render view
+  sViewport backdropView;  // the view of the menu's 3D background
+  sSimpleObject* menuSkier = nullptr;
+
+  DriverRecord computerDrivers[kComputerDrivers];  // ids 100 to 399
+  int computerCount = 0;
+  DriverRecord standardDrivers[kStandardDrivers];  // ids 50 to 59
+  int standardCount = 0;
+  DriverRecord furtherDrivers[kFurtherDrivers];  // ids 400 to 1336, filled by the network lobby
+
+  ShopCatalog shop;
+  CompetitionPrizeTable competitionPrizes;
+  CupPrizeTable cupPrizes;
+  QuickStartPreset presets[kQuickStartPresets];
+  int presetCount = 0;
+  LanguagePair<InfoText> infoTexts;  // positions 0 to 45
+  std::u16string credits[2];         // German, English
+  std::vector<WaxType> waxTypes;
+  CareerTables careerTables;
 
 private:
-  DriverRecord fallback_;
+  void TickPreviewEase(int ms);
+  void CreateBackgrounds();
+  void SwapToTarget();
+  void StartBarsFadeOut();
+
+  DriverProfile fallback_;
 };
 
 extern Menu* sMenu;

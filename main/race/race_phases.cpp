@@ -455,7 +455,7 @@ void Game::ResetRun()
   msSinceDisqualified = 0;
   physicsRace.humanDriver = IsHuman();
   physics->PlaceAtStart();
-  ComputeSkierTuning(*driver, nullptr);
+  ComputeSkierTuning(*driver, &sMenu->shop);
   camera->Reset();
   effect->Reset();
   gameEffect->Reset();

@@ -6,6 +6,8 @@
 #include "tests/support/harness.hpp"
 #include "tools/content/text_tables.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -63,6 +65,31 @@ TEST(TextSource, TheWordingFileParsesAndKeepsItsRules)
     // A text that takes arguments says so in its role, so that a translator
     // keeps the conversions and their order.
     EXPECT_EQ(!conversions.empty(), e.role.rfind("format", 0) == 0) << e.role;
+  }
+}
+
+// The texts the menu screens use as formats, with the kinds of the
+// arguments they pass in order (f a float, d an int, s a string).
+TEST(TextSource, TheMenuScreensFormatsTakeTheArgumentsTheyArePassed)
+{
+  const struct {
+    int id;
+    const char* kinds;
+  } formats[] = {
+      {17, "f"},  // the main menu's version line
+  };
+  std::vector<TextSourceEntry> entries = Wording();
+  for (const auto& format : formats) {
+    SCOPED_TRACE(format.id);
+    auto entry = std::find_if(entries.begin(), entries.end(), [&](const TextSourceEntry& e) { return e.id == format.id; });
+    ASSERT_NE(entry, entries.end());
+    for (const std::u16string* text : {&entry->english, &entry->german}) {
+      std::string kinds;
+      for (char c : FormatConversions(*text))
+        if (std::isalpha(static_cast<unsigned char>(c)))
+          kinds.push_back(c);
+      EXPECT_EQ(kinds, format.kinds);
+    }
   }
 }
 

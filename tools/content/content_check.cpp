@@ -1,10 +1,12 @@
 #include "tools/content/content_check.hpp"
 
+#include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/animation_script.hpp"
+#include "base/draw/sprite_handler.hpp"
 #include "base/sys/music_stream.hpp"
 #include "base/sys/sound_bank.hpp"
 #include "base/sys/sound_engine.hpp"
@@ -16,6 +18,10 @@
 #include "main/app/text_table.hpp"
 #include "main/app/text_tokenizer.hpp"
 #include "main/app/time_table.hpp"
+#include "main/menu/career_tables.hpp"
+#include "main/menu/menu_drivers.hpp"
+#include "main/menu/menu_tables.hpp"
+#include "main/menu/gui/alpine_mountain.hpp"
 #include "main/race/landscape.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/race_levels.hpp"
@@ -148,6 +154,203 @@ bool CheckCupTable(const uint8_t* data, size_t size)
   return true;
 }
 
+// ---- the menu's tables, each read by its reader (which is fatal for a
+// table it refuses) and held to what the menu's screens ask of it
+
+TextTokenizer& Tokens(TextTokenizer& tokens, const uint8_t* data, size_t size)
+{
+  tokens.OpenBytes(data, size);
+  return tokens;
+}
+
+bool CheckComputerDrivers(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  auto drivers = std::make_unique<DriverRecord[]>(kComputerDrivers);
+  int count = 0;
+  ReadComputerDriverTable(Tokens(tokens, data, size), drivers.get(), count);
+  return count == kComputerDrivers;
+}
+
+bool CheckStandardDrivers(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  DriverRecord drivers[kStandardDrivers];
+  int count = 0;
+  ReadStandardDriverTable(Tokens(tokens, data, size), drivers, count);
+  return count == kStandardDrivers;
+}
+
+using HeldSprites = std::unique_ptr<sSpriteHandler, sReleaseObject>;
+
+// The shop's sprite set and picture list from the archives; null when the
+// set is missing or of another class. A broker must exist.
+HeldSprites LoadShopSprites()
+{
+  sSimpleObject* set = sBrokerInstance->LoadFile(kShopSpriteFile);
+  if (set && set->GetClass() == sClassCode::SpriteHandler)
+    return HeldSprites(static_cast<sSpriteHandler*>(set));
+  sRelease(set);
+  return nullptr;
+}
+
+std::string LoadShopPictureList()
+{
+  int size = 0;
+  void* data = LoadPackFile(kShopPictureListFile, &size);
+  std::string list = data ? std::string(static_cast<const char*>(data), size_t(size)) : std::string();
+  sFreeMem(data);
+  return list;
+}
+
+// Every line names a sprite of the set, and the set holds no more.
+bool CheckShopPictureList(const uint8_t* data, size_t size)
+{
+  LevelBroker broker;
+  HeldSprites sprites = LoadShopSprites();
+  if (!sprites)
+    return false;
+  ShopPictures pictures(*sprites, reinterpret_cast<const char*>(data), size);
+  return sprites->SpriteCount() == int(std::count(data, data + size, uint8_t('\n')));
+}
+
+int ShopCategoryOf(const std::string& name)
+{
+  for (int category = 0; category < SC_COUNT; category++)
+    if (name == kShopFiles[category])
+      return category;
+  return -1;
+}
+
+// A category's table reads into its block with every picture found, and
+// holds at least two articles (several shop pages offer all but the last).
+bool CheckShopTable(int category, const uint8_t* data, size_t size)
+{
+  LevelBroker broker;
+  HeldSprites sprites = LoadShopSprites();
+  if (!sprites)
+    return false;
+  std::string list = LoadShopPictureList();
+  ShopPictures pictures(*sprites, list.data(), list.size());
+  auto shop = std::make_unique<ShopCatalog>();
+  TextTokenizer tokens;
+  ReadShopTable(Tokens(tokens, data, size), *shop, category, category < kPricedShopFiles, pictures);
+  return shop->Count(category) >= 2;
+}
+
+// Every place of every league wins a prize.
+bool CheckCompetitionPrizes(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  CompetitionPrizeTable table;
+  ReadCompetitionPrizeTable(Tokens(tokens, data, size), table);
+  for (const auto& league : table.entries)
+    for (const CompetitionPrize& prize : league)
+      if (prize.money <= 0 || prize.points <= 0)
+        return false;
+  return true;
+}
+
+// Each league's overall ranking (cup 0) and series ranking (cup 1) pay
+// their three places.
+bool CheckCupPrizes(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  CupPrizeTable table;
+  ReadCupPrizeTable(Tokens(tokens, data, size), table);
+  for (const auto& tier : table.entries)
+    for (int cup = 0; cup < 2; cup++)
+      for (const CupPrize& prize : tier[cup])
+        if (prize.money <= 0 || prize.points <= 0)
+          return false;
+  return true;
+}
+
+bool CheckQuickStartPresets(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  QuickStartPreset presets[kQuickStartPresets];
+  return ReadQuickStartPresetTable(Tokens(tokens, data, size), presets, kStandardDrivers) == kQuickStartPresets;
+}
+
+// Every help text has a title and a body in both languages.
+bool CheckInfoTexts(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  LanguagePair<InfoText> texts;
+  ReadInfoTextTable(Tokens(tokens, data, size), texts);
+  for (int language : {0, 1})
+    for (const InfoText& text : texts.Table(language))
+      if (!text.title[0] || !text.body[0])
+        return false;
+  return true;
+}
+
+bool CheckWaxTypes(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  std::vector<WaxType> types;
+  ReadWaxTypeTable(Tokens(tokens, data, size), types);
+  return true;
+}
+
+// Record n of each league's block lies in that league: the screens start
+// their lists at its first record.
+template <class Record>
+bool LeagueBlocks(const std::vector<Record>& table, int perLeague)
+{
+  for (size_t n = 1; n < table.size(); n++)
+    if (table[n].league != int(n - 1) / perLeague + 1)
+      return false;
+  return table.size() == size_t(1 + 3 * perLeague);
+}
+
+bool CheckTrainers(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  LanguagePair<CareerTrainer> trainers;
+  ReadTrainerTable(Tokens(tokens, data, size), trainers);
+  return LeagueBlocks(trainers.Table(0), 8);
+}
+
+bool CheckSponsors(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  LanguagePair<CareerSponsor> sponsors;
+  ReadSponsorTable(Tokens(tokens, data, size), sponsors);
+  return LeagueBlocks(sponsors.Table(0), 5);
+}
+
+bool CheckIncidents(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  LanguagePair<CareerIncident> incidents;
+  ReadIncidentTable(Tokens(tokens, data, size), incidents);
+  return !incidents.Table(0).empty();
+}
+
+bool CheckOffers(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  LanguagePair<MoneyOffer> offers;
+  ReadOfferTable(Tokens(tokens, data, size), offers);
+  return !offers.Table(0).empty();
+}
+
+bool CheckLevels(const uint8_t* data, size_t size)
+{
+  TextTokenizer tokens;
+  std::vector<LevelRecord> levels;
+  ReadLevelTable(Tokens(tokens, data, size), levels);
+  return true;
+}
+
+// A whole UTF-16 text (the credits).
+bool CheckUnicodeText(const uint8_t* data, size_t size)
+{
+  return size > 2 && size % 2 == 0 && data[0] == 0xFF && data[1] == 0xFE;
+}
+
 // A level file reads with the race's landscape, and each course the level
 // table names for it has the gates the physics needs.
 bool CheckLevelFile(const std::string& name, const uint8_t* data, size_t size)
@@ -201,6 +404,13 @@ bool CheckTextureRegions(const uint8_t* data, size_t size)
   return puzzler.ParseRegions(data, size, "gamedata/shop/texturkoordinaten_u.txt");
 }
 
+// The menu's mountain reads whole from it.
+bool CheckMenuHeightmap(const uint8_t* data, size_t size)
+{
+  sAlpineMountain mountain;
+  return mountain.Build(data, size) && size == sAlpineMountain::kHeightmapBytes;
+}
+
 struct Reader {
   const char* suffix;
   bool (*check)(const uint8_t* data, size_t size);
@@ -218,6 +428,22 @@ const Reader kReaders[] = {
     {"gfx/skier/animations.txt", CheckAnimationScript},
     {"gfx/skier/animations_menu.txt", CheckAnimationScript},
     {kAudienceScript, CheckAnimationScript},
+    {kComputerDriverFile, CheckComputerDrivers},
+    {kStandardDriverFile, CheckStandardDrivers},
+    {kShopPictureListFile, CheckShopPictureList},
+    {kCompetitionPrizeFile, CheckCompetitionPrizes},
+    {kCupPrizeFile, CheckCupPrizes},
+    {kQuickStartPresetFile, CheckQuickStartPresets},
+    {kInfoTextFile, CheckInfoTexts},
+    {kCreditsFiles[0], CheckUnicodeText},
+    {kCreditsFiles[1], CheckUnicodeText},
+    {kWaxTypeFile, CheckWaxTypes},
+    {kTrainerFile, CheckTrainers},
+    {kSponsorFile, CheckSponsors},
+    {kIncidentFile, CheckIncidents},
+    {kOfferFile, CheckOffers},
+    {kLevelFile, CheckLevels},
+    {"gfx/menu/menu.raw", CheckMenuHeightmap},
     {".txt", CheckDataTable},
 };
 
@@ -239,6 +465,8 @@ bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
     return CheckUnicodeFont(data, size);
   if (EndsWith(name, ".mnt"))
     return CheckLevelFile(name, data, size);
+  if (int category = ShopCategoryOf(name); category >= 0)
+    return CheckShopTable(category, data, size);
   for (const Reader& reader : kReaders)
     if (EndsWith(name, reader.suffix))
       return reader.check(data, size);

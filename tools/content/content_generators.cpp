@@ -7,7 +7,9 @@
 #include "tools/content/fx_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/menu_tables_content.hpp"
 #include "tools/content/picture_content.hpp"
+#include "tools/content/menu_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/skeleton_content.hpp"
 #include "tools/content/sound_content.hpp"
@@ -82,6 +84,12 @@ void MakeSpriteBankFiles(ContentOutput& out)
     out.Add(ContentArchive::Packfile, kSpriteBanks[i].name, banks[size_t(i)]);
 }
 
+void MakeMenuFiles(ContentOutput& out)
+{
+  for (const NamedBank& file : MenuFiles())
+    out.Add(ContentArchive::Packfile, file.name, file.bytes);
+}
+
 void MakeFontFiles(ContentOutput& out)
 {
   LevelBroker broker;
@@ -102,9 +110,11 @@ const ContentGenerator kContentGenerators[] = {
     {"time table and cups", MakeLeagueTables},
     {"sprite banks", MakeSpriteBankFiles},
     {"fonts", MakeFontFiles},
+    {"menu tables", MakeMenuTables},
     {"race model and sprite banks", MakeRaceBankFiles},
     {"effect banks", MakeFxBankFiles},
     {"skier scripts and texture regions", MakeSkierTexts},
     {"race levels", MakeRaceLevels},
+    {"menu heightmap", MakeMenuFiles},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);

@@ -14,6 +14,7 @@
 #include "main/app/table_widget.hpp"
 #include "tools/content/content_fonts.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/menu_content.hpp"
 #include "tools/content/picture_shapes.hpp"
 
 #include <algorithm>
@@ -73,21 +74,20 @@ sBitmap* SolidTile(int width, int height, uint32_t colour)
   return bitmap;
 }
 
-sBitmap* LabelledTile(const std::string& label)
+void PaintLabel(sBitmap* picture, const std::string& label, const LabelStyle& style)
 {
   PinContentFonts();
-  sBitmap* tile = NewPicture(kTileSide, kTileSide);
-  uint32_t colour = TileColour(label);
+  int width = picture->width, height = picture->height;
   sGdiPainter painter;
   painter.Init();
-  painter.BeginBitmap(tile);
-  painter.FillRect(0xFF202020, 0, 0, kTileSide, kTileSide);
-  painter.FillRect(colour, 2, 2, kTileSide - 2, kTileSide - 2);
+  painter.BeginBitmap(picture);
+  painter.FillRect(style.frame, 0, 0, width, height);
+  painter.FillRect(style.fill, 2, 2, width - 2, height - 2);
   sGdiFont font;
   sCopyString(font.face, "DejaVu Sans", sizeof font.face);
-  font.height = 8;
+  font.height = style.fontHeight;
   painter.CreateFont(&font);
-  painter.SetFont(0xFFFFFFFF, &font);
+  painter.SetFont(style.text, &font);
   // The label's words one to a line.
   std::vector<std::string> lines;
   size_t start = 0;
@@ -98,15 +98,21 @@ sBitmap* LabelledTile(const std::string& label)
       break;
     start = space + 1;
   }
-  int height = painter.GetFontHeight();
-  int top = (kTileSide - height * int(lines.size())) / 2;
+  int lineHeight = painter.GetFontHeight();
+  int top = (height - lineHeight * int(lines.size())) / 2;
   for (size_t i = 0; i < lines.size(); i++) {
-    sIRect row{0, top + int(i) * height, kTileSide, top + int(i + 1) * height};
+    sIRect row{0, top + int(i) * lineHeight, width, top + int(i + 1) * lineHeight};
     painter.DrawTextAligned(row, 0, lines[i].c_str());
   }
   painter.ReleaseFont(&font);
   painter.EndBitmap();
   painter.Exit();
+}
+
+sBitmap* LabelledTile(const std::string& label)
+{
+  sBitmap* tile = NewPicture(kTileSide, kTileSide);
+  PaintLabel(tile, label, {.frame = 0xFF202020, .fill = TileColour(label), .text = 0xFFFFFFFF, .fontHeight = 8});
   return tile;
 }
 
@@ -202,6 +208,7 @@ const SpriteBankName kSpriteBanks[] = {
     {"gfx/mainsprite_pch.fin", 4},
     {"gfx/tablesprite_pch.fin", TS_COUNT},
     {"gfx/game/effectsprite_pch.fin", 14},
+    {"gfx/demo_menusprite_pcl.fin", kMenuSprites},
 };
 const int kSpriteBankCount = sCountOf(kSpriteBanks);
 
@@ -233,6 +240,8 @@ std::vector<std::vector<uint8_t>> MakeSpriteBanks()
   effects.push_back(ChunkPicture());
   effects.push_back(SmokePicture());
   banks.push_back(WriteSpriteBank(effects));
+
+  banks.push_back(WriteSpriteBank(MakeMenuSpritePictures()));
   return banks;
 }
 

@@ -22,6 +22,13 @@ sBitmap* NewPicture(int width, int height);
 // A 32x32 tile of a colour picked from the label, with a frame and the
 // label drawn in its middle.
 sBitmap* LabelledTile(const std::string& label);
+// A picture framed 2 pixels wide, filled, with the label's words one to a
+// line in its middle.
+struct LabelStyle {
+  uint32_t frame, fill, text;
+  int fontHeight;
+};
+void PaintLabel(sBitmap* picture, const std::string& label, const LabelStyle& style);
 // One flat colour.
 sBitmap* SolidTile(int width, int height, uint32_t colour);
 // The mouse cursor: a white arrow with a black outline, its tip at (0, 0).

@@ -111,6 +111,9 @@ TEST_F(MaterialDraw, ShadingModes)
       {"an unknown mode draws as 3", 7, 0, kVertex, 0x804020},
       {"4: texture x texture x vertex", 4, kGrey, kVertex, 0x402010},
       {"4 without texture 1: as 3", 4, 0, kVertex, 0x804020},
+      {"5: texture x vertex x texture x 2", 5, kGrey, kVertex, 0x804020},
+      {"5 without texture 1: as 3", 5, 0, kVertex, 0x804020},
+      {"11: the vertex colour, opaque here", 11, 0, 0xFF30C060, 0x30C060},
       {"21: texture + vertex", 21, 0, kVertex, 0xFFFFC0},
       // Each tap weighted before the sum: red 0.5 + 0.25 does not saturate.
       {"22: texture x vertex + texture x vertex", 22, kGrey, kVertex, 0xBF8060},
@@ -194,6 +197,14 @@ TEST_F(MaterialDraw, BlendWords)
     sMaterial* m = Make(2, kPlain | c.blend);
     EXPECT_TRUE(NearColour(Draw(m), c.expected, 2)) << std::hex << c.blend << ": " << Pixel(16, 16);
   }
+}
+
+// Mode 11 draws the vertex colour through the texture's alpha: blended,
+// half of it over the background.
+TEST_F(MaterialDraw, TextEntryFrameTakesTheTexturesAlpha)
+{
+  sMaterial* m = Make(11, kPlain | 0x1);
+  EXPECT_TRUE(NearColour(Draw(m, 0xFF30C060), 0x288070, 2)) << std::hex << Pixel(16, 16);
 }
 
 TEST_F(MaterialDraw, BlendWordsOfTheTargetsAlpha)

@@ -240,8 +240,10 @@ const Case kCases[] = {
     {"TimeTableUnreadable", MakeEntryUnreadable, "gamedata/timetable_u.txt", Ends::Fatal,
      "Datei gamedata/timetable_u.txt konnte nicht gefunden werden"},
     {"TimeTableCutToHalf", CutEntryToHalf, "gamedata/timetable_u.txt", Ends::Fatal, "(gamedata/timetable_u.txt)"},
-    {"CupTableUnreadable", MakeEntryUnreadable, "gamedata/alpin_cups_u.txt", Ends::GoesOn, kMenuReached},
-    {"CupTableCutToHalf", CutEntryToHalf, "gamedata/alpin_cups_u.txt", Ends::GoesOn, kMenuReached},
+    {"CupTableUnreadable", MakeEntryUnreadable, "gamedata/alpin_cups_u.txt", Ends::Fatal,
+     "Datei gamedata/alpin_cups_u.txt konnte nicht gefunden werden!!!"},
+    {"CupTableCutToHalf", CutEntryToHalf, "gamedata/alpin_cups_u.txt", Ends::Fatal,
+     "Probleme beim Lesen der Cuppresets!"},
     {"SoundBankUnreadable", MakeEntryUnreadable, "sound/demo_gamesound_pch.snd", Ends::GoesOn, kMenuReached},
     {"SoundBankCutToHalf", CutEntryToHalf, "sound/demo_gamesound_pch.snd", Ends::GoesOn, kMenuReached},
     {"IntroPictureUnreadable", MakeEntryUnreadable, "gfx/main/zub_intro_pch.raw", Ends::Fatal,
@@ -391,9 +393,10 @@ TEST_P(DamagedContent, EndsWithAMessageOrGoesOn)
   if (c.keptAside)
     aside += std::string(".") + c.keptAside;
   EXPECT_EQ(ReadFileBytes(aside), save) << aside;
+  // Besides it only the menu's layout, which every menu exit writes.
   for (const fs::directory_entry& entry : fs::directory_iterator(f_.save.parent_path())) {
     std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "memcard.raw" || entry.path() == aside) << "left behind: " << name;
+    EXPECT_TRUE(name == "memcard.raw" || name == "layout.scl" || entry.path() == aside) << "left behind: " << name;
   }
 }
 

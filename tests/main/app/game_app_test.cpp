@@ -13,6 +13,7 @@
 #include "main/app/intro_sequence.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/save_game.hpp"
+#include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 #include "main/race/game.hpp"
 #include "platform/clock.hpp"
@@ -21,6 +22,7 @@
 #include "tests/main/app/game_archives.hpp"
 #include "tests/main/app/quick_race.hpp"
 #include "tests/support/harness.hpp"
+#include "tools/content/menu_tables_content.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,8 +72,10 @@ struct Flow : testing::Test {
 TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   StartGameApp();
-  // "packfile.pak" is opened first: its files are found in the first slot.
-  EXPECT_EQ(PackEntryCount(0), 37);
+  // "packfile.pak" is opened first: its files are found in the first slot
+  // (37 of the application, the race, the menu's sprites, its heightmap and
+  // the cups, and the menu's tables).
+  EXPECT_EQ(PackEntryCount(0), 37 + int(MakeMenuTableFiles().size()));
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
   EXPECT_EQ(PackEntryCount(3), 0);
@@ -128,7 +132,9 @@ TEST_F(Flow, MenuWaitsForItsFadeBeforeTheRaceAndFadesInAfterIt)
   sGameApp->OnPaint();
   EXPECT_EQ(sGameApp->CurrentState(), FS_MENU) << "the fade-out runs first";
   EXPECT_EQ(sGameApp->Transition(), MT_FADING_OUT);
-  EXPECT_EQ(sGameApp->GetMenu()->transitionMs, Menu::kTransitionMs);
+  // The fade-out counts up from 0 and swaps no screen.
+  EXPECT_EQ(sGameApp->GetMenu()->transitionMs, 0);
+  EXPECT_TRUE(sGameApp->GetMenu()->leaving);
   for (int i = 0; i < 40; i++)
     Frame();
   EXPECT_EQ(sGameApp->CurrentState(), FS_MENU);
@@ -185,7 +191,12 @@ TEST_F(Flow, QuitKeyLeavesThroughTheOutroAndClosesTheWindow)
   StartGameApp();
   sGameApp->RequestFlowState(FS_MENU);
   sGameApp->OnPaint();
+  // Escape opens the quit box, Enter answers it with Yes.
   sGameApp->OnKey(27);
+  sGameApp->OnPaint();
+  sGameApp->OnPaint();
+  sGameApp->OnKey(10);
+  sGameApp->OnPaint();
   sGameApp->OnPaint();
   ASSERT_EQ(sGameApp->CurrentState(), FS_OUTRO);
   EXPECT_TRUE(fs::exists(DataFile("memcard.raw"))) << "leaving the menu saved the game";
@@ -340,10 +351,11 @@ TEST_F(Flow, ExitToleratesAStartThatNeverFinished)
 
 // The whole game through the engine's own start-up, message loop and
 // shutdown, on the test's content: start, intro, menu, the quit key, the
-// outro, quit. The clock moves 3 ms at every reading and presses the quit
-// key once the menu stands.
+// outro, quit. The clock moves 3 ms at every reading, presses the quit key
+// once the menu stands and answers its quit box with Enter (Yes).
 std::vector<int> gVisited;
 bool gQuitKeySent = false;
+bool gYesSent = false;
 
 uint32_t ScriptedClock()
 {
@@ -356,6 +368,9 @@ uint32_t ScriptedClock()
   if (state == FS_MENU && sGameApp->Transition() == MT_STEADY && !gQuitKeySent) {
     sPlatform.keyQueue[sPlatform.keyCount++] = 27;
     gQuitKeySent = true;
+  } else if (state == FS_MENU && gQuitKeySent && !gYesSent && sMenu->gui && sMenu->gui->messageBoxOpen) {
+    sPlatform.keyQueue[sPlatform.keyCount++] = 10;
+    gYesSent = true;
   }
   return gRunNow;
 }
@@ -373,6 +388,7 @@ TEST(Game, StartsThroughTheIntroAndTheMenuAndQuits)
 
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(gQuitKeySent);
+  EXPECT_TRUE(gYesSent);
   // Quitting ends the run state, so the last state is seen after the run.
   EXPECT_EQ(gVisited, (std::vector<int>{FS_IDLE, FS_INTRO, FS_MENU, FS_OUTRO}));
   EXPECT_EQ(sGameApp->CurrentState(), FS_QUIT);

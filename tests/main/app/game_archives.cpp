@@ -2,10 +2,13 @@
 
 #include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
+#include "main/app/cup_table.hpp"
 #include "tools/content/font_content.hpp"
 #include "tools/content/fx_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/menu_content.hpp"
+#include "tools/content/menu_tables_content.hpp"
 #include "tools/content/race_banks.hpp"
 #include "tools/content/skeleton_content.hpp"
 #include "tools/content/sound_content.hpp"
@@ -59,6 +62,7 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
       {"gamedata/demo_ingame_englisch.txt", TextTable("EN")},
       {"gamedata/demo_ingame_deutsch.txt", TextTable("DE")},
       {"gamedata/timetable_u.txt", MakeTimeTable()},
+      {kCupTableFile, MakeCupTable()},
       {"sound/demo_gamesound_pch.snd", MakeGameSoundBank()},
       {"gamedata/shop/texturkoordinaten_u.txt", MakeTextureRegions()},
   };
@@ -74,6 +78,8 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
     files.push_back({bank.name, std::move(bank.bytes)});
   for (NamedBank& file : MakeFxFiles())
     files.push_back({file.name, std::move(file.bytes)});
+  for (NamedBank& file : MenuFiles())
+    files.push_back({file.name, std::move(file.bytes)});
   {
     LevelBroker broker;
     for (int i = 0; i < kBitmapFontCount; i++)
@@ -82,6 +88,8 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   std::vector<std::vector<uint8_t>> spriteBanks = MakeSpriteBanks();
   for (int i = 0; i < kSpriteBankCount; i++)
     files.push_back({kSpriteBanks[i].name, std::move(spriteBanks[size_t(i)])});
+  for (MenuTableFile& table : MakeMenuTableFiles())
+    files.push_back({table.first, std::move(table.second)});
   for (const char* picture : pictures)
     files.push_back({picture, std::vector<uint8_t>(Listed(changes.unshowable, picture) ? 1000 : 0xA0000, 0x40)});
 
@@ -96,6 +104,21 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   levels.Save((folder + "/levels.pak").c_str());
   for (const char* empty : {"balance.pak", "speech.pak"})
     sPackWriter().Save((folder + "/" + empty).c_str());
+}
+
+void WriteMenuArchive(const std::string& path,
+                      const std::vector<std::pair<std::string, std::vector<uint8_t>>>& replaced)
+{
+  std::vector<MenuTableFile> files = MakeMenuTableFiles();
+  files.emplace_back(kCupTableFile, MakeCupTable());
+  for (const auto& [name, bytes] : replaced)
+    for (MenuTableFile& file : files)
+      if (file.first == name)
+        file.second = bytes;
+  sPackWriter archive;
+  for (const MenuTableFile& file : files)
+    archive.Add(file.first.c_str(), file.second.data(), file.second.size(), sPackStorage::Stored);
+  archive.Save(path.c_str());
 }
 
 GameFolder::GameFolder(const std::string& path, const ArchiveChanges& changes) : folder(path)

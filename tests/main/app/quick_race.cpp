@@ -72,11 +72,17 @@ Game* QuickRace::Start(int computers, const std::function<void(RaceSetup&)>& adj
   race.starters = int(drivers_.size());
   for (size_t i = 0; i < drivers_.size(); i++)
     race.startOrder[i] = &drivers_[i];
-  race.autopilot = 1;
-  confirm_ = uint32_t(race.raceKeys.keys[7]);
   if (adjust)
     adjust(race);
   sGameApp->RequestFlowState(FS_RACE);
+  return Follow();
+}
+
+Game* QuickRace::Follow()
+{
+  RaceSetup& race = sGameApp->GetMenu()->race;
+  race.autopilot = 1;
+  confirm_ = uint32_t(race.raceKeys.keys[7]);
   for (int i = 0; i < kStartFrames && sGameApp->CurrentState() != FS_RACE; i++)
     frame_(1);
   game = sGameApp->CurrentState() == FS_RACE && sGameApp->GetGame()->IsInitialised() ? sGameApp->GetGame() : nullptr;

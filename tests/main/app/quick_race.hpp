@@ -43,8 +43,13 @@ public:
   // (id 1) and `computers` computer starters (ids 101 on, starting after
   // him), all of middle talents, the player steered by the autopilot; then
   // frames until the race state runs (at most 200). `adjust`, when given,
-  // changes the race setup last. The race, or null when it did not start.
+  // changes the race setup before the request. The race, or null when it
+  // did not start.
   Game* Start(int computers = 0, const std::function<void(RaceSetup&)>& adjust = {});
+  // After a race was requested (by a menu screen): the player steered by
+  // the autopilot, then frames until the race state runs (at most 200).
+  // The race, or null when it did not start.
+  Game* Follow();
   // One frame as the player plays it: the training-run question answered,
   // and while the race waits for him, the confirm key pressed before every
   // 50th frame and released after it. The frame has `runTicks` steps while

@@ -1,0 +1,115 @@
+#include "main/menu/screens/main_menu_screen.hpp"
+
+#include "base/core/random.hpp"
+#include "main/app/game_app.hpp"
+#include "main/app/text_table.hpp"
+#include "main/menu/gui/menu_gui.hpp"
+#include "main/menu/menu.hpp"
+#include "main/menu/menu_panels.hpp"
+#include "main/menu/screens/screen_text.hpp"
+
+namespace {
+
+// The ten main buttons, top to bottom: label, the screen a click goes to
+// (-1: the quit box) and the help text shown while hovered.
+struct MainButtonRow {
+  int label;
+  int target;
+  int help;
+};
+constexpr MainButtonRow kMainButtons[] = {
+    {110, 14, 1},   // quick start
+    {109, 1, 0},    // training
+    {111, 15, 39},  // single race
+    {112, 23, 2},   // career
+    {113, 60, 3},   // player profiles
+    {114, 68, 4},   // statistics
+    {115, 69, 5},   // records
+    {116, 72, 6},   // options
+    {117, 78, 18},  // network
+    {118, -1, 19},  // quit
+};
+constexpr int kSingleRaceBar = 2;
+constexpr PanelRect kHelpPanel = {322, 100, 760, 554};
+constexpr int kTitleText = 120, kQuitText = 99, kSeriesName = 739;
+// The line at the bottom right and the version line beside the corner
+// button (a format of one number).
+constexpr int kCornerText = 850, kVersionText = 17;
+constexpr float kVersion = 1.0f;
+constexpr uint32_t kQuitYes = 0x4, kQuitNo = 0x8;
+// Entry 10 of the active key bindings (after the device word): the pad
+// button that asks to quit.
+constexpr int kQuitPadButton = 9;
+
+}  // namespace
+
+MainMenuScreen::MainMenuScreen() = default;
+
+void MainMenuScreen::OnEnter()
+{
+  MenuScreen::OnEnter();
+  sSetRandomSeed(sMenu->frameTime);
+  sMenu->gui->PlayTrack(0);
+  // Coming back here always drops a prepared single race.
+  sMenu->singleSeries.Init(nullptr, 0, kSeriesName);
+  sMenu->singleSeries.count = -1;
+}
+
+void MainMenuScreen::ChooseButton(int bar)
+{
+  const MainButtonRow& row = kMainButtons[bar];
+  if (row.target < 0) {
+    state = kQuitBox;
+    return;
+  }
+  if (bar == kSingleRaceBar) {
+    sMenu->cupDriverCount = -1;
+    sMenu->cupDriverSpare = 0;
+  }
+  sMenu->GotoScreen(row.target, false, true);
+}
+
+void MainMenuScreen::OnFrame()
+{
+  MenuGui* gui = sMenu->gui;
+  gui->SetScreen(id);
+  gui->Title(GetText(kTitleText));
+  if (state == kQuitBox) {
+    uint32_t answer = gui->MessageBox(GetText(kQuitText), kQuitYes | kQuitNo);
+    if (answer & kQuitYes)
+      sGameApp->RequestFlowState(FS_OUTRO);
+    else if (answer & kQuitNo)
+      state = 0;
+  }
+  for (int bar = 0; bar < int(std::size(kMainButtons)); bar++) {
+    uint32_t bits = gui->MainButton(GetText(kMainButtons[bar].label), 0, false);
+    if (bits & MenuGui::kOver)
+      helpIndex = kMainButtons[bar].help;
+    if (bits & MenuGui::kClicked)
+      ChooseButton(bar);
+  }
+  DrawHelp();
+  const GameInput& input = sGameApp->input;
+  const KeyBindings* keys = input.bindings;
+  bool padQuit = keys && input.LastNewPadButton(GameInput::kPadButtons) == keys->pad[kQuitPadButton];
+  if (padQuit || sMenu->quitKeyPressed) {
+    sMenu->quitKeyPressed = 0;
+    state = kQuitBox;
+  }
+}
+
+void MainMenuScreen::DrawHelp()
+{
+  MenuGui* gui = sMenu->gui;
+  PanelItems items;
+  AddFrame(items, kHelpPanel);
+  DrawPanelItems(*gui, items, kScreenTextStyle);
+  const std::vector<InfoText>& help = sMenu->infoTexts.Current();
+  if (helpIndex < int(help.size())) {
+    gui->Text(help[size_t(helpIndex)].title, 330, 116, 422, -1, kScreenTextStyle | 2);
+    gui->WrappedText(help[size_t(helpIndex)].body, 330, 146, 422, 454, kScreenTextStyle);
+  }
+  gui->Text(GetText(kCornerText), 750, 545, 700, 20, 0x1a000200);
+  std::u16string version = Format(GetText(kVersionText), kVersion);
+  gui->Text(version.c_str(), 330, 548, 320, -1, kScreenTextStyle);
+}
