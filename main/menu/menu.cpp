@@ -214,6 +214,7 @@ void Menu::Exit()
     sDPrintF("DEBUG ::: menu on exit done\n");
   }
   sRelease(menuSkier);
+  // TODO(menu data): the tables read by Enter are freed here.
   if (ready)
     sSound->FreeAllSamples();
   ready = 0;

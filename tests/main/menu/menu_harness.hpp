@@ -72,6 +72,14 @@ public:
   void SaveBmp(const std::string& path);
 
 private:
+  // A folder of this process's own (ctest runs the tests of a program in
+  // parallel processes), removed at the end.
+  struct ScratchFolder {
+    explicit ScratchFolder(const std::string& name);
+    ~ScratchFolder();
+    std::string path;
+  };
+  ScratchFolder scratch_;
   GameFolder folder_;
   std::unique_ptr<sEngineScope> engine_;
   std::vector<WidgetReport> frameWidgets_;
