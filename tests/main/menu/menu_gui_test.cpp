@@ -25,11 +25,13 @@ struct BlankScreen : StandInScreen {
   void OnFrame() override { sMenu->gui->SetScreen(id); }
 };
 
-class MenuGuiTest : public testing::Test {
+constexpr char kGuiFolder[] = "menu_gui";
+
+class MenuGuiTest : public MenuSuite<kGuiFolder> {
 protected:
   static void SetUpTestSuite()
   {
-    harness = new MenuHarness("menu_gui");
+    MenuSuite::SetUpTestSuite();
     Menu& menu = harness->menu();
     mainMenu = menu.screens[0];
     blank = new BlankScreen;
@@ -40,8 +42,7 @@ protected:
   {
     harness->menu().screens[0] = mainMenu;
     delete blank;
-    delete harness;
-    harness = nullptr;
+    MenuSuite::TearDownTestSuite();
   }
   void SetUp() override
   {
@@ -50,13 +51,9 @@ protected:
     harness->Frame();
   }
   MenuGui& gui() { return harness->gui(); }
-  static MenuHarness* harness;
-  static MenuScreen* mainMenu;
-  static BlankScreen* blank;
+  static inline MenuScreen* mainMenu = nullptr;
+  static inline BlankScreen* blank = nullptr;
 };
-MenuHarness* MenuGuiTest::harness = nullptr;
-MenuScreen* MenuGuiTest::mainMenu = nullptr;
-BlankScreen* MenuGuiTest::blank = nullptr;
 
 // A key of the menu set pressed (or the pointer clicked on the button) for
 // one kind, with or without an open box: the bits and whether a sample

@@ -11,6 +11,8 @@
 #include "main/menu/gui/menu_gui.hpp"
 #include "tests/main/app/game_archives.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,4 +88,18 @@ private:
   std::vector<WidgetReport> widgets_;
   bool mouseDown_ = false;
   _SDL_Joystick* pad_ = nullptr;
+};
+
+// A fixture whose tests share one harness: made before the suite's first
+// test and gone after its last.
+template <const char* Name>
+class MenuSuite : public testing::Test {
+protected:
+  static void SetUpTestSuite() { harness = new MenuHarness(Name); }
+  static void TearDownTestSuite()
+  {
+    delete harness;
+    harness = nullptr;
+  }
+  static inline MenuHarness* harness = nullptr;
 };
