@@ -166,8 +166,8 @@ void Menu::CreateBackgrounds()
   sRelease(snow);
   for (ScrollingBackdrop*& backdrop : backdrops)
     backdrop = sNEW(ScrollingBackdrop);
-  backdrops[0]->Init(1024, 512, -2300, 400, 0);
-  backdrops[1]->Init(800, 600, -2310, 400, 300);
+  backdrops[0]->Place(1024, 512, -2300, 400, 0);
+  backdrops[1]->Place(800, 600, -2310, 400, 300);
   backdrops[1]->SetColors(kSkyColour, kSkyColour, kSkyColour, kSkyColour);
 }
 

@@ -205,7 +205,7 @@ TEST(MenuBar, FadeOutStartsLaterForEachBarOnlyWithMainButtons)
 TEST_F(MenuGuiTest, BackdropScrollWrapsFromMinus1024To1024)
 {
   ScrollingBackdrop backdrop;
-  backdrop.Init(800, 600, -2310, 400, 300);
+  backdrop.Place(800, 600, -2310, 400, 300);
   backdrop.Advance(200000);
   EXPECT_FLOAT_EQ(backdrop.Scroll(), -1000);
   backdrop.Advance(10000);
