@@ -171,8 +171,8 @@ void Menu::CreateBackgrounds()
   sRelease(snow);
   for (ScrollingBackdrop*& backdrop : backdrops)
     backdrop = sNEW(ScrollingBackdrop);
-  backdrops[0]->Init(1024, 512, -2300, 400, 0);
-  backdrops[1]->Init(800, 600, -2310, 400, 300);
+  backdrops[0]->Place(1024, 512, -2300, 400, 0);
+  backdrops[1]->Place(800, 600, -2310, 400, 300);
   backdrops[1]->SetColors(kSkyColour, kSkyColour, kSkyColour, kSkyColour);
 }
 
@@ -220,6 +220,7 @@ void Menu::Exit()
     sDPrintF("DEBUG ::: menu on exit done\n");
   }
   sRelease(menuSkier);
+  // TODO(menu data): the tables read by Enter are freed here.
   if (ready)
     sSound->FreeAllSamples();
   ready = 0;

@@ -264,6 +264,9 @@ private:
   void Report(const WidgetReport& report) const;
   void PlayStepSound(int direction, float before, float after);
   bool HoldRepeats(bool& repeat);
+  // A press inside the bar takes the drag; while it is held, the pointer's
+  // place as a share of the bar's width. False without the drag or width.
+  bool DragShare(int element, const LayoutElement& e, float& share);
   void FreeTrack();
   void StartTrack(int track);
   void ShutdownSound();

@@ -428,11 +428,22 @@ bool MenuGui::TextEntry(int element, char16_t* buffer, int size, float x, float 
   return true;
 }
 
+bool MenuGui::DragShare(int element, const LayoutElement& e, float& share)
+{
+  if (HitTest(e.x, e.y, e.width, e.height, false) & kPressEdge)
+    dragOwner_ = element;
+  const GameInput& input = sGameApp->input;
+  // A bar without width gives the pointer no place to move to.
+  if (dragOwner_ != element || !input.leftHeld || e.width <= 0)
+    return false;
+  share = (float(input.mouseX) - e.x) / e.width;
+  return true;
+}
+
 uint32_t MenuGui::PercentSlider(int element, float& value, float x, float y, float w, float h, bool noLabel,
                                 float reserve, float maximum, float step)
 {
   const LayoutElement& e = Element(element, x, y, w, h);
-  const GameInput& input = sGameApp->input;
   float before = value;
   uint32_t result = 0;
   PushFocusItem(e.y, 16, value > 0, value < 1, kFocusX, false);
@@ -449,11 +460,9 @@ uint32_t MenuGui::PercentSlider(int element, float& value, float x, float y, flo
     RepeatStep(value, step, minus, -1, false);
     RepeatStep(value, step, plus, 1, false);
   }
-  if (HitTest(e.x, e.y, e.width, e.height, false) & kPressEdge)
-    dragOwner_ = element;
-  // A bar without width gives the pointer no place to move to.
-  if (dragOwner_ == element && input.leftHeld && e.width > 0) {
-    value = std::floor((float(input.mouseX) - e.x) / e.width * 100) * 0.01f;
+  float share = 0;
+  if (DragShare(element, e, share)) {
+    value = std::floor(share * 100) * 0.01f;
     if (reserve > 0)
       value = std::min(value, 1 - reserve);
     result |= kClicked;
@@ -469,7 +478,6 @@ void MenuGui::NumberSpinner(int element, int& value, int maximum, float x, float
                             bool noLabel, int minimum, int limit)
 {
   const LayoutElement& e = Element(element, x, y, w, h);
-  const GameInput& input = sGameApp->input;
   int before = value;
   int ceiling = limit > 0 ? std::min(maximum, before + limit) : maximum;
   PushFocusItem(e.y, 16, value > 0, value < maximum, kFocusX, false);
@@ -482,11 +490,9 @@ void MenuGui::NumberSpinner(int element, int& value, int maximum, float x, float
                 false);
   RepeatStepInt(value, 1,
                 Button(kPlusKind, nullptr, e.x + e.width + 42, e.y - 9, false, 32, 32, value >= ceiling), false);
-  if (HitTest(e.x, e.y, e.width, e.height, false) & kPressEdge)
-    dragOwner_ = element;
-  // A bar without width gives the pointer no place to move to.
-  if (dragOwner_ == element && input.leftHeld && e.width > 0)
-    value = int(std::lround((float(input.mouseX) - e.x) / e.width * float(maximum)));
+  float share = 0;
+  if (DragShare(element, e, share))
+    value = int(std::lround(share * float(maximum)));
   value = std::clamp(std::max(value, minimum), 0, ceiling);
   SegmentBar(element, value, maximum, e.x, e.y, e.width, e.height);
 }

@@ -11,7 +11,7 @@ constexpr float kScrollPerMs = 0.005f;
 // over the plane's distance about the screen's middle, it covers the same
 // part of the screen as a quad of the given size on the plane (a depth of
 // -2300 grows it about four times).
-void ScrollingBackdrop::Init(float width, float height, float depth, float centreX, float centreY)
+void ScrollingBackdrop::Place(float width, float height, float depth, float centreX, float centreY)
 {
   float grow = (kPlaneDistance - depth) / kPlaneDistance;
   float middleX = 400 + (centreX - 400) * grow, middleY = 300 + (centreY - 300) * grow;

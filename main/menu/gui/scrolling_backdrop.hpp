@@ -11,7 +11,7 @@ public:
   // A quad that covers `width` x `height` of the 800x600 screen around
   // (centreX, centreY), placed `depth` (negative: away from the viewer)
   // behind the screen's plane; white at the top, black at the bottom.
-  void Init(float width, float height, float depth, float centreX, float centreY);
+  void Place(float width, float height, float depth, float centreX, float centreY);
   // The texture's sideways scroll, in ms.
   void Advance(float ms);
   // Queues the quad in the material.

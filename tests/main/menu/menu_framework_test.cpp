@@ -159,14 +159,10 @@ struct SpyScreen : StandInScreen {
   int enters = 0, leaves = 0;
 };
 
-class MenuTest : public testing::Test {
+constexpr char kFrameworkFolder[] = "menu_framework";
+
+class MenuTest : public MenuSuite<kFrameworkFolder> {
 protected:
-  static void SetUpTestSuite() { harness = new MenuHarness("menu_framework"); }
-  static void TearDownTestSuite()
-  {
-    delete harness;
-    harness = nullptr;
-  }
   void SetUp() override
   {
     ASSERT_TRUE(harness->Settle());
@@ -199,12 +195,9 @@ protected:
     saved_.clear();
   }
 
-  static MenuHarness* harness;
-
 private:
   std::vector<std::pair<int, MenuScreen*>> saved_;
 };
-MenuHarness* MenuTest::harness = nullptr;
 
 // ---- transitions
 

@@ -25,11 +25,13 @@ struct BlankScreen : StandInScreen {
   void OnFrame() override { sMenu->gui->SetScreen(id); }
 };
 
-class MenuGuiTest : public testing::Test {
+constexpr char kGuiFolder[] = "menu_gui";
+
+class MenuGuiTest : public MenuSuite<kGuiFolder> {
 protected:
   static void SetUpTestSuite()
   {
-    harness = new MenuHarness("menu_gui");
+    MenuSuite::SetUpTestSuite();
     Menu& menu = harness->menu();
     mainMenu = menu.screens[0];
     blank = new BlankScreen;
@@ -40,8 +42,7 @@ protected:
   {
     harness->menu().screens[0] = mainMenu;
     delete blank;
-    delete harness;
-    harness = nullptr;
+    MenuSuite::TearDownTestSuite();
   }
   void SetUp() override
   {
@@ -50,13 +51,9 @@ protected:
     harness->Frame();
   }
   MenuGui& gui() { return harness->gui(); }
-  static MenuHarness* harness;
-  static MenuScreen* mainMenu;
-  static BlankScreen* blank;
+  static inline MenuScreen* mainMenu = nullptr;
+  static inline BlankScreen* blank = nullptr;
 };
-MenuHarness* MenuGuiTest::harness = nullptr;
-MenuScreen* MenuGuiTest::mainMenu = nullptr;
-BlankScreen* MenuGuiTest::blank = nullptr;
 
 // A key of the menu set pressed (or the pointer clicked on the button) for
 // one kind, with or without an open box: the bits and whether a sample
@@ -208,7 +205,7 @@ TEST(MenuBar, FadeOutStartsLaterForEachBarOnlyWithMainButtons)
 TEST_F(MenuGuiTest, BackdropScrollWrapsFromMinus1024To1024)
 {
   ScrollingBackdrop backdrop;
-  backdrop.Init(800, 600, -2310, 400, 300);
+  backdrop.Place(800, 600, -2310, 400, 300);
   backdrop.Advance(200000);
   EXPECT_FLOAT_EQ(backdrop.Scroll(), -1000);
   backdrop.Advance(10000);

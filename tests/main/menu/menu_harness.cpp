@@ -15,6 +15,8 @@
 #include "tests/support/input_events.hpp"
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 namespace {
@@ -23,7 +25,17 @@ constexpr int kTickMs = 10;
 constexpr uint32_t kLeftButton = 0x1;
 }  // namespace
 
-MenuHarness::MenuHarness(const std::string& name, int screenSize, bool pad) : folder_(TestTempDir(name))
+MenuHarness::ScratchFolder::ScratchFolder(const std::string& name)
+    : path(TestTempDir(name + "_" + std::to_string(getpid())))
+{
+}
+
+MenuHarness::ScratchFolder::~ScratchFolder()
+{
+  std::filesystem::remove_all(path);
+}
+
+MenuHarness::MenuHarness(const std::string& name, int screenSize, bool pad) : scratch_(name), folder_(scratch_.path)
 {
   // The mouse is read only while the window has the focus; a test's has
   // none.

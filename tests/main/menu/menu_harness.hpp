@@ -11,6 +11,8 @@
 #include "main/menu/gui/menu_gui.hpp"
 #include "tests/main/app/game_archives.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -72,10 +74,32 @@ public:
   void SaveBmp(const std::string& path);
 
 private:
+  // A folder of this process's own (ctest runs the tests of a program in
+  // parallel processes), removed at the end.
+  struct ScratchFolder {
+    explicit ScratchFolder(const std::string& name);
+    ~ScratchFolder();
+    std::string path;
+  };
+  ScratchFolder scratch_;
   GameFolder folder_;
   std::unique_ptr<sEngineScope> engine_;
   std::vector<WidgetReport> frameWidgets_;
   std::vector<WidgetReport> widgets_;
   bool mouseDown_ = false;
   _SDL_Joystick* pad_ = nullptr;
+};
+
+// A fixture whose tests share one harness: made before the suite's first
+// test and gone after its last.
+template <const char* Name>
+class MenuSuite : public testing::Test {
+protected:
+  static void SetUpTestSuite() { harness = new MenuHarness(Name); }
+  static void TearDownTestSuite()
+  {
+    delete harness;
+    harness = nullptr;
+  }
+  static inline MenuHarness* harness = nullptr;
 };

@@ -34,23 +34,17 @@ TEST(MenuPanels, ColumnRowsShareWhatTheGapsLeave)
   EXPECT_FATAL(MenuGui::GetPanelRow(2, zero, 1, y, h), "panel row 1 has no weight");
 }
 
-class MenuWidgets : public testing::Test {
+constexpr char kWidgetsFolder[] = "menu_widgets";
+
+class MenuWidgets : public MenuSuite<kWidgetsFolder> {
 protected:
-  static void SetUpTestSuite() { harness = new MenuHarness("menu_widgets"); }
-  static void TearDownTestSuite()
-  {
-    delete harness;
-    harness = nullptr;
-  }
   void SetUp() override
   {
     sGameApp->input.lastDevice = GameInput::KeyboardDevice;
     harness->Frame();
   }
   MenuGui& gui() { return harness->gui(); }
-  static MenuHarness* harness;
 };
-MenuHarness* MenuWidgets::harness = nullptr;
 
 TEST_F(MenuWidgets, KnobFollowsThePointerAndKeepsItsAngleAtTheCentre)
 {
