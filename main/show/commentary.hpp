@@ -133,6 +133,7 @@ public:
   bool Speaking() { return io_.IsPlaying(); }
 
   int Takes(int set) const { return sets_[set].takes; }
+  bool HasTakes() const { return !order_.empty(); }
   int VariantCount(int topic) const { return topics_[topic].count; }
   int VariantSet(int topic, int variant) const { return topics_[topic].set[variant]; }
   int LoadedTake(int topic, int variant) const { return topics_[topic].take[variant]; }

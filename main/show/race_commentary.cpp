@@ -4,7 +4,7 @@
 //     the nation from the current driver; discipline and pass from Game.
 //     The career event's opener is not chosen yet (no league event is
 //     wired to the race): careerOpener stays 0, so a career intro has no
-//     opener. The race has no no-commentary flag: 0.
+//     opener. The no-commentary flag is set when no take was counted.
 //   situation, from Game: the split place (splitRank), the starter index
 //     and count, the missed-gate flag, misses and allowed misses, the last
 //     gate's distance, the tight and wide pass runs and totals, pass and
@@ -67,6 +67,9 @@ void RaceCommentary::Init(Game* game)
     commentary.CountSamples();
     countedLanguage_ = commentary.race.english;
   }
+  // Without takes (no sound engine, or no speech archive) there is nothing
+  // to say: the race runs as without commentary and draws no chances for it.
+  commentary.race.noCommentary = !commentary.HasTakes();
   commentary.Reset();
   commentary.Preload(0);
   phase_ = -1;
@@ -108,6 +111,8 @@ CommentarySituation RaceCommentary::Situation() const
 void RaceCommentary::SetPhase(int phase)
 {
   phase_ = phase;
+  if (!game_ || commentary.race.noCommentary)
+    return;
   UpdateRace();
   const bool human = game_->IsHuman();
   if (phase == RP_READY || phase == RP_COUNTDOWN || phase == RP_REPLAY || phase == RP_PASS_RESULTS ||
@@ -149,6 +154,8 @@ void RaceCommentary::Calc(int tick)
 
 void RaceCommentary::Paint()
 {
+  if (!game_ || commentary.race.noCommentary)
+    return;
   switch (phase_) {
   case RP_INTRO:
     if (++introPaints_ >= 4)
@@ -232,6 +239,7 @@ void RaceCommentary::PaintRunning()
 
 void RaceCommentary::Exit()
 {
-  commentary.Exit();
+  if (game_)
+    commentary.Exit();
   game_ = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "base/core/types.hpp"
 #include "base/draw/unicode_font.hpp"
 #include "tools/content/button_picture.hpp"
+#include "tools/content/commentary_content.hpp"
 #include "tools/content/font_content.hpp"
 #include "tools/content/league_content.hpp"
 #include "tools/content/level_content.hpp"
@@ -98,5 +99,6 @@ const ContentGenerator kContentGenerators[] = {
     {"race model and sprite banks", MakeRaceBankFiles},
     {"skier scripts and texture regions", MakeSkierTexts},
     {"race levels", MakeRaceLevels},
+    {"commentary", MakeCommentaryTakes},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);
