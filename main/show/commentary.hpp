@@ -125,6 +125,8 @@ public:
   bool Play(int topic, int variant);
   // Plays the next intro variant; nothing once all have started.
   void IntroStep();
+  // Leaves the intro: its remaining variants no longer hold comments back.
+  void EndIntro() { introPosition_ = topics_[0].count; }
   // The variant of a topic's selection kind for a situation; -1 for none.
   int ChooseVariant(int kind, const CommentarySituation& situation);
   // Stops the take that plays.

@@ -43,6 +43,15 @@ bool Chance(float above)
 
 }  // namespace
 
+bool RaceCommentary::Say(int topic)
+{
+  if (!commentary.Comment(topic, Situation()))
+    return false;
+  lastTopic = topic;
+  lastTopicMs = phaseMs_;
+  return true;
+}
+
 void RaceCommentary::UpdateRace()
 {
   const RaceSetup& setup = *game_->setup;
@@ -78,6 +87,7 @@ void RaceCommentary::Init(Game* game)
   once_ = 0;
   chance50_ = 0;
   crashArmed_ = missFollowUp_ = finishFollowUp_ = splitFollowUp_ = 0;
+  lastTopic = lastTopicMs = -1;
 }
 
 CommentarySituation RaceCommentary::Situation() const
@@ -123,6 +133,8 @@ void RaceCommentary::SetPhase(int phase)
   switch (phase) {
   case RP_INTRO: introPaints_ = 0; break;
   case RP_READY:
+    // Intro takes the player skipped are not waited for.
+    commentary.EndIntro();
     if (human)
       for (int topic = 1; topic < Commentary::kTopics; topic++)
         commentary.Preload(topic);

@@ -36,9 +36,12 @@ public:
   CommentarySituation Situation() const;
 
   Commentary commentary;
+  // The topic of the last take started and the phase clock then (-1 none).
+  int lastTopic = -1;
+  int lastTopicMs = -1;
 
 private:
-  bool Say(int topic) { return commentary.Comment(topic, Situation()); }
+  bool Say(int topic);
   void UpdateRace();
   void PaintRunning();
   void FinishComment();
