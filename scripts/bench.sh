@@ -13,7 +13,7 @@ bash scripts/build.sh build -j "$(nproc)" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 start=$(date +%s.%N)
-build/bin/mkcontent "$out/content" >/dev/null 2>&1
+build/bin/mkcontent "$out/content" >"$out/mkcontent.log" 2>&1
 end=$(date +%s.%N)
 export VARNO2006_PFAD="$out/content"
 
@@ -71,3 +71,7 @@ awk -v s0="$start" -v s1="$end" -v mb="$mb" 'BEGIN {
   printf "mkcontent time | ours %.2f s | reference 30.00 s (budget) | ratio %.2f (higher is better)\n", s, 30 / s
   printf "mkcontent output | ours %.1f MB | reference 100.0 MB (budget) | ratio %.2f (higher is better)\n", mb, 100 / mb
 }'
+# The commentary row against its own budget of 5 s.
+awk '$2 == "commentary" && $4 == "s" {
+  printf "mkcontent commentary | ours %.2f s | reference 5.00 s (budget) | ratio %.2f (higher is better)\n", $3, 5 / $3
+}' "$out/mkcontent.log"

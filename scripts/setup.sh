@@ -17,6 +17,7 @@ packages=(
   libsquish-dev                       # the reference of the DXT encoder's benchmark
   xvfb xauth                          # the tests on X11: the smoke test, the game's window
   libx11-dev                          # reading the game's window back from the X server
+  libespeak-ng-dev espeak-ng-data     # mkcontent speaks the commentary takes
 )
 
 missing=()

@@ -2,7 +2,11 @@
 // mkcontent --check OUTDIR: loads every file back through the game's own
 // readers and names any that fails.
 #include "tools/content/content_check.hpp"
+#include "tools/content/commentary_content.hpp"
 #include "tools/content/content_generators.hpp"
+#ifdef KANDRELL_ESPEAK
+#include "tools/espeak_voice.hpp"
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -19,11 +23,17 @@ int Usage()
 int Make(const char* folder)
 {
   auto start = std::chrono::steady_clock::now();
+#ifdef KANDRELL_ESPEAK
+  SetCommentaryVoice(StartEspeakVoice());
+#endif
   ContentOutput out;
   for (int i = 0; i < kContentGeneratorCount; i++) {
     std::printf("mkcontent: [%d/%d] %s\n", i + 1, kContentGeneratorCount, kContentGenerators[i].what);
     std::fflush(stdout);
+    auto rowStart = std::chrono::steady_clock::now();
     kContentGenerators[i].make(out);
+    std::printf("mkcontent:   %s %.2f s\n", kContentGenerators[i].what,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - rowStart).count());
   }
   std::printf("mkcontent: writing %s\n", folder);
   if (!out.Write(folder))

@@ -29,6 +29,7 @@ void Effect::Init(Game* game_, SkierPhysics* physics_)
   for (int i = 0; i < SnowSpray::kLists; i++)
     lists[i] = sprites->Material(kListSprites[i]);
   spray.Init(lists, tints.ground);
+  commentary.Init(game);
 }
 
 void Effect::SetUpSprites()
@@ -64,11 +65,14 @@ void Effect::Reset() {}
 void Effect::SetPhase(int phase_)
 {
   phase = phase_;
+  commentary.SetPhase(phase);
 }
 
-void Effect::Calc(int, int)
+void Effect::Calc(int, int tick)
 {
   spray.Calc(*physics, float(game->gameEffect->LightAtSkier()) / 255.0f);
+  commentary.Calc(tick);
+  commentarySpeaking = commentary.Speaking();
 }
 
 void Effect::PrePaint() {}
@@ -80,6 +84,7 @@ void Effect::Paint()
   sEng->GetCameraMatrix(camera, 0);
   view.InvertOrtho(camera);
   spray.Paint(view, sFVector{camera.m[3][0], camera.m[3][1], camera.m[3][2]});
+  commentary.Paint();
 }
 
 void Effect::Key(uint32_t) {}
@@ -87,6 +92,7 @@ void Effect::Key(uint32_t) {}
 void Effect::Exit()
 {
   spray.Exit();
+  commentary.Exit();
   sRelease(sprites);
   game = nullptr;
   physics = nullptr;

@@ -4,9 +4,10 @@
 // the skier. For now it keeps its bindings and its phase, loads the effect
 // sprite bank and sets its materials up, derives the sky and ground tints
 // from the level and throws up the skier's snow spray (snow_spray.hpp) on
-// sprites 10 to 13; the rest draws nothing yet and the commentary never
-// speaks.
+// sprites 10 to 13 and speaks the TV commentary (race_commentary.hpp); the
+// rest draws nothing yet.
 
+#include "main/show/race_commentary.hpp"
 #include "main/show/snow_spray.hpp"
 
 #include <cstdint>
@@ -47,6 +48,7 @@ public:
   SkyTints tints = {};
   SnowSpray spray;
   sSpriteHandler* sprites = nullptr;
+  RaceCommentary commentary{PackCommentaryIo()};
 
 private:
   void SetUpSprites();

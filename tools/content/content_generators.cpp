@@ -3,6 +3,7 @@
 #include "base/core/types.hpp"
 #include "base/draw/unicode_font.hpp"
 #include "tools/content/button_picture.hpp"
+#include "tools/content/commentary_content.hpp"
 #include "tools/content/font_content.hpp"
 #include "tools/content/fx_content.hpp"
 #include "tools/content/league_content.hpp"
@@ -116,5 +117,6 @@ const ContentGenerator kContentGenerators[] = {
     {"skier scripts and texture regions", MakeSkierTexts},
     {"race levels", MakeRaceLevels},
     {"menu heightmap", MakeMenuFiles},
+    {"commentary", MakeCommentaryTakes},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);

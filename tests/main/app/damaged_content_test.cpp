@@ -225,12 +225,13 @@ const Case kCases[] = {
     {"BalanceCutToHalf", CutFileToHalf, "balance.pak", Ends::Fatal, "not a packfile (balance.pak)"},
     // Levels are read when a race starts.
     {"LevelsCutToHalf", CutFileToHalf, "levels.pak", Ends::GoesOn, kMenuReached},
-    {"SpeechCutToHalf", CutFileToHalf, "speech.pak", Ends::Fatal, "not a packfile (speech.pak)"},
+    // The commentary takes are read when a race starts.
+    {"SpeechCutToHalf", CutFileToHalf, "speech.pak", Ends::GoesOn, kMenuReached},
     {"PackfileDirectoryOverwritten", OverwriteDirectory, "packfile.pak", Ends::Fatal,
      "Datei gamedata/demo_ingame_englisch.txt konnte nicht gefunden werden"},
     {"BalanceDirectoryOverwritten", OverwriteDirectory, "balance.pak", Ends::Fatal, "not a packfile (balance.pak)"},
     {"LevelsDirectoryOverwritten", OverwriteDirectory, "levels.pak", Ends::GoesOn, kMenuReached},
-    {"SpeechDirectoryOverwritten", OverwriteDirectory, "speech.pak", Ends::Fatal, "not a packfile (speech.pak)"},
+    {"SpeechDirectoryOverwritten", OverwriteDirectory, "speech.pak", Ends::GoesOn, kMenuReached},
 
     {"TextTableUnreadable", MakeEntryUnreadable, "gamedata/demo_ingame_englisch.txt", Ends::Fatal,
      "Datei gamedata/demo_ingame_englisch.txt konnte nicht gefunden werden"},

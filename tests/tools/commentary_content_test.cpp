@@ -1,0 +1,90 @@
+// The commentary takes of the content tool: the wording file's lines, the
+// rise to the stream rate, and speech.pak with a take of every set in both
+// languages, the same bytes on every run.
+#include "base/core/memory.hpp"
+#include "base/core/pack_archive.hpp"
+#include "main/show/commentary.hpp"
+#include "tests/support/harness.hpp"
+#include "tools/content/commentary_content.hpp"
+
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+
+int gSpoken[2];
+
+// A short tone at 22050 Hz, higher in English.
+std::vector<int16_t> SpeakTone(const std::string&, bool english)
+{
+  gSpoken[english]++;
+  std::vector<int16_t> pcm(2205);
+  for (size_t i = 0; i < pcm.size(); i++)
+    pcm[i] = int16_t(8000.0 * std::sin(double(i) * (english ? 0.2 : 0.1)));
+  return pcm;
+}
+
+const CommentaryVoice kToneVoice = {"test voice", 22050, SpeakTone};
+
+TEST(CommentaryWording, EveryLineHasFourFields)
+{
+  const std::vector<CommentaryLine> lines =
+      ParseCommentaryLines("set\tsituation\tEnglish\tGerman\n30_01_\ta poor start\tSlow.\tLangsam.\n\n");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].set, "30_01_");
+  EXPECT_EQ(lines[0].english, "Slow.");
+  EXPECT_EQ(lines[0].german, "Langsam.");
+  EXPECT_FATAL(ParseCommentaryLines("heading\n30_01_\tsituation\tonly English\n"), "line 2");
+  EXPECT_FATAL(ParseCommentaryLines("heading\n30_01_\tsituation\tEnglish\t\n"), "line 2");
+}
+
+TEST(CommentaryWording, TheBuiltInFileSpeaksToEverySet)
+{
+  std::set<std::string> sets;
+  for (const CommentaryLine& line : ParseCommentaryLines(kCommentarySource))
+    sets.insert(line.set);
+  for (const CommentarySet& set : kCommentarySets)
+    EXPECT_TRUE(sets.count(set.name)) << set.name;
+}
+
+TEST(CommentaryResample, DoublesTheRateBetweenNeighbours)
+{
+  const std::vector<int16_t> raised = ResampleLinear({0, 100, 200, -200}, 22050, 44100);
+  EXPECT_EQ(raised, (std::vector<int16_t>{0, 50, 100, 150, 200, 0, -200, -200}));
+  EXPECT_EQ(ResampleLinear({5, 6}, 44100, 44100), (std::vector<int16_t>{5, 6}));
+  EXPECT_TRUE(ResampleLinear({}, 22050, 44100).empty());
+}
+
+TEST(CommentaryTakes, SpeechHoldsATakeOfEverySetInBothLanguagesTheSameEveryRun)
+{
+  SetCommentaryVoice(&kToneVoice);
+  std::vector<uint8_t> archives[2];
+  std::string speech;
+  for (int run = 0; run < 2; run++) {
+    ContentOutput out;
+    MakeCommentaryTakes(out);
+    const std::string folder = TestTempDir("takes" + std::to_string(run));
+    ASSERT_TRUE(out.Write(folder.c_str()));
+    speech = folder + "/speech.pak";
+    archives[run] = ReadFileBytes(speech);
+  }
+  SetCommentaryVoice(nullptr);
+  EXPECT_EQ(gSpoken[0], gSpoken[1]);
+  EXPECT_EQ(archives[0], archives[1]);
+
+  OpenPackFile(speech.c_str());
+  for (const char* folder : {"sound/voice/en/", "sound/voice/de/"})
+    for (const CommentarySet& set : kCommentarySets) {
+      const std::string first = std::string(folder) + set.name + "01.ogg";
+      int size = 0;
+      void* take = LoadPackFile(first.c_str(), &size);
+      ASSERT_TRUE(take) << first;
+      // Ogg pages start with "OggS".
+      EXPECT_EQ(std::string(static_cast<char*>(take), 4), "OggS") << first;
+      sFreeMem(take);
+    }
+  ClosePackFiles();
+}
+
+}  // namespace
