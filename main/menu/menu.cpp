@@ -211,7 +211,6 @@ void Menu::Exit()
   for (ScrollingBackdrop*& backdrop : backdrops)
     sDelete(backdrop);
   data.Save(0, 0, 0);
-  FreeEnterTables();
   if (gui) {
     sDPrintF("DEBUG ::: menu on exit\n");
     gui->PlayTrack(-1);
@@ -220,7 +219,7 @@ void Menu::Exit()
     sDPrintF("DEBUG ::: menu on exit done\n");
   }
   sRelease(menuSkier);
-  // TODO(menu data): the tables read by Enter are freed here.
+  FreeEnterTables();
   if (ready)
     sSound->FreeAllSamples();
   ready = 0;
