@@ -85,8 +85,8 @@ void PasteRegions(const uint8_t* data, size_t size)
     StartFuzzEngine();
     picture = Picture(48);
     for (int category = 0; category < 12; category++)
-      for (sBitmap*& slot : catalog.GetItem(category * TexturePuzzler::kItemsPerBlock)->pictures)
-        slot = picture;
+      for (int slot = 0; slot < ShopItem::kPictures; slot++)
+        catalog.GetItem(category * TexturePuzzler::kItemsPerBlock)->SetPicture(slot, picture);
     texture = sNEW(sTexture);
     texture->source = Picture(32);
   }
