@@ -2,6 +2,7 @@
 
 #include "base/core/debug.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,15 @@ void InstallThrowingFatalHandler()
 
 std::string TestTempDir(const std::string& name)
 {
+  // The tests of one program run at once, each as a process of its own:
+  // the folder carries the running test's name, so that no two share one.
+  std::string folder = name;
+  if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    folder = std::string(test->test_suite_name()) + "." + test->name() + "." + name;
+    std::replace(folder.begin(), folder.end(), '/', '_');
+  }
   const char* base = std::getenv("KANDRELL_TEST_TMP");
-  std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp/kandrell-test") / name;
+  std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp/kandrell-test") / folder;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
