@@ -74,4 +74,5 @@ awk -v s0="$start" -v s1="$end" -v mb="$mb" 'BEGIN {
 # The commentary row against its own budget of 5 s.
 awk '$2 == "commentary" && $4 == "s" {
   printf "mkcontent commentary | ours %.2f s | reference 5.00 s (budget) | ratio %.2f (higher is better)\n", $3, 5 / $3
+  exit
 }' "$out/mkcontent.log"

@@ -8,7 +8,10 @@
 #include "base/core/pack_range.hpp"
 #include "base/core/word_cursor.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace sPackFormat;
 
@@ -57,17 +60,10 @@ bool sPackWriter::FindBlock(const uint8_t* data, size_t size, uint64_t hash, sPa
   return false;
 }
 
-void sPackWriter::Add(const char* name, const void* data, size_t size, sPackStorage storage)
+sPackWriter::Block sPackWriter::Pack(const uint8_t* bytes, size_t size, sPackStorage storage)
 {
   sVERIFYMSG(size <= 0x7FFFFFF0u, "file too large for an archive");
-  auto* bytes = static_cast<const uint8_t*>(data);
-  uint64_t hash = HashBytes(bytes, size);
-  size_t index;
-  if (FindBlock(bytes, size, hash, storage, index)) {
-    entries_.push_back({name, index});
-    return;
-  }
-  Block block{std::vector<uint8_t>(bytes, bytes + size), kStored, uint32_t(size), hash, storage};
+  Block block{std::vector<uint8_t>(bytes, bytes + size), kStored, uint32_t(size), HashBytes(bytes, size), storage};
   bool lz = storage == sPackStorage::LZ || storage == sPackStorage::Best;
   bool range = storage == sPackStorage::Range || storage == sPackStorage::Best;
   std::vector<uint8_t> packed;
@@ -89,8 +85,54 @@ void sPackWriter::Add(const char* name, const void* data, size_t size, sPackStor
       block.type = kRange;
     }
   }
+  return block;
+}
+
+bool sPackWriter::AddShared(const char* name, const uint8_t* bytes, size_t size, uint64_t hash, sPackStorage storage)
+{
+  size_t index;
+  if (!FindBlock(bytes, size, hash, storage, index))
+    return false;
+  entries_.push_back({name, index});
+  return true;
+}
+
+void sPackWriter::Insert(const char* name, Block&& block)
+{
   blocks_.push_back(std::move(block));
   entries_.push_back({name, blocks_.size() - 1});
+}
+
+void sPackWriter::Add(const char* name, const void* data, size_t size, sPackStorage storage)
+{
+  auto* bytes = static_cast<const uint8_t*>(data);
+  if (!AddShared(name, bytes, size, HashBytes(bytes, size), storage))
+    Insert(name, Pack(bytes, size, storage));
+}
+
+void sPackWriter::AddAll(const std::vector<File>& files, sPackStorage storage)
+{
+  // Packing is the slow part and depends on the file alone: the files are
+  // packed on worker threads, then entered in their order, so the archive
+  // is the same as with Add one by one.
+  std::vector<Block> blocks(files.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < files.size();)
+      blocks[i] = Pack(files[i].second.data(), files[i].second.size(), storage);
+  };
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned i = 1; i < workers; i++)
+    threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads)
+    thread.join();
+  for (size_t i = 0; i < files.size(); i++) {
+    const auto& [name, bytes] = files[i];
+    if (!AddShared(name.c_str(), bytes.data(), bytes.size(), blocks[i].hash, storage))
+      Insert(name.c_str(), std::move(blocks[i]));
+  }
 }
 
 bool sPackWriter::Build(std::vector<uint8_t>& out) const

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How an entry is stored. An empty file is always stored as it is.
@@ -21,6 +22,10 @@ public:
   // Adds a file under `name` (folders separated by '/'). The data is packed
   // at once; the writer keeps only the stored bytes.
   void Add(const char* name, const void* data, size_t size, sPackStorage storage = sPackStorage::Best);
+  // Adds files under their names in their order, as Add would, packing them
+  // on several threads.
+  using File = std::pair<std::string, std::vector<uint8_t>>;
+  void AddAll(const std::vector<File>& files, sPackStorage storage = sPackStorage::Best);
   // The whole archive; false when it would not fit the format's 32-bit
   // offsets.
   bool Build(std::vector<uint8_t>& out) const;
@@ -41,6 +46,11 @@ private:
     std::string name;
     size_t block;
   };
+  static Block Pack(const uint8_t* bytes, size_t size, sPackStorage storage);
+  // Enters a file under `name` as an equal block already stored, if there is
+  // one.
+  bool AddShared(const char* name, const uint8_t* bytes, size_t size, uint64_t hash, sPackStorage storage);
+  void Insert(const char* name, Block&& block);
   // A block already holding these file bytes, stored the same way.
   bool FindBlock(const uint8_t* data, size_t size, uint64_t hash, sPackStorage storage, size_t& found) const;
 

@@ -14,6 +14,13 @@ void ContentOutput::Add(ContentArchive archive, const char* name, const std::vec
   fileBytes_ += bytes.size();
 }
 
+void ContentOutput::AddAll(ContentArchive archive, const std::vector<sPackWriter::File>& files)
+{
+  archives_[int(archive)].AddAll(files);
+  for (const auto& file : files)
+    fileBytes_ += file.second.size();
+}
+
 void ContentOutput::AddLoose(const char* path, std::vector<uint8_t> bytes)
 {
   fileBytes_ += bytes.size();

@@ -18,6 +18,8 @@ class ContentOutput {
 public:
   // A file inside an archive, under its name as the game asks for it.
   void Add(ContentArchive archive, const char* name, const std::vector<uint8_t>& bytes);
+  // Files inside an archive in their order, packed on several threads.
+  void AddAll(ContentArchive archive, const std::vector<sPackWriter::File>& files);
   // A file in the install folder itself (music and commentary).
   void AddLoose(const char* path, std::vector<uint8_t> bytes);
   // Writes every archive and loose file below `folder` (made when missing);

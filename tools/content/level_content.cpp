@@ -7,10 +7,14 @@
 #include "main/race/race_levels.hpp"
 #include "tools/content/level_generator.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -80,10 +84,91 @@ bool CheckStreamRoot(const uint8_t* data, size_t size, const std::function<bool(
   return ok;
 }
 
+namespace {
+
+using LevelFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+// A level's files in one file of a worker process: per file its name's
+// length, the name, its size and its bytes.
+void SaveLevelFiles(const LevelFiles& files, const fs::path& path)
+{
+  std::ofstream out(path, std::ios::binary);
+  for (const auto& [name, bytes] : files) {
+    uint32_t nameSize = uint32_t(name.size());
+    uint64_t size = bytes.size();
+    out.write(reinterpret_cast<const char*>(&nameSize), sizeof nameSize);
+    out.write(name.data(), nameSize);
+    out.write(reinterpret_cast<const char*>(&size), sizeof size);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(size));
+  }
+  if (!out.flush())
+    sFatal("mkcontent: could not write %s\n", path.c_str());
+}
+
+LevelFiles LoadLevelFiles(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    sFatal("mkcontent: a level worker left no %s\n", path.c_str());
+  LevelFiles files;
+  uint32_t nameSize;
+  while (in.read(reinterpret_cast<char*>(&nameSize), sizeof nameSize)) {
+    std::string name(nameSize, '\0');
+    uint64_t size = 0;
+    in.read(name.data(), nameSize);
+    in.read(reinterpret_cast<char*>(&size), sizeof size);
+    std::vector<uint8_t> bytes(size);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
+      sFatal("mkcontent: %s is cut short\n", path.c_str());
+    files.emplace_back(std::move(name), std::move(bytes));
+  }
+  return files;
+}
+
+}  // namespace
+
+// The levels are made by worker processes (the level generator works on the
+// engine's global broker and random generator, so threads could not share
+// it), each taking every n-th level; each level has a seed of its own, so the
+// files do not depend on who made them. They are added in level order.
 void MakeRaceLevels(ContentOutput& out)
 {
-  LevelBroker broker;
+  const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  fs::path folder = fs::temp_directory_path() / ("kandrell_level_workers_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  auto levelPath = [&](int level) { return folder / ("level" + std::to_string(level) + ".bin"); };
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::vector<pid_t> children;
+  for (int worker = 0; worker < workers; worker++) {
+    pid_t pid = fork();
+    if (pid < 0)
+      sFatal("mkcontent: could not start a level worker\n");
+    if (pid == 0) {
+      {
+        LevelBroker broker;
+        for (int level = worker; level < kRaceLevels; level += workers)
+          SaveLevelFiles(RaceLevelFiles(level), levelPath(level));
+      }
+      std::fflush(stdout);
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  bool failed = false;
+  for (pid_t pid : children) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      failed = true;
+  }
+  if (failed) {
+    fs::remove_all(folder);
+    sFatal("mkcontent: a level worker failed\n");
+  }
+  LevelFiles files;
   for (int level = 0; level < kRaceLevels; level++)
-    for (const auto& [name, bytes] : RaceLevelFiles(level))
-      out.Add(ContentArchive::Levels, name.c_str(), bytes);
+    for (auto& file : LoadLevelFiles(levelPath(level)))
+      files.push_back(std::move(file));
+  fs::remove_all(folder);
+  out.AddAll(ContentArchive::Levels, files);
 }

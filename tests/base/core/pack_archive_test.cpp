@@ -184,6 +184,21 @@ TEST_F(PackArchive, EqualFilesShareOneBlock)
   EXPECT_EQ(Load("b.mnt", found), level);
 }
 
+TEST_F(PackArchive, FilesPackedTogetherMakeTheArchiveOfSingleAdds)
+{
+  std::vector<sPackWriter::File> files;
+  for (int i = 0; i < 12; i++)
+    files.emplace_back("f" + std::to_string(i), i % 3 ? Noise(500 + 97 * i, i) : Repetitive(4000));
+  files.emplace_back("empty", Bytes());
+  sPackWriter single, together;
+  for (const auto& [name, bytes] : files)
+    single.Add(name.c_str(), bytes.data(), bytes.size());
+  together.AddAll(files);
+  Bytes a, b;
+  ASSERT_TRUE(single.Build(a) && together.Build(b));
+  EXPECT_EQ(a, b) << "the repeated file shares one block either way";
+}
+
 TEST_F(PackArchive, TextLoadersEndWithZeros)
 {
   const std::u16string unicode = u"\xFEFFSki";
