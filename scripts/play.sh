@@ -9,10 +9,12 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "play: no display (DISPLAY or WAYLAND_DISPLAY) to open the game's window on" >&2
   exit 1
 fi
-# The content is made again only when the tool changed.
-if [ ! -f build/content/.made ] || [ build/bin/mkcontent -nt build/content/.made ]; then
-  build/bin/mkcontent build/content
-  touch build/content/.made
+# The content is made again only when the tool changed; it has a folder of
+# its own (build/content is the tests').
+content=build/play/content
+if [ ! -f build/play/.made ] || [ build/bin/mkcontent -nt build/play/.made ]; then
+  build/bin/mkcontent "$content"
+  touch build/play/.made
 fi
-export VARNO2006_PFAD="$PWD/build/content"
+export VARNO2006_PFAD="$PWD/$content"
 exec build/bin/kandrell2006 -f "$@"
