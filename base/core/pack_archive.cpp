@@ -189,7 +189,9 @@ void ClosePackFiles()
   }
 }
 
-bool FindPackEntry(const char* name, int* slot, int* entry)
+namespace {
+
+bool LookUpEntry(const char* name, int* slot, int* entry)
 {
   for (int s = 0; s < kMaxArchives; s++) {
     if (!gSlots[s].inUse)
@@ -206,8 +208,22 @@ bool FindPackEntry(const char* name, int* slot, int* entry)
       }
     }
   }
+  return false;
+}
+
+}  // namespace
+
+bool FindPackEntry(const char* name, int* slot, int* entry)
+{
+  if (LookUpEntry(name, slot, entry))
+    return true;
   sDPrintF("file <%s> not found!\n", name);
   return false;
+}
+
+bool PackFileHolds(const char* name)
+{
+  return LookUpEntry(name, nullptr, nullptr);
 }
 
 bool PackFileExists(const char* name)

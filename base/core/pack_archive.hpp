@@ -19,6 +19,8 @@ void ClosePackFiles();
 bool FindPackEntry(const char* name, int* slot = nullptr, int* entry = nullptr);
 // True when an open archive holds the name (else "file <name> not found!").
 bool PackFileExists(const char* name);
+// PackFileExists without the message, for probes that expect misses.
+bool PackFileHolds(const char* name);
 // Loads a file from the archives: a new block of its unpacked size (freed by
 // the caller with sFreeMem) or the caller's `buffer` of `capacity` bytes.
 // Null when no archive holds it, or when the entry is damaged or larger than

@@ -20,7 +20,7 @@ constexpr int kLevelSets = 32;
 // Without a sound engine nothing is counted, so nothing loads or plays.
 class PackIo final : public CommentaryIo {
 public:
-  bool Exists(const char* name) override { return sSound && PackFileExists(name); }
+  bool Exists(const char* name) override { return sSound && PackFileHolds(name); }
   void* Load(const char* name, int* size) override { return LoadPackFile(name, size); }
   void OpenChannel() override
   {

@@ -140,6 +140,9 @@ TEST_F(PackArchive, NamesMatchWithoutCaseButWithSlashes)
       {"gfx/skier/a.tx", false}, {"gfx/skier/a.txtx", false},
   };
   for (const Case& c : cases)
+    EXPECT_EQ(PackFileHolds(c.name), c.found) << c.name;
+  EXPECT_EQ(debug.Text(), "") << "the quiet probe says nothing";
+  for (const Case& c : cases)
     EXPECT_EQ(PackFileExists(c.name), c.found) << c.name;
   EXPECT_TRUE(debug.Saw("file <"));
   EXPECT_TRUE(debug.Saw("not found!"));
