@@ -34,6 +34,13 @@ class ScrollingBackdrop;
 class sAlpineMountain;
 class sSimpleObject;
 
+// Where a skier preview stands: metres right, up and away from the viewer,
+// and its turn (pitch, yaw, roll).
+struct SkierPlacement {
+  sFVector position{0.06f, -0.9f, 2.9f};
+  sFVector rotation{-0.1f, 0.0f, 0.0f};
+};
+
 class Menu {
 public:
   // The length of each half of a transition.
@@ -133,10 +140,10 @@ public:
   void DrawTrackPanel(int& discipline, int& venue);
   // The weather and the wax mix of the wax panel, with its rating.
   void DrawConditionsPanel(const Panel92& panel);
-  // The skier preview of a driver: nothing without one or without the
-  // menu's skier model; else its frame (posing and painting the skier
-  // needs the bone painter).
-  void DrawSkierPreview(const DriverRecord* driver);
+  // The menu skier in a driver's equipment, posed by its idle animation
+  // (skier_preview.cpp): nothing without a driver, the model or a device.
+  // `kind` 7 shows the downhill equipment, any other the slalom's.
+  void DrawSkierPreview(const DriverRecord* driver, const SkierPlacement& place = {}, int kind = 0);
 
   // ---- shared helpers (menu_helpers.cpp)
   // The mix's rating for its weather, 0 to 1.

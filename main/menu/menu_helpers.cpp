@@ -58,12 +58,6 @@ void Menu::DrawConditionsPanel(const Panel92& panel)
     DrawPanelItems(*gui, ConditionsPanelItems(*this, panel));
 }
 
-void Menu::DrawSkierPreview(const DriverRecord* driver)
-{
-  if (gui)
-    DrawPanelItems(*gui, SkierPreviewItems(*this, driver));
-}
-
 // In 16.16 fixed point, each division an integer one, computed in 64 bits
 // (a 16.16 quotient moves its dividend 16 bits up). Wax types of kind 1
 // form one family, all others the second; each family is judged by how far

@@ -302,10 +302,3 @@ void DriverStatsPanel::OnFrame()
   if (profile)
     DrawThroughMenu(Items(*profile));
 }
-
-PanelItems SkierPreviewItems(const Menu& menu, const DriverRecord* driver)
-{
-  if (!menu.menuSkier || !driver)
-    return {};
-  return {{PanelItem::Frame, kSkierPreview, {}}};
-}

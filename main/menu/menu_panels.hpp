@@ -224,7 +224,3 @@ public:
   int league = 0;
 };
 
-// The frame the skier preview draws in; nothing without the menu's skier
-// model or without a driver.
-constexpr PanelRect kSkierPreview = {330, 135, 475, 495};
-PanelItems SkierPreviewItems(const Menu& menu, const DriverRecord* driver);

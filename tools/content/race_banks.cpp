@@ -26,6 +26,7 @@ const RaceBank kRaceBanks[] = {
     {"gfx/game/gameobjectsvalto_pch.fin", sClassCode::StaticPainter},
     {"gfx/game/cockpitsprite_pch.fin", sClassCode::SpriteHandler},
     {"gfx/game/startcrew_pch.fin", sClassCode::BonePainter},
+    {"gfx/skier/alpine_character_menu_pch.fin", sClassCode::BonePainter},
 };
 const int kRaceBankCount = sCountOf(kRaceBanks);
 
@@ -68,6 +69,7 @@ BankContent ContentOf(int bank)
   case 2:  // gate poles (near, mid, far in two kinds; slalom set) and markers
     return {Keys({{0x1100, 6}, {0x1110, 6}, {0x1200, 6}}), {}, 0, true};
   case 3:  // the skier: parts 0xA100 + number, the bones the snow follows
+  case 7:  // the menu's skier is the race's
     return {SkierKeys(), {0xF430, 0xF431, 0xF530, 0xF531}, 0};
   case 4:  // the extra course objects and markers
     return {{4337, 4338, 4341, 4346}, {}, 0};
@@ -173,7 +175,7 @@ sSimpleObject* Build(int bank)
     return painter;
   }
   case sClassCode::BonePainter:
-    return bank == 1 ? MakeAnimatedPole() : bank == 3 ? MakeSkierModel() : MakeStartCrewModel();
+    return bank == 1 ? MakeAnimatedPole() : bank == 3 || bank == 7 ? MakeSkierModel() : MakeStartCrewModel();
   default:
     return nullptr;  // the sprite banks are written by their own writer
   }

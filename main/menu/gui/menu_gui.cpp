@@ -222,6 +222,7 @@ void MenuGui::Init()
   highlightCount_ = -1;
   for (PulseFader& highlight : highlights_)
     highlight.Init(kHighlightColour);
+  skierIdle.Init();
   LoadSprites();
   sGameApp->LoadingProgress(2);
   boxOpen = messageBoxOpen = 0;
@@ -717,6 +718,7 @@ void MenuGui::EndFrame()
 
 void MenuGui::Tick(uint32_t time, int ms)
 {
+  skierIdle.Tick(ms);
   for (PulseFader& highlight : highlights_)
     highlight.Update(ms);
   blink_ = (time % 1000) / 500 == 1;

@@ -10,6 +10,7 @@
 
 #include "main/app/fader.hpp"
 #include "main/app/music_list.hpp"
+#include "main/menu/gui/menu_skier_idle.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,8 @@ public:
 
   explicit MenuGui(Menu* menu) : menu_(menu) {}
   ~MenuGui();
+  // The menu skier's idle animation, restarted by Init, advanced by Tick.
+  MenuSkierIdle skierIdle;
   MenuGui(const MenuGui&) = delete;
   MenuGui& operator=(const MenuGui&) = delete;
 

@@ -21,6 +21,7 @@
 #include "tools/content/race_banks.hpp"
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -378,6 +379,11 @@ TEST_F(FxManTest, TheBankFuzzSeedsAreTheWritersOutput)
     if (FindFxBank(file.name))
       banks.push_back(std::move(file));
   for (const NamedBank& bank : banks) {
+    // A bank equal to an earlier one (the menu's skier is the race's) adds
+    // no seed.
+    auto same = [&](const auto& seed) { return seed.second == bank.bytes; };
+    if (std::any_of(seeds.begin(), seeds.end(), same))
+      continue;
     std::string name = bank.name;
     seeds.push_back({name.substr(name.rfind('/') + 1), bank.bytes});
   }

@@ -4,6 +4,7 @@
 // as BMP files in the test's folder.
 #include "main/app/game_app.hpp"
 #include "main/menu/menu.hpp"
+#include "base/core/simple_object.hpp"
 #include "tests/main/menu/menu_harness.hpp"
 #include "tests/support/harness.hpp"
 
@@ -44,6 +45,31 @@ TEST(MenuLook, MainMenuFadeQuickStartAndQuitBox)
   // The box's inside covers the middle of the screen in its own colour.
   uint32_t inside = harness.Pixel(400, 250);
   EXPECT_NE(Rgb(inside), Rgb(bar));
+}
+
+// The driver card of quick start shows the menu skier: with the model
+// gone, many of the card's pixels change.
+TEST(MenuLook, QuickStartCardShowsTheSkier)
+{
+  MenuHarness harness("menu_look_skier", kLarge);
+  harness.menu().GotoScreen(kQuickStart, false, false);
+  harness.Settle();
+  harness.Frame(2);
+  ASSERT_EQ(harness.Current(), kQuickStart);
+  ASSERT_NE(harness.menu().menuSkier, nullptr);
+  harness.SaveBmp(TestTempDir("menu_look_skier") + "/quick_start_skier.bmp");
+  std::vector<uint32_t> with;
+  for (float y = 316; y < 560; y += 4)
+    for (float x = 325; x < 520; x += 4)
+      with.push_back(Rgb(harness.Pixel(x, y)));
+  sRelease(harness.menu().menuSkier);
+  harness.Frame(2);
+  int changed = 0;
+  size_t i = 0;
+  for (float y = 316; y < 560; y += 4)
+    for (float x = 325; x < 520; x += 4)
+      changed += Rgb(harness.Pixel(x, y)) != with[i++];
+  EXPECT_GT(changed, 150) << "of " << with.size() << " sampled pixels";
 }
 
 }  // namespace

@@ -175,16 +175,4 @@ TEST(EmbeddedPanels, DriverStatisticsSumTheChosenLeague)
   EXPECT_EQ(panel.league, 0);
 }
 
-TEST_F(MenuPanels, SkierPreviewNeedsTheMenuSkierAndADriver)
-{
-  const DriverRecord* driver = menu->FindDriver(100);
-  EXPECT_TRUE(SkierPreviewItems(*menu, driver).empty()) << "no menu skier loaded";
-  menu->menuSkier = sNEW(sSpriteHandler);  // any object stands in for the model
-  EXPECT_TRUE(SkierPreviewItems(*menu, nullptr).empty());
-  PanelItems items = SkierPreviewItems(*menu, driver);
-  ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].kind, PanelItem::Frame);
-  sRelease(menu->menuSkier);
-}
-
 }  // namespace
