@@ -9,6 +9,7 @@
 #include "main/menu/menu_drivers.hpp"
 #include "main/menu/menu_tables.hpp"
 #include "main/race/race_levels.hpp"
+#include "tools/content/skeleton_content.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/picture_shapes.hpp"
 #include "tools/content/sprite_banks.hpp"
@@ -134,23 +135,22 @@ struct ShopTable {
   int rows;
   const char* picture;  // picture names: this, the row's number, and "a" and "b" for a suit's two
   const char16_t* noun;
-  int width, height;    // the pictures' size: that of the category's region of the skier's texture
 };
 // By category.
 const ShopTable kShopTables[SC_COUNT] = {
-    {12, "suit", u"suit", 64, 32},
-    {10, "binding", u"bindings", 32, 32},
-    {8, "plate", u"binding plate", 32, 16},
-    {10, "goggles", u"goggles", 32, 16},
-    {8, "gloves", u"gloves", 32, 32},
-    {10, "helmet", u"helmet", 32, 16},
-    {10, "boots", u"boots", 32, 16},
-    {12, "skidh", u"downhill skis", 128, 16},
-    {12, "skisl", u"slalom skis", 128, 16},
-    {8, "poles", u"poles", 32, 16},
-    {kRaceVenues, "face", u"venue design", 64, 16},
-    {20, "jersey", u"jersey", 32, 16},
-    {50, "number", u"start number", 64, 32},
+    {12, "suit", u"suit"},
+    {10, "binding", u"bindings"},
+    {8, "plate", u"binding plate"},
+    {10, "goggles", u"goggles"},
+    {8, "gloves", u"gloves"},
+    {10, "helmet", u"helmet"},
+    {10, "boots", u"boots"},
+    {12, "skidh", u"downhill skis"},
+    {12, "skisl", u"slalom skis"},
+    {8, "poles", u"poles"},
+    {kRaceVenues, "face", u"venue design"},
+    {20, "jersey", u"jersey"},
+    {50, "number", u"start number"},
 };
 // The model names of the equipment, from the plainest up.
 const char16_t* const kModels[12] = {u"Piste",   u"Firn",  u"Grat",   u"Kante",    u"Lawine", u"Sturm",
@@ -251,8 +251,11 @@ constexpr uint32_t kPalette[12] = {0xFF8A8F96, 0xFF2F5FB0, 0xFFC0392B, 0xFF1E8F5
 // on white.
 sBitmap* ShopPicture(int category, int row, int picture)
 {
-  const ShopTable& shop = kShopTables[category];
-  sBitmap* bitmap = NewPicture(shop.width, shop.height);
+  // The size of the category's region of the skier's texture, which the
+  // picture is pasted into.
+  const SkierRegion& region = CategoryRegion(category);
+  const int width = region.width, height = region.height;
+  sBitmap* bitmap = NewPicture(width, height);
   if (category == SC_NUMBERS) {
     PaintLabel(bitmap, std::to_string(row + 1),
                {.frame = 0xFF000000, .fill = 0xFFFFFFFF, .text = 0xFF000000, .fontHeight = 22});
@@ -260,13 +263,13 @@ sBitmap* ShopPicture(int category, int row, int picture)
   }
   uint32_t colour = kPalette[size_t(row + 3 * category) % 12];
   uint32_t band = MixColour(colour, 0xFFFFFFFF, 0.55f);
-  int bandWidth = 3 + 6 * row / std::max(shop.rows - 1, 1);
+  int bandWidth = 3 + 6 * row / std::max(kShopTables[category].rows - 1, 1);
   int slant = picture == 1 ? -1 : 1;
   auto* pixels = reinterpret_cast<uint32_t*>(bitmap->pixels);
-  for (int y = 0; y < shop.height; y++)
-    for (int x = 0; x < shop.width; x++) {
-      int across = (x + slant * y + 4 * shop.width) % 16;
-      pixels[y * shop.width + x] = across < bandWidth ? band : colour;
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) {
+      int across = (x + slant * y + 4 * width) % 16;
+      pixels[y * width + x] = across < bandWidth ? band : colour;
     }
   return bitmap;
 }

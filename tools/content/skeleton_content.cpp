@@ -25,6 +25,13 @@ const SkierRegion kSkierRegions[] = {
 };
 const int kSkierRegionCount = sCountOf(kSkierRegions);
 
+const SkierRegion& CategoryRegion(int category)
+{
+  sVERIFY(category >= 0 && category <= 12);
+  int id = category == 0 ? 1 : category <= 6 ? category + 2 : category <= 8 ? 9 : category + 1;
+  return kSkierRegions[id - 1];
+}
+
 const int kSkierParts[] = {0, 1, 2, 3, 16, 34, 35, 48, 49, 64, 65, 100, 101, 102, 103, 128, 129, 131, 132, 133, 134};
 const int kSkierPartCount = sCountOf(kSkierParts);
 

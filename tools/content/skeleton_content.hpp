@@ -39,6 +39,10 @@ struct SkierRegion {
 };
 extern const SkierRegion kSkierRegions[];
 extern const int kSkierRegionCount;
+// The first region of an equipment category (0 to 12), as the texture
+// puzzler reads the regions file: ids 1 and 2 category 0, 3 to 8
+// categories 1 to 6, 9 both ski categories, 10 to 13 categories 9 to 12.
+const SkierRegion& CategoryRegion(int category);
 
 // The sub-mesh numbers of the skier (key 0xA100 + number).
 extern const int kSkierParts[];
