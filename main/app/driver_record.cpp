@@ -242,17 +242,18 @@ void CupStats::Clear()
 void DriverProfile::Reset()
 {
   DriverRecord::Reset();
-  k1 = k2 = k3 = k4 = k5 = k7 = 0;
-  k6 = -1;
-  ch1 = ch2 = ch3 = ch4 = -1;
-  std::memset(block, 0, sizeof block);
-  std::memset(unlock, 0, sizeof unlock);
+  money = points = bet = leagueReached = sponsorIndex = trainerIndex = 0;
+  overallRank = -1;
+  racePlace = cupPlace = offerIndex = incidentIndex = -1;
+  std::memset(waxStock, 0, sizeof waxStock);
+  std::memset(participation, 0, sizeof participation);
+  participationChanged = 0;
   for (int l = 0; l < 3; l++) {
     placing[l].Clear();
     cups[l].Clear();
   }
-  b1 = b2 = b3 = b4 = b5 = b6 = b7 = b8 = b9 = b10 = b12 = 0;
-  b11 = 1;
+  workoutDone = skiServiceDone = preparationActive = offerPending = feeUnpaid = sponsorLost = feePaid = sponsorFeeSettled = betPlaced = levelGained = declineDue = 0;
+  noRaceYet = 1;
 }
 
 void DriverProfile::InitNew()
@@ -261,24 +262,24 @@ void DriverProfile::InitNew()
   human = 1;
   CopyName(firstName, kNameLength, GetText(355));
   CopyName(lastName, kNameLength, GetText(356));
-  block[0] = 20;
-  block[10] = 20;
+  waxStock[0] = 20;
+  waxStock[10] = 20;
 }
 
 void DriverProfile::UnlockAll()
 {
-  b1 = b2 = b3 = b4 = b5 = b6 = b7 = b8 = b9 = b10 = 0;
-  k3 = k7 = 0;
-  k6 = 72;
-  b11 = 1;
-  ch1 = ch2 = ch3 = ch4 = -1;
-  std::memset(unlock, 1, kCalendarPositions);
+  workoutDone = skiServiceDone = preparationActive = offerPending = feeUnpaid = sponsorLost = feePaid = sponsorFeeSettled = betPlaced = levelGained = 0;
+  bet = trainerIndex = 0;
+  overallRank = 72;
+  noRaceYet = 1;
+  racePlace = cupPlace = offerIndex = incidentIndex = -1;
+  std::memset(participation, 1, kCalendarPositions);
 }
 
 int DriverProfile::NextUnlocked(int position) const
 {
   for (int p = position < 0 ? 0 : position; p < kCalendarPositions; p++)
-    if (unlock[p])
+    if (participation[p])
       return p;
   return -1;
 }
@@ -289,48 +290,48 @@ bool DriverProfile::Read(sWordReader& r)
   if (version < 1 || version > kProfileVersion)
     return false;
   Reset();
-  k1 = r.Int();
-  k2 = r.Int();
+  money = r.Int();
+  points = r.Int();
   if (version >= 2) {
-    k3 = r.Int();
-    ch2 = r.Int();
-    ch1 = r.Int();
-    k7 = r.Int();
-    k6 = r.Int();
-    b1 = ReadByte(r);
-    b2 = ReadByte(r);
-    b4 = ReadByte(r);
+    bet = r.Int();
+    cupPlace = r.Int();
+    racePlace = r.Int();
+    trainerIndex = r.Int();
+    overallRank = r.Int();
+    workoutDone = ReadByte(r);
+    skiServiceDone = ReadByte(r);
+    offerPending = ReadByte(r);
   }
   if (version >= 4)
-    ch3 = r.Int();
+    offerIndex = r.Int();
   if (version >= 6)
-    ch4 = r.Int();
+    incidentIndex = r.Int();
   if (version >= 5) {
-    b5 = ReadByte(r);
-    b6 = ReadByte(r);
-    b7 = ReadByte(r);
-    b8 = ReadByte(r);
-    b3 = ReadByte(r);
+    feeUnpaid = ReadByte(r);
+    sponsorLost = ReadByte(r);
+    feePaid = ReadByte(r);
+    sponsorFeeSettled = ReadByte(r);
+    preparationActive = ReadByte(r);
   }
   if (version >= 7) {
-    b9 = ReadByte(r);
-    k5 = r.Int();
-    k4 = r.Int();
-    r.Skip(4);  // the block's count word
-    for (int32_t& value : block)
+    betPlaced = ReadByte(r);
+    sponsorIndex = r.Int();
+    leagueReached = r.Int();
+    r.Skip(4);  // the wax stock's count word
+    for (int32_t& value : waxStock)
       value = r.Int();
   }
   if (version >= 10)
-    b10 = ReadByte(r);
+    levelGained = ReadByte(r);
   if (version >= 13)
-    b11 = ReadByte(r);
+    noRaceYet = ReadByte(r);
   if (version >= 3) {
     int count = r.Int();
     if (count < 0 || count > kCalendarPositions)
       return false;
     for (int i = 0; i < count; i++)
       if (r.Word())
-        unlock[i] = 1;
+        participation[i] = 1;
   }
   if (version >= 8)
     r.Skip(4);
@@ -338,7 +339,7 @@ bool DriverProfile::Read(sWordReader& r)
     for (int l = 0; l < 3; l++)
       VisitStats(placing[l], cups[l], version >= 12, [&](uint8_t& b) { b = ReadByte(r); });
   if (version >= 14)
-    b12 = ReadByte(r);
+    declineDue = ReadByte(r);
   // A damaged driver record leaves the stream out of step: it fails the
   // profile too.
   return DriverRecord::Read(r) && r.Ok();
@@ -347,27 +348,27 @@ bool DriverProfile::Read(sWordReader& r)
 void DriverProfile::Write(sWordWriter& w) const
 {
   w.Int(kProfileVersion);
-  for (int32_t value : {k1, k2, k3, ch2, ch1, k7, k6})
+  for (int32_t value : {money, points, bet, cupPlace, racePlace, trainerIndex, overallRank})
     w.Int(value);
-  for (uint8_t value : {b1, b2, b4})
+  for (uint8_t value : {workoutDone, skiServiceDone, offerPending})
     WriteByte(w, value);
-  w.Int(ch3);
-  w.Int(ch4);
-  for (uint8_t value : {b5, b6, b7, b8, b3, b9})
+  w.Int(offerIndex);
+  w.Int(incidentIndex);
+  for (uint8_t value : {feeUnpaid, sponsorLost, feePaid, sponsorFeeSettled, preparationActive, betPlaced})
     WriteByte(w, value);
-  w.Int(k5);
-  w.Int(k4);
+  w.Int(sponsorIndex);
+  w.Int(leagueReached);
   w.Int(20);
-  for (int32_t value : block)
+  for (int32_t value : waxStock)
     w.Int(value);
-  WriteByte(w, b10);
-  WriteByte(w, b11);
+  WriteByte(w, levelGained);
+  WriteByte(w, noRaceYet);
   w.Int(kCalendarPositions);
   for (int i = 0; i < kCalendarPositions; i++)
-    WriteByte(w, unlock[i]);
+    WriteByte(w, participation[i]);
   w.Int(0);
   for (int l = 0; l < 3; l++)
     VisitStats(placing[l], cups[l], true, [&](uint8_t b) { WriteByte(w, b); });
-  WriteByte(w, b12);
+  WriteByte(w, declineDue);
   DriverRecord::Write(w);
 }

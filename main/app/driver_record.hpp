@@ -85,30 +85,42 @@ struct CupStats {
 
 constexpr int kCalendarPositions = 40;
 
-// A player's profile: a driver record and its career part. The numbered
-// career fields keep their names because their widths, defaults and
-// positions in the save game are fixed; no screen of the game reads them
-// yet.
+// A player's profile: a driver record and its career part. The widths,
+// defaults and save order of these fields are fixed by the save game; the
+// names say what the career screens keep in them:
+//   ints     money, points (the level), bet, leagueReached (0-3),
+//            sponsorIndex and trainerIndex (0 none), overallRank (index in
+//            the league's overall standings, -1 none);
+//            racePlace, cupPlace (-1 none), offerIndex, incidentIndex (-1
+//            none); waxStock: units of wax e of list f at slot 10 * f + e.
+//   bytes    the career byte array: participation 0-39, participationChanged
+//            40, the award bytes 41-172 (placing and cups), then 173
+//            workoutDone, 174 skiServiceDone, 175 preparationActive, 176
+//            offerPending, 177 feeUnpaid, 178 sponsorLost, 179 feePaid, 180
+//            sponsorFeeSettled, 181 betPlaced, 182 levelGained, 183 noRaceYet,
+//            184 declineDue.
 struct DriverProfile : DriverRecord {
-  int32_t k1, k2, k3;          // carried through unused
-  int32_t ch1, ch2, ch3, ch4;  // -1 when none; carried through unused
-  int32_t k4;                  // carried through unused
-  int32_t block[20];           // carried through unused
-  int32_t k5, k6, k7;          // carried through unused (k6 is 72 after UnlockAll)
-  // One per calendar position; the 41st byte is cleared with them and
-  // never saved.
-  uint8_t unlock[kCalendarPositions + 1];
+  int32_t money, points, bet;
+  int32_t racePlace, cupPlace, offerIndex, incidentIndex;
+  int32_t leagueReached;
+  int32_t waxStock[20];
+  int32_t sponsorIndex, overallRank, trainerIndex;  // overallRank 72 after UnlockAll
+  // One per calendar position.
+  uint8_t participation[kCalendarPositions];
+  // Cleared with the flags and never saved.
+  uint8_t participationChanged;
   PlacingStats placing[3];
   CupStats cups[3];
-  uint8_t b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12;  // carried through unused
+  uint8_t workoutDone, skiServiceDone, preparationActive, offerPending, feeUnpaid, sponsorLost,
+      feePaid, sponsorFeeSettled, betPlaced, levelGained, noRaceYet, declineDue;
 
   void Reset();
-  // Reset, a player's driver with the names of texts 355 and 356, block
-  // ints 1 and 11 at 20.
+  // Reset, a player's driver with the names of texts 355 and 356, 20 units
+  // of the first wax of each list.
   void InitNew();
   void UnlockAll();
-  // The first position from `position` up to 39 whose unlock flag is set;
-  // -1 when none.
+  // The first position from `position` up to 39 whose participation flag is
+  // set; -1 when none.
   int NextUnlocked(int position) const;
 
   // Record version 14 (328 words); the reader takes versions 1 to 14.

@@ -338,7 +338,7 @@ Bytes PlayersSave()
   GameData data;
   data.SetDefaults();
   data.profileCount = 1;
-  data.profiles[0].k1 = 4242;
+  data.profiles[0].money = 4242;
   data.value = 2006;
   Bytes image(kSaveBufferBytes);
   image.resize(size_t(WriteSaveImage(data, image.data())));

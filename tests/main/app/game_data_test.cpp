@@ -43,14 +43,14 @@ TEST_F(GameDataTest, DriverRecordAndProfileDefaults)
     EXPECT_EQ(p.athlete.values[i], 5.0f);
   }
   EXPECT_EQ(p.rating, 0.0f);
-  for (int32_t v : {p.k1, p.k2, p.k3, p.k4, p.k5, p.k7})
+  for (int32_t v : {p.money, p.points, p.bet, p.leagueReached, p.sponsorIndex, p.trainerIndex})
     EXPECT_EQ(v, 0);
-  EXPECT_EQ(p.k6, -1);
-  for (int32_t v : {p.ch1, p.ch2, p.ch3, p.ch4})
+  EXPECT_EQ(p.overallRank, -1);
+  for (int32_t v : {p.racePlace, p.cupPlace, p.offerIndex, p.incidentIndex})
     EXPECT_EQ(v, -1);
-  for (int32_t v : p.block)
+  for (int32_t v : p.waxStock)
     EXPECT_EQ(v, 0);
-  for (uint8_t v : p.unlock)
+  for (uint8_t v : p.participation)
     EXPECT_EQ(v, 0);
   for (int l = 0; l < 3; l++) {
     for (uint8_t v : p.placing[l].bytes)
@@ -58,25 +58,27 @@ TEST_F(GameDataTest, DriverRecordAndProfileDefaults)
     for (uint8_t v : p.cups[l].bytes)
       EXPECT_EQ(v, 0);
   }
-  for (uint8_t v : {p.b1, p.b2, p.b3, p.b4, p.b5, p.b6, p.b7, p.b8, p.b9, p.b10, p.b12})
+  for (uint8_t v : {p.workoutDone, p.skiServiceDone, p.preparationActive, p.offerPending,
+                    p.feeUnpaid, p.sponsorLost, p.feePaid, p.sponsorFeeSettled, p.betPlaced,
+                    p.levelGained, p.declineDue})
     EXPECT_EQ(v, 0);
-  EXPECT_EQ(p.b11, 1);
+  EXPECT_EQ(p.noRaceYet, 1);
 
   p.InitNew();
   EXPECT_EQ(p.human, 1);
   EXPECT_EQ(Name(p.firstName), "EN 355");
   EXPECT_EQ(Name(p.lastName), "EN 356");
-  EXPECT_EQ(p.block[0], 20);
-  EXPECT_EQ(p.block[10], 20);
-  EXPECT_EQ(p.block[1], 0);
+  EXPECT_EQ(p.waxStock[0], 20);
+  EXPECT_EQ(p.waxStock[10], 20);
+  EXPECT_EQ(p.waxStock[1], 0);
 
-  p.b12 = 7;
+  p.declineDue = 7;
   p.UnlockAll();
-  EXPECT_EQ(p.k6, 72);
-  EXPECT_EQ(p.b11, 1);
-  EXPECT_EQ(p.b12, 7) << "b12 is not touched";
+  EXPECT_EQ(p.overallRank, 72);
+  EXPECT_EQ(p.noRaceYet, 1);
+  EXPECT_EQ(p.declineDue, 7) << "declineDue is not touched";
   EXPECT_EQ(p.NextUnlocked(39), 39);
-  EXPECT_EQ(p.unlock[40], 0) << "the 41st byte is never set";
+  EXPECT_EQ(p.participationChanged, 0);
 }
 
 TEST_F(GameDataTest, CopyKeepsTheHumanByteAndNamesAreTerminated)
@@ -102,7 +104,7 @@ TEST_F(GameDataTest, NextUnlockedFindsTheFirstSetFlagFromAPosition)
 {
   DriverProfile p;
   p.Reset();
-  p.unlock[5] = p.unlock[20] = 1;
+  p.participation[5] = p.participation[20] = 1;
   const int cases[][2] = {{0, 5}, {5, 5}, {6, 20}, {21, -1}, {39, -1}, {40, -1}};
   for (const auto& c : cases)
     EXPECT_EQ(p.NextUnlocked(c[0]), c[1]) << c[0];

@@ -215,7 +215,7 @@ TEST_F(KilledSave, TheSaveGameLoadsAsOneOfItsContents)
   for (int i = 0; i < 2; i++) {
     states[i].SetDefaults();
     states[i].profileCount = i + 1;
-    states[i].profiles[0].k1 = 100 + i;
+    states[i].profiles[0].money = 100 + i;
     states[i].value = 7 + i;
     images[i] = Image(states[i]);
   }

@@ -117,13 +117,13 @@ GameData Populated()
     DriverProfile& p = g.profiles[i];
     p.InitNew();
     p.id = i;
-    p.k1 = 1000 + i;
-    p.ch3 = 4;
-    p.block[7] = -5;
-    p.unlock[3] = 1;
+    p.money = 1000 + i;
+    p.offerIndex = 4;
+    p.waxStock[7] = -5;
+    p.participation[3] = 1;
     p.placing[2].bytes[10] = 200;  // a byte above 127 travels sign-extended
     p.cups[1].bytes[32] = 255;
-    p.b12 = 9;
+    p.declineDue = 9;
     p.talents.Set(1, 2, 3, 4);
     p.athlete.Set(10.5f, 20, 30, 40);
     p.rating = 0.75f;
@@ -188,7 +188,7 @@ TEST_F(SaveGameTest, SaveLoadSaveIsByteIdentical)
   second.SetDefaults();
   ASSERT_EQ(second.Load(), 0);
   EXPECT_EQ(second.profileCount, 2);
-  EXPECT_EQ(second.profiles[1].k1, 1001);
+  EXPECT_EQ(second.profiles[1].money, 1001);
   EXPECT_EQ(second.profiles[1].placing[2].bytes[10], 200);
   EXPECT_EQ(second.profiles[0].equipment[2].item, 29);
   EXPECT_EQ(second.options.detail[3].f, 0.25f);
@@ -221,7 +221,7 @@ const Damage kDamage[] = {
     {"version 0", SaveFault::Version, [](Bytes& b) { SetWord(b, 0, 0); Reseal(b); }},
     {"13 profile records", SaveFault::Damaged, [](Bytes& b) { SetWord(b, kProfileRecords, 13); Reseal(b); }},
     {"profile count 13", SaveFault::Damaged, [](Bytes& b) { SetWord(b, kProfileCount, 13); Reseal(b); }},
-    {"41 unlock flags", SaveFault::Damaged, [](Bytes& b) { SetWord(b, kProfile0 + kUnlockCount, 41); Reseal(b); }},
+    {"41 participation flags", SaveFault::Damaged, [](Bytes& b) { SetWord(b, kProfile0 + kUnlockCount, 41); Reseal(b); }},
     {"name of 121 bytes", SaveFault::Damaged, [](Bytes& b) { SetWord(b, kProfile0 + kFirstNameLength, 121); Reseal(b); }},
     {"equipment item 30", SaveFault::Damaged, [](Bytes& b) { SetWord(b, kProfile0 + kFirstEquipment, 30); Reseal(b); }},
     {"league 3", SaveFault::Damaged, [](Bytes& b) { SetWord(b, kCareerLeague, 3); Reseal(b); }},
