@@ -11,7 +11,7 @@
 
 void FormatRecordTime(float seconds, char16_t* out, int size)
 {
-  int hundredths = sFloorToInt(seconds * 100.0f);
+  int hundredths = sRoundToInt(seconds * 100.0f);
   if (hundredths < 0)
     hundredths = 0;
   sSPrintFW(out, size, u"%1d:%02d:%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
