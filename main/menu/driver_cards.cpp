@@ -20,7 +20,7 @@ constexpr int kFlagSteps = 16;
 constexpr int kStarSprite = 109, kGroupSprites = 452, kGroups = 3, kMostStars = 4;
 constexpr int kRankText = 73, kNoRankText = 662, kStatTexts = 92, kTalentTexts = 525;
 // Layout elements of the player card.
-constexpr int kStatBars = 30, kTalentPanel = 38, kTalentLines = 39;
+constexpr int kStatBars = 30, kTalentLines = 39;
 constexpr float kStatBarY[4] = {248, 275, 303, 330};
 constexpr float kNameWidth = 255, kOpponentNameWidth = 187;
 constexpr uint32_t kCentred = 0x100;
@@ -70,7 +70,7 @@ void Menu::DrawPlayerCard(const DriverRecord& driver, const char16_t* firstName,
   gui->Text(lastName ? lastName : driver.lastName, 500, 130, kNameWidth, -1, kScreenTextStyle | 2);
   for (int k = 0; k < 4; k++)
     gui->PercentBar(kStatBars + k, driver.athlete.values[k] * 0.01f, 582, kStatBarY[k], 108, 12, true, 0, 0);
-  gui->Panel(kTalentPanel, 167, 263, 255, 125);
+  DrawContentBox(*gui, 167, 263, 255, 125);
   for (int k = 0; k < 4; k++) {
     std::u16string line = Format(u"%s %d", GetText(kTalentTexts + k), driver.talents.values[k]);
     gui->TextAt(kTalentLines + k, line.c_str(), 510, 380 + 27.0f * float(k), kScreenTextStyle, 235, 20);

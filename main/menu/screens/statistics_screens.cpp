@@ -23,7 +23,10 @@ constexpr int kPlaceWords = 852, kKnownHolderComment = 858, kTimedComment = 851;
 // The ids up to this are the player profiles, single-race and standard
 // drivers: their comment names the place alone.
 constexpr int kLastOwnId = 99;
+// The rows of the records page: the choice, its pictures and the table
+// (the last keeps its place empty).
 constexpr float kRowWeights[] = {16, 34, -50};
+constexpr int kRows = 3;
 
 bool Clicked(uint32_t bits)
 {
@@ -49,7 +52,7 @@ void DrawFirstPlaces(int screen, int records)
   MenuGui* gui = sMenu->gui;
   gui->SetScreen(sMenu->Screen(screen)->id);
   gui->Title(GetText(ScreenRowOfLayout(sMenu->Screen(screen)->id).title));
-  gui->Panel(1, 0, 0, 422, 227);
+  DrawContentBox(*gui, 0, 0, 422, 227);
   sMenu->data.records[records].DrawTop3(gui->Table(0), 0, 0, 351, 211);
   LeaveButton(kStartKind, kStartText, kRecords);
 }
@@ -110,13 +113,18 @@ void RecordsScreen::OnFrame()
   MenuGui* gui = sMenu->gui;
   gui->SetScreen(id);
   gui->Title(GetText(kRecordsTitle));
-  gui->PanelRows(3, kRowWeights, 1, 0, 422);
+  for (int row = 0; row < kRows; row++)
+    if (kRowWeights[row] > 0) {
+      float y = 0, h = 0;
+      MenuGui::GetPanelRow(kRows, kRowWeights, row, y, h);
+      DrawContentBox(*gui, 0, y, 422, h);
+    }
   DrawChoice();
   if (Detailed()) {
     DrawDetails();
   } else {
     float y = 0, h = 0;
-    MenuGui::GetPanelRow(3, kRowWeights, 2, y, h);
+    MenuGui::GetPanelRow(kRows, kRowWeights, 2, y, h);
     sMenu->data.records[table == 1 ? 0 : 1].DrawTop3(gui->Table(0), venue, discipline, 330, y + 103);
   }
   LeaveButton(kLeaveKind, kLeaveText, kMainMenu);
@@ -148,7 +156,7 @@ void RecordsScreen::DrawChoice()
 void RecordsScreen::DrawDetails()
 {
   MenuGui* gui = sMenu->gui;
-  gui->Panel(12, 0, 245, 422, 204);
+  DrawContentBox(*gui, 0, 245, 422, 204);
   for (int place = 0; place < kDetailedPlaces; place++) {
     float y = 60.0f * float(place);
     gui->TextAt(13 + place, GetText(kRecordCaption), 340, 360 + y, 0x0f000002, 300, 25);

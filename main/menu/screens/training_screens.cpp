@@ -176,7 +176,7 @@ void TrainingScreen::OnFrame()
 void TrainingScreen::DrawChoice()
 {
   MenuGui* gui = sMenu->gui;
-  gui->Panel(8, 0, 0, 200, 218);
+  DrawContentBox(*gui, 0, 0, 200, 218);
   gui->Text(GetText(664), 430, 110, 190, -1, kScreenTextStyle | kCentred);
   PanelItems items;
   AddPicture(items, kVenueSprites + venue, 366, 140, 128);
@@ -192,7 +192,7 @@ void TrainingScreen::DrawConditions()
   MenuGui* gui = sMenu->gui;
   const float* weather = conditions.values;
   float snow = weather[kSnowMix];
-  gui->Panel(9, 0, 236, 422, 218);
+  DrawContentBox(*gui, 0, 236, 422, 218);
   gui->Text(GetText(689), 340, 350, 390, -1, kScreenTextStyle);
   gui->Text(Format(u"%s %.0f%%", GetText(690), snow * 100.0f).c_str(), 340, 379, 185, -1, kScreenTextStyle);
   gui->Text(Format(u"%s %.0f%%", GetText(691), (1 - snow) * 100.0f).c_str(), 740, 379, 185, -1,
@@ -282,7 +282,7 @@ void TrainingTrackScreen::OnFrame()
   MenuGui* gui = sMenu->gui;
   Heading(kTrackPage, 162);
   sMenu->DrawTrackPanel(discipline, venue);
-  gui->Panel(30, -290, 0, 210, 104);
+  DrawContentBox(*gui, -290, 0, 210, 104);
   gui->Text(GetText(844), 44, 108, 200, -1, kScreenTextStyle | 2);
   for (int k = 0; k < 4; k++)
     gui->Text(GetText(845 + k), 44, 134 + 20.0f * float(k), 200, -1, kScreenTextStyle);
@@ -344,7 +344,7 @@ void TrainingWeatherScreen::DrawWind()
 {
   MenuGui* gui = sMenu->gui;
   float* values = conditions.values;
-  gui->Panel(0, 0, 0, 422, 259);
+  DrawContentBox(*gui, 0, 0, 422, 259);
   gui->Text(GetText(698), 535, 113, 390, -1, kScreenTextStyle | kCentred | 2);
   float& wind = values[kWind];
   const float turn = 2 * std::numbers::pi_v<float>;
@@ -458,12 +458,12 @@ void TrainingTalentsScreen::OnFrame()
     gui->Text(GetText(667), 330, 110, 420, -1, kScreenTextStyle | 2);
     for (int k = 0; k < 4; k++) {
       float y = 135 + 50.0f * float(k);
-      gui->Text(GetText(kTalentTexts + k), 330, y - 20, 290, -1, kScreenTextStyle);
+      gui->Text(GetText(kTalentTexts + k), 700, y - 5, 60, -1, kScreenTextStyle);
       gui->NumberSpinner(2 + k, driver->talents.values[k], 25, 330, y, 290, 12, false, 0, 0);
     }
     for (int k = 0; k < 4; k++) {
       float y = 337 + 25.0f * float(k);
-      gui->Text(GetText(kStatTexts + k), 560, y - 4, 190, -1, kScreenTextStyle);
+      gui->Text(GetText(kStatTexts + k), 632, y - 4, 95, -1, kScreenTextStyle);
       RangeSlider(6 + k, driver->athlete.values[k], 100, 330, y, 220);
     }
   }
@@ -482,7 +482,7 @@ void TrainingEquipmentScreen::OnFrame()
 {
   MenuGui* gui = sMenu->gui;
   Heading(kEquipmentPage, 168);
-  gui->Panel(1, -300, 0, 722, 409);
+  DrawContentBox(*gui, -300, 0, 722, 409);
   const EquipmentGroup& shown = kEquipmentGroups[group];
   const DriverRecord* driver = ChosenDriver(Hub().driverIndex);
   for (int row = 0; driver && row < shown.count; row++) {
@@ -491,14 +491,15 @@ void TrainingEquipmentScreen::OnFrame()
     char16_t name[256];
     ShopCatalog::CategoryText(ShopCatalog::BlockStart(r.category), name);
     std::u16string label = group == 0 ? Format(u"%s %d", name, r.value + 1) : std::u16string(name);
-    gui->Text(label.c_str(), 45, y - 4, 245, -1, kScreenTextStyle);
+    gui->Text(label.c_str(), 45, y - 4, 190, -1, kScreenTextStyle);
     int article = EquipmentArticle(*driver, r.slot, r.category);
     if (article < 0)
       continue;
     int32_t& quality = sMenu->shop.GetItem(article)->values[r.value];
+    gui->Text(Format(u"%d%%", quality).c_str(), 290, y - 4, 60, -1, kScreenTextStyle | kRight);
     float share = float(quality) * 0.01f;
     float before = share;
-    gui->PercentSlider(2 + row + (group == 0 ? 0 : 6), share, 300, y, 290, 12, false, 0, 1, 0.01f);
+    gui->PercentSlider(2 + row + (group == 0 ? 0 : 6), share, 300, y, 290, 12, true, 0, 1, 0.01f);
     if (share != before)
       quality = int32_t(std::lround(share * 100.0f));
   }
@@ -506,7 +507,7 @@ void TrainingEquipmentScreen::OnFrame()
     group = 0;
   if (Clicked(gui->FixedButton(kNextKind, nullptr, 398, 542, 32, 32, group == 1)))
     group = 1;
-  gui->Panel(22, 16, 431, 405, 34);
+  DrawContentBox(*gui, 16, 431, 405, 34);
   std::u16string status = Format(GetText(kEquipmentStatus), GetText(shown.caption), group + 1,
                                  int(std::size(kEquipmentGroups)));
   gui->Text(status.c_str(), 460, 545, 290, -1, kScreenTextStyle);
