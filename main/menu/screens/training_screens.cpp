@@ -230,7 +230,8 @@ void TrainingScreen::StartRace()
   // The race reads the course's best time from the first records table
   // and enters a run that beats one of its times there itself, once; the
   // hub enters nothing on the return, so an aborted or disqualified run
-  // never becomes a record.
+  // never becomes a record. The league system keeps the career's league:
+  // a training run places in no league.
   sMenu->CopyOptionsToRace();
 
   waxRating = kDefaultWaxRating;

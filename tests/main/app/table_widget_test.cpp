@@ -217,7 +217,7 @@ TEST_F(Tables, TheTopThreeRecordsFillATable)
   sDelete(table);
   char16_t time[16];
   FormatRecordTime(83.456f, time, 16);
-  EXPECT_EQ(std::u16string(time), u"1:23:46") << "to the nearest hundredth";
+  EXPECT_EQ(std::u16string(time), u"1:23:45");
 }
 
 // ---------------------------------------------------------------- drawn

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kLarge = 1;  // 1024x768
-constexpr int kHub = 1, kWeather = 4, kWax = 5, kEquipment = 8, kRecords = 69;
+constexpr int kHub = 1, kTrack = 2, kWeather = 4, kWax = 5, kEquipment = 8, kRecords = 69;
 constexpr int kWaxPanel = 92;
 // The first main bar's centre; the corner buttons' centres.
 constexpr float kBarX = 200, kFirstBarY = 120;
@@ -213,6 +213,29 @@ TEST_F(TrainingPages, TheWeatherPageWritesBackOnOKAndResetsTheWaxRating)
   EXPECT_FALSE(wax.ratingStored);
 }
 
+// The track page starts at the ninth venue of the hub's discipline; OK
+// takes its choice to the hub, back keeps the hub's.
+TEST_F(TrainingPages, TheTrackPageWritesBackOnOKOnly)
+{
+  TrainingScreen& hub = Hub();
+  VenueList& downhill = menu().race.venueLists[kDownhill];
+  downhill.position = 0;
+  Visit(kTrack);
+  EXPECT_EQ(downhill.position, 8);
+  ClickToHub(kStartY);
+  EXPECT_EQ(hub.venue, downhill.list[8]);
+  EXPECT_EQ(hub.discipline, kDownhill);
+
+  Visit(kTrack);
+  auto& track = static_cast<TrainingTrackScreen&>(*menu().Screen(kTrack));
+  StepTrackVenue(menu().race, kDownhill, track.venue, 1);
+  harness->Frame();
+  EXPECT_EQ(track.venue, downhill.list[9 % downhill.count]);
+  ClickToHub(kBackY);
+  EXPECT_EQ(hub.venue, downhill.list[8]) << "back keeps the hub's venue";
+  hub.venue = TrainingScreen::kDefaultVenue;
+}
+
 // The article a slot names lies within the articles its category holds.
 TEST_F(TrainingPages, EquipmentArticlesStayWithinTheirCategory)
 {
@@ -262,13 +285,16 @@ TEST_F(TrainingPages, PicturesOfTheOtherPages)
 
 // ---- statistics and records
 
-TEST_F(TrainingPages, RecordTimesPrintToTheNearestHundredth)
+// Record times print cut to the hundredth, as the race shows the run, and
+// a time whose float lies just below its hundredth keeps it.
+TEST_F(TrainingPages, RecordTimesPrintToTheHundredth)
 {
   const struct {
     float seconds;
     const char16_t* text;
-  } cases[] = {{83.07f, u"1:23:07"}, {83.456f, u"1:23:46"}, {59.996f, u"1:00:00"},
-               {0, u"0:00:00"},      {-3, u"0:00:00"},      {725.5f, u"12:05:50"}};
+  } cases[] = {{83.07f, u"1:23:07"},          {83070 * 0.001f, u"1:23:07"}, {83.456f, u"1:23:45"},
+               {59.999f, u"0:59:99"},         {0.29f, u"0:00:29"},          {0, u"0:00:00"},
+               {-3, u"0:00:00"},              {725.5f, u"12:05:50"}};
   for (const auto& c : cases) {
     char16_t text[16];
     FormatRecordTime(c.seconds, text, 16);
