@@ -26,8 +26,9 @@ constexpr int kPreviousKind = 104, kNextKind = 102;
 constexpr int kStartText = 0, kBackText = 2, kLeaveText = 3;
 constexpr uint32_t kCentred = 0x100, kRight = 0x200;
 
-// The weather values (see TrainingWeatherScreen).
-constexpr int kHumidity = 0, kTemperature = 1, kSnowMix = 2, kWind = 3, kWindStrength = 4, kGusts = 5;
+// The weather values after humidity, temperature and snow mix (see
+// TrainingWeatherScreen).
+constexpr int kWind = 3, kWindStrength = 4, kGusts = 5;
 constexpr float kWindStrengthRange = 6, kGustsRange = 2;
 constexpr float kColdest = -15, kTemperatureSpan = 20;
 
@@ -74,6 +75,27 @@ void Heading(int screen, int title)
   MenuGui* gui = sMenu->gui;
   gui->SetScreen(sMenu->Screen(screen)->id);
   gui->Title(GetText(title));
+}
+
+// The weather's lines as the hub and the weather page print them.
+std::u16string FreshSnowLine(float mix)
+{
+  return Format(u"%s %.0f%%", GetText(690), mix * 100.0f);
+}
+
+std::u16string PackedSnowLine(float mix)
+{
+  return Format(u"%s %.0f%%", GetText(691), (1 - mix) * 100.0f);
+}
+
+std::u16string TemperatureLine(float degrees)
+{
+  return Format(u"%s %.1f°", GetText(692), degrees);
+}
+
+std::u16string HumidityLine(float percent)
+{
+  return Format(u"%s %.1f %%", GetText(693), percent);
 }
 
 // A per-cent slider over value / range, the result stored back times the
@@ -140,17 +162,15 @@ int EquipmentArticle(const DriverRecord& driver, int slot, int category)
 TrainingScreen::TrainingScreen()
 {
   conditions.Randomize();
-  conditions.values[kHumidity] = 20.0f;
-  conditions.values[kTemperature] = 0;
+  conditions.values[kHumidityCondition] = 20.0f;
+  conditions.values[kTemperatureCondition] = 0;
 }
 
 void TrainingScreen::OnLeave()
 {
   // Back in the main menu the wax is to be rated anew.
-  if (sMenu->targetScreen == 0) {
-    WaxPage().weatherApplied = 0;
+  if (sMenu->targetScreen == 0)
     WaxPage().ratingStored = 0;
-  }
 }
 
 void TrainingScreen::OnFrame()
@@ -191,17 +211,17 @@ void TrainingScreen::DrawConditions()
 {
   MenuGui* gui = sMenu->gui;
   const float* weather = conditions.values;
-  float snow = weather[kSnowMix];
+  float snow = weather[kSnowMixCondition];
   DrawContentBox(*gui, 0, 236, 422, 218);
   gui->Text(GetText(689), 340, 350, 390, -1, kScreenTextStyle);
-  gui->Text(Format(u"%s %.0f%%", GetText(690), snow * 100.0f).c_str(), 340, 379, 185, -1, kScreenTextStyle);
-  gui->Text(Format(u"%s %.0f%%", GetText(691), (1 - snow) * 100.0f).c_str(), 740, 379, 185, -1,
-            kScreenTextStyle | kRight);
+  gui->Text(FreshSnowLine(snow).c_str(), 340, 379, 185, -1, kScreenTextStyle);
+  gui->Text(PackedSnowLine(snow).c_str(), 740, 379, 185, -1, kScreenTextStyle | kRight);
   gui->PercentBar(10, snow, 340, 400, 400, 12, true, 0, 0);
-  gui->Text(Format(u"%s %.1f°", GetText(692), weather[kTemperature]).c_str(), 340, 421, 390, -1, kScreenTextStyle);
-  gui->PercentBar(11, (weather[kTemperature] - kColdest) / kTemperatureSpan, 340, 441, 400, 12, true, 0, 0);
-  gui->Text(Format(u"%s %.1f %%", GetText(693), weather[kHumidity]).c_str(), 340, 461, 390, -1, kScreenTextStyle);
-  gui->PercentBar(12, weather[kHumidity] * 0.01f, 340, 482, 400, 12, true, 0, 0);
+  float temperature = weather[kTemperatureCondition], humidity = weather[kHumidityCondition];
+  gui->Text(TemperatureLine(temperature).c_str(), 340, 421, 390, -1, kScreenTextStyle);
+  gui->PercentBar(11, (temperature - kColdest) / kTemperatureSpan, 340, 441, 400, 12, true, 0, 0);
+  gui->Text(HumidityLine(humidity).c_str(), 340, 461, 390, -1, kScreenTextStyle);
+  gui->PercentBar(12, humidity * 0.01f, 340, 482, 400, 12, true, 0, 0);
   const char16_t* mark = WaxPage().ratingStored ? u"" : GetText(695);
   std::u16string rating = Format(u"%s %1.1f%% %s", GetText(694), float(waxRating) * 0.1f, mark);
   gui->Text(rating.c_str(), 340, 501, 390, -1, kScreenTextStyle);
@@ -235,7 +255,6 @@ void TrainingScreen::StartRace()
   sMenu->CopyOptionsToRace();
 
   waxRating = kDefaultWaxRating;
-  wax.weatherApplied = 0;
   wax.ratingStored = 0;
   sMenu->gui->PlaySample(kStartSample);
   sMenu->targetScreen = kHub;
@@ -321,13 +340,12 @@ void TrainingWeatherScreen::OnLeave()
 {
   if (cancelled)
     return;
-  float& snow = conditions.values[kSnowMix];
+  float& snow = conditions.values[kSnowMixCondition];
   float before = snow;
   snow = RoundSnowMix(snow);
   sDPrintF("SnowKind (before) == %.8f, SnowKind (after) == %.8f\n", before, snow);
   Hub().conditions = conditions;
   Hub().waxRating = TrainingScreen::kDefaultWaxRating;
-  WaxPage().weatherApplied = 0;
   WaxPage().ratingStored = 0;
 }
 
@@ -369,23 +387,22 @@ void TrainingWeatherScreen::DrawSnowAndAir()
 {
   MenuGui* gui = sMenu->gui;
   float* values = conditions.values;
-  float& snow = values[kSnowMix];
+  float& snow = values[kSnowMixCondition];
   gui->Text(GetText(689), 340, 385, 390, -1, kScreenTextStyle);
-  gui->Text(Format(u"%s %.0f%%", GetText(690), snow * 100.0f).c_str(), 340, 410, 185, -1, kScreenTextStyle);
-  gui->Text(Format(u"%s %.0f%%", GetText(691), (1 - snow) * 100.0f).c_str(), 660, 410, 185, -1,
-            kScreenTextStyle | kRight);
+  gui->Text(FreshSnowLine(snow).c_str(), 340, 410, 185, -1, kScreenTextStyle);
+  gui->Text(PackedSnowLine(snow).c_str(), 660, 410, 185, -1, kScreenTextStyle | kRight);
   RangeSlider(10, snow, 1, 340, 435, 320);
 
-  float& temperature = values[kTemperature];
-  gui->Text(Format(u"%s %.1f°", GetText(692), temperature).c_str(), 340, 460, 390, -1, kScreenTextStyle);
+  float& temperature = values[kTemperatureCondition];
+  gui->Text(TemperatureLine(temperature).c_str(), 340, 460, 390, -1, kScreenTextStyle);
   float share = (temperature - kColdest) / kTemperatureSpan;
   float before = share;
   gui->PercentSlider(11, share, 340, 485, 320, 12, false, 0, 1, 0.01f);
   if (share != before)
     temperature = TemperatureOfSlider(share);
 
-  gui->Text(Format(u"%s %.1f %%", GetText(693), values[kHumidity]).c_str(), 340, 510, 390, -1, kScreenTextStyle);
-  RangeSlider(12, values[kHumidity], 100, 340, 535, 320);
+  gui->Text(HumidityLine(values[kHumidityCondition]).c_str(), 340, 510, 390, -1, kScreenTextStyle);
+  RangeSlider(12, values[kHumidityCondition], 100, 340, 535, 320);
 }
 
 // ---- the wax page
@@ -399,7 +416,7 @@ void TrainingWaxScreen::OnEnter()
 {
   TrainingPage::OnEnter();
   WaxPanel().SetConditions(Hub().conditions);
-  sDPrintF("SnowKind == %.8f\n", Hub().conditions.values[kSnowMix]);
+  sDPrintF("SnowKind == %.8f\n", Hub().conditions.values[kSnowMixCondition]);
   LoadWax();
 }
 

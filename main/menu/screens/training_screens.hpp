@@ -99,7 +99,6 @@ public:
   void StoreWaxRating();
 
   int rating = TrainingScreen::kDefaultWaxRating;
-  uint8_t weatherApplied = 0;
   uint8_t ratingStored = 0;  // the hub shows the rating without its mark
 
 private:

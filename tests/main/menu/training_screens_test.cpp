@@ -35,7 +35,6 @@ protected:
   static void SetUpTestSuite()
   {
     harness = new MenuHarness("menu_training", kLarge);
-    folder = TestTempDir("menu_training_pictures");
     GameData& data = harness->menu().data;
     const char16_t* names[2][2] = {{u"Lina", u"Berghold"}, {u"Tomas", u"Vaclavik-Oberreiter"}};
     for (int p = 0; p < 2; p++) {
@@ -52,8 +51,10 @@ protected:
     delete harness;
     harness = nullptr;
   }
+  // Each test's pictures in a folder of its own: the tests run at once.
   void SetUp() override
   {
+    folder = TestTempDir("pictures");
     ASSERT_TRUE(harness->Settle());
     Visit(0);
   }
