@@ -11,7 +11,10 @@
 
 void FormatRecordTime(float seconds, char16_t* out, int size)
 {
-  int hundredths = sFloorToInt(seconds * 100.0f);
+  // Cut to the hundredth as the race shows a run, with a thousandth of a
+  // hundredth of room: a time whose float lies just below its hundredth
+  // (83.07 is 83.0699997) keeps it.
+  int hundredths = sFloorToInt(float(double(seconds) * 100.0 + 1e-3));
   if (hundredths < 0)
     hundredths = 0;
   sSPrintFW(out, size, u"%1d:%02d:%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);

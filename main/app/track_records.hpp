@@ -19,7 +19,7 @@ struct TrackRecord {
 };
 
 // A record time in seconds as "%1d:%02d:%02d": minutes, seconds and
-// hundredths (rounded down).
+// hundredths, cut to the hundredth (a negative time as 0).
 void FormatRecordTime(float seconds, char16_t* out, int size);
 
 struct TrackRecords {

@@ -110,6 +110,8 @@ public:
   // The driver of an id (never null); an id that names no driver gives the
   // fallback record, named "Standardfahrer".
   DriverRecord* FindDriver(int id);
+  // Whether a record is the fallback FindDriver gives for an unknown id.
+  bool IsFallback(const DriverRecord* driver) const { return driver == &fallback_; }
   // Entry i of the drivers offered for selection: the standard drivers,
   // then the player profiles; null past the end.
   DriverRecord* GetSelectableDriver(int index);
@@ -144,6 +146,17 @@ public:
   // (skier_preview.cpp): nothing without a driver, the model or a device.
   // `kind` 7 shows the downhill equipment, any other the slalom's.
   void DrawSkierPreview(const DriverRecord* driver, const SkierPlacement& place = {}, int kind = 0);
+
+  // ---- driver cards (driver_cards.cpp); names given override the record's
+  // The player card: the skier preview, names, flag, stars, the ranking
+  // line (place 1 or more in the group 0 to 2; place 0: none), the athlete
+  // stats as bars and the talents.
+  void DrawPlayerCard(const DriverRecord& driver, const char16_t* firstName = nullptr,
+                      const char16_t* lastName = nullptr, int place = 0, int group = -1);
+  // The opponent card: the framed name, shortened to the initial and the
+  // last name when too wide, and the stars.
+  void DrawOpponentCard(const DriverRecord& driver, const char16_t* firstName = nullptr,
+                        const char16_t* lastName = nullptr);
 
   // ---- shared helpers (menu_helpers.cpp)
   // The mix's rating for its weather, 0 to 1.

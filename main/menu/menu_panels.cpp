@@ -62,6 +62,14 @@ void AddFrame(PanelItems& items, const PanelRect& rect)
   items.push_back({PanelItem::Frame, rect, {}});
 }
 
+void DrawContentBox(MenuGui& gui, float x, float y, float w, float h)
+{
+  constexpr float kContentX = 330, kContentY = 108;
+  PanelItems items;
+  AddFrame(items, {x + kContentX, y + kContentY, x + kContentX + w, y + kContentY + h});
+  DrawPanelItems(gui, items);
+}
+
 float RowTop(const PanelRect& panel, std::initializer_list<int> weights, int row)
 {
   int above = 0;

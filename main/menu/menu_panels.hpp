@@ -56,6 +56,10 @@ constexpr uint32_t kPanelFrameColour = 0xDDCCCCCC;
 // one unless given), faded with the menu's transition; a frame is four
 // bars two units wide.
 void DrawPanelItems(MenuGui& gui, const PanelItems& items, uint32_t textStyle = 0);
+// The frame of a box of the content area (its origin at (330, 108)): the
+// screens draw their boxes as frames, so that the small text on them stays
+// visible.
+void DrawContentBox(MenuGui& gui, float x, float y, float w, float h);
 
 // ---- building pieces
 

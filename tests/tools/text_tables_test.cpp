@@ -77,6 +77,9 @@ TEST(TextSource, TheMenuScreensFormatsTakeTheArgumentsTheyArePassed)
     const char* kinds;
   } formats[] = {
       {17, "f"},  // the main menu's version line
+      {688, "sdd"},  // the training equipment page's status line
+      {851, "ss"},   // a computer driver's record comment: time, place word
+      {858, "s"},    // an own driver's record comment: place word
   };
   std::vector<TextSourceEntry> entries = Wording();
   for (const auto& format : formats) {

@@ -248,6 +248,8 @@ public:
   int samplesStarted = 0;
   char trackName[kMusicTrackPathSize] = {};  // the track playing
   MenuBar* Bar(int index) const { return bars_[index]; }
+  // The GUI's two tables (0 or 1), for the screens that fill one.
+  TableWidget& Table(int index) const { return *tables_[index]; }
 
 private:
   struct FocusEntry {
