@@ -257,7 +257,7 @@ void CareerShopScreen::DrawHelp()
   const std::vector<InfoText>& help = sMenu->infoTexts.Current();
   if (helpIndex < 0 || helpIndex >= int(help.size()))
     return;
-  gui.InsetText(help[size_t(helpIndex)].title, 330, 116, 422, -1, kPanelHeadingStyle);
+  gui.InsetText(help[size_t(helpIndex)].title, 330, 116, 422, -1, kPanelTextStyle);
   gui.InsetWrappedText(10, help[size_t(helpIndex)].body, 330, 146, 422, 200, kPanelTextStyle);
 }
 
@@ -289,23 +289,15 @@ void CareerSkiServiceScreen::OnLeave()
   booking = 0;
 }
 
-void CareerSkiServiceScreen::StartCompetition()
-{
-  OnLeave();
-  NextTurnOrStart();
-}
-
+// The confirmed leave books the mix before the next page enters, also
+// when the chain starts the competition.
 void CareerSkiServiceScreen::ContinueChain()
 {
   if (!profile->preparationActive) {
     sMenu->GotoScreen(kCareerHub, false, true);
   } else if (profile->workoutDone) {
     profile->preparationActive = 0;
-    CareerState& career = sMenu->data.career;
-    if (career.currentSlot < career.extra - 1)
-      NextTurnOrStart();
-    else
-      StartCompetition();
+    NextTurnOrStart();
   } else {
     sMenu->GotoScreen(kWorkout, false, true);
   }

@@ -64,8 +64,6 @@ public:
   // so that a later visit books only what it mixes or is sent for.
   void OnLeave() override;
   void OnFrame() override;
-  // The leave run at once, then the competition started.
-  void StartCompetition();
 
   uint8_t cancelled = 0;
   // Set by 31 when it opens this page, and by a mix of any weight without

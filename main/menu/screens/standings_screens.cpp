@@ -46,7 +46,7 @@ void StandingsHubScreen::OnFrame()
   gui.Panel(1, 0, 0, 422, 454);
   const std::vector<InfoText>& help = menu.infoTexts.Current();
   if (kHelpText < int(help.size())) {
-    gui.InsetText(help[kHelpText].title, 330, 108, 422, -1, kPanelHeadingStyle);
+    gui.InsetText(help[kHelpText].title, 330, 108, 422, -1, kPanelTextStyle);
     gui.InsetWrappedText(2, help[kHelpText].body, 330, 138, 422, 424, kPanelTextStyle);
   }
   if (gui.MainButton(TableName(StandingsTable::kOverall, false).c_str(), 0, false) & MenuGui::kClicked)
