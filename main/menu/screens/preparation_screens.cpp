@@ -11,6 +11,7 @@
 #include "main/menu/screens/screen_text.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -147,6 +148,11 @@ void CareerShopScreen::OnFrame()
   gui.SetScreen(id);
   gui.Title(GetText(140));
   gui.PlayerHeader();
+  float raised = float(gui.ReservedButton());
+  if (gui.FixedButton(4, GetText(3), 40, 545 - raised, 32, 32, false) & MenuGui::kClicked) {
+    cancelled = 1;
+    menu.GotoScreen(kCareerHub, false, true);
+  }
   if (!profile)
     return;
   switch (state) {
@@ -219,11 +225,6 @@ void CareerShopScreen::OnFrame()
   else
     gui.Panel(5, 0, 0, 422, 454);
   DrawHelp();
-  float raised = float(gui.ReservedButton());
-  if (gui.FixedButton(4, GetText(3), 40, 545 - raised, 32, 32, false) & MenuGui::kClicked) {
-    cancelled = 1;
-    menu.GotoScreen(kCareerHub, false, true);
-  }
 }
 
 // The sponsor's card in the lower panel: names, fee, picture, team,
@@ -274,7 +275,6 @@ void CareerSkiServiceScreen::OnEnter()
   panel.OnEnter();
   panel.mix = WaxMix{};
   panel.list = 0;
-  panel.selected = 0;
   panel.SetConditions(sMenu->data.career.conditions);
 }
 
@@ -303,15 +303,23 @@ void CareerSkiServiceScreen::ContinueChain()
   }
 }
 
-// The list and the wax the slider edits, and the slider of its weight.
+// Under the weather: the list and the wax the slider edits, the wax's
+// name and the slider of its weight.
 void CareerSkiServiceScreen::EditMix()
 {
-  MenuGui& gui = *sMenu->gui;
+  Menu& menu = *sMenu;
+  MenuGui& gui = *menu.gui;
   Panel92& panel = WaxPanel();
-  gui.Selector(20, panel.list, Panel92::kLists, 360, 380, 0);
-  gui.Selector(21, panel.selected, Panel92::kListWaxes, 360, 410, 0);
+  gui.Selector(20, panel.list, Panel92::kLists, 360, 350, 0);
+  gui.Selector(21, panel.selected, Panel92::kListWaxes, 360, 392, 0);
+  int type = panel.TypeOf(panel.selected);
+  if (type < int(menu.waxTypes.size())) {
+    const WaxType& wax = menu.waxTypes[size_t(type)];
+    std::u16string name = Format(u"%s %s", wax.first, wax.second);
+    gui.Text(name.c_str(), 342, 420, 190, -1, kPanelTextStyle);
+  }
   float weight = panel.mix.weights[panel.list][panel.selected];
-  if (gui.PercentSlider(22, weight, 342, 450, 100, 12, true, 0, 1.0f, 0.01f))
+  if (gui.PercentSlider(22, weight, 342, 452, 100, 12, true, 0, 1.0f, 0.01f))
     panel.SetWeight(panel.selected, weight);
 }
 
@@ -329,6 +337,10 @@ void CareerSkiServiceScreen::OnFrame()
     booking = 1;
   gui.SetScreen(id);
   gui.Title(GetText(141));
+  if (gui.FixedButton(4, GetText(2), 40, 505, 32, 32, false) & MenuGui::kClicked) {
+    cancelled = 1;
+    menu.GotoScreen(kPreparation, false, true);
+  }
   if (!profile)
     return;
   if (state == kConfirm) {
@@ -349,10 +361,6 @@ void CareerSkiServiceScreen::OnFrame()
       (gui.FixedButton(106, GetText(270), 40, 465, 32, 32, false) & MenuGui::kClicked) &&
       BuyWax(*profile, menu.waxTypes, slot))
     state = kBought;
-  if (gui.FixedButton(4, GetText(2), 40, 505, 32, 32, false) & MenuGui::kClicked) {
-    cancelled = 1;
-    menu.GotoScreen(kPreparation, false, true);
-  }
   if (gui.FixedButton(6, GetText(0), 40, 545, 32, 32, false) & MenuGui::kClicked) {
     if (booking)
       state = kConfirm;
@@ -437,6 +445,10 @@ void CareerPage33Screen::OnFrame()
   gui.SetScreen(id);
   gui.Title(GetText(142));
   gui.PlayerHeader();
+  if (gui.FixedButton(4, GetText(3), 40, 505, 32, 32, false) & MenuGui::kClicked) {
+    cancelled = 1;
+    menu.GotoScreen(kPreparation, false, true);
+  }
   const DriverProfile* profile = menu.data.GetCurrentProfile();
   if (!profile)
     return;
@@ -456,7 +468,7 @@ void CareerPage33Screen::OnFrame()
   gui.WrappedText(sponsor.description, 332, 240, 416, 103, kPanelTextStyle);
 
   gui.Panel(4, 0, 277, 422, 125);
-  gui.TextAt(11, GetText(262), 330, 392, kPanelHeadingStyle | 0x100, 422, 20);
+  gui.TextAt(11, GetText(262), 541, 392, kPanelHeadingStyle | 0x100, 422, 20);
   const struct {
     int text, value;
   } ratings[] = {{263, sponsor.quality}, {264, sponsor.reliability}};
@@ -469,10 +481,6 @@ void CareerPage33Screen::OnFrame()
   DrawMoneyLines(gui, 7, 265, 329, 522, 548, sponsor.fee);
   gui.Panel(6, 221, 419, 201, 35);
   DrawMoneyLines(gui, 9, kMoneyLabel, 551, 522, 548, profile->money);
-  if (gui.FixedButton(4, GetText(3), 40, 505, 32, 32, false) & MenuGui::kClicked) {
-    cancelled = 1;
-    menu.GotoScreen(kPreparation, false, true);
-  }
   if ((gui.FixedButton(6, GetText(chosen == 0 ? 12 : 11), 40, 545, 32, 32, false) & MenuGui::kClicked) &&
       state == kChoosing)
     Confirm();

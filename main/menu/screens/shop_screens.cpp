@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kCareerHub = 26, kShopPanel = 89;
+constexpr int kShopHub = 34, kCareerHub = 26, kShopPanel = 89;
 constexpr int kLeaveKind = 8, kLeaveText = 3;
 constexpr int kMoneyLabel = 74;
 
@@ -104,6 +104,8 @@ void ShopItemScreen::OnFrame()
   DriverProfile* profile = sMenu->data.GetCurrentProfile();
   if (profile)
     ShopPanel().ShopItemPage(*profile, category, Offered(), profile->equipment[slot].item, held.item);
+  else if (gui.FixedButton(4, GetText(2), 40, 505, 32, 32, false) & MenuGui::kClicked)
+    sMenu->GotoScreen(kShopHub, false, true);
 }
 
 // The equipment slot of each category is the one the skier's texture and

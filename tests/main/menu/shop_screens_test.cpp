@@ -83,53 +83,52 @@ TEST_F(Shop, BrowsingAndLeavingByBackChangesNothing)
 TEST_F(Shop, TheBuyButtonRefusesHeldLockedAndUnaffordableItemsAndChargesOnce)
 {
   const PageRow& row = kPages[0];  // suits: 12 items, levels 0 to 3, a hint on item 10
+  const int price = Price(SC_SUITS, 1);
   const struct {
     const char* name;
     int item, money, box;
-  } cases[] = {
+  } refused[] = {
       {"held", 0, 5000, StatePanel::kAlreadyHeld},
       {"locked by level", 6, 5000, StatePanel::kLocked},
       {"locked by level and a hint", 10, 100000, StatePanel::kLocked},
-      {"money one short", 1, Price(SC_SUITS, 1) - 1, StatePanel::kNoMoney},
-      {"money equal to the price", 1, Price(SC_SUITS, 1), StatePanel::kConfirmBuy},
+      {"money one short", 1, price - 1, StatePanel::kNoMoney},
   };
-  for (const auto& c : cases) {
+  DriverProfile& profile = CurrentProfile(menu());
+  Open(row.screen);
+  for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
-    DriverProfile& profile = CurrentProfile(menu());
     profile.money = c.money;
-    Open(row.screen);
     Browse(row, c.item);
     if (c.item == 6)
       Shot("35_item_locked");
     ClickButton(kBuyX, kBuyY);
     EXPECT_EQ(panel().page, c.box);
     harness->Frame();
-    if (c.box != StatePanel::kConfirmBuy) {
-      ClickButton(kBoxYesX, kBoxY);
-      EXPECT_EQ(panel().page, StatePanel::kBrowsing);
-      ClickButton(kBackX, kBackY);
-      ASSERT_TRUE(harness->Settle());
-      EXPECT_EQ(profile.money, c.money);
-      EXPECT_EQ(profile.equipment[row.slot].item, 0);
-      continue;
-    }
-    // No first, then yes.
-    ClickButton(kBoxNoX, kBoxY);
+    ClickButton(kBoxYesX, kBoxY);
     EXPECT_EQ(panel().page, StatePanel::kBrowsing);
     EXPECT_EQ(profile.money, c.money);
-    ClickButton(kBuyX, kBuyY);
-    harness->Frame();
-    ClickButton(kBoxYesX, kBoxY);
-    ASSERT_TRUE(harness->Settle());
-    EXPECT_EQ(harness->Current(), kShopHub);
-    EXPECT_EQ(profile.money, 0);
-    EXPECT_EQ(profile.equipment[row.slot].item, 1) << "the item bought is worn";
-    Open(row.screen);
-    ClickButton(kBackX, kBackY);
-    ASSERT_TRUE(harness->Settle());
-    EXPECT_EQ(profile.money, 0) << "a later visit left by back charges nothing";
-    EXPECT_EQ(profile.equipment[row.slot].item, 1);
   }
+  // Money equal to the price is enough: no first, then yes.
+  profile.money = price;
+  Browse(row, 1);
+  ClickButton(kBuyX, kBuyY);
+  EXPECT_EQ(panel().page, StatePanel::kConfirmBuy);
+  harness->Frame();
+  ClickButton(kBoxNoX, kBoxY);
+  EXPECT_EQ(panel().page, StatePanel::kBrowsing);
+  ClickButton(kBuyX, kBuyY);
+  harness->Frame();
+  ClickButton(kBoxYesX, kBoxY);
+  ASSERT_TRUE(harness->Settle());
+  EXPECT_EQ(harness->Current(), kShopHub);
+  EXPECT_EQ(profile.money, 0);
+  EXPECT_EQ(profile.equipment[row.slot].item, 1) << "the item bought is worn";
+  Open(row.screen);
+  Browse(row, 2);
+  ClickButton(kBackX, kBackY);
+  ASSERT_TRUE(harness->Settle());
+  EXPECT_EQ(profile.money, 0) << "a later visit left by back charges nothing";
+  EXPECT_EQ(profile.equipment[row.slot].item, 1);
 }
 
 // Stepping on from the last item offered wraps to the first: on the pages

@@ -100,9 +100,16 @@ TEST_F(Standings, TheHubLeadsToEveryTableAndBackToTheCareer)
 
 TEST_F(Standings, ThePagesWithoutATableShowOnlyTheirFrame)
 {
+  // A place of the table's rows.
+  const float rowX = 400, rowY = 250;
+  Open(kOverall);
+  harness->Frame(2);
+  uint32_t tableShown = harness->Pixel(rowX, rowY);
   for (int screen : {52, 57}) {
     SCOPED_TRACE(screen);
     Open(screen);
+    harness->Frame(2);
+    EXPECT_NE(harness->Pixel(rowX, rowY), tableShown);
     harness->Click(kPageOnX + 16, kPageY + 16);
     EXPECT_EQ(table(screen).page, 1);
     harness->Click(kLeaveX + 16, kLeaveY + 16);
