@@ -202,4 +202,26 @@ TEST_F(Preparation, TheSponsorChoiceSignsASponsorItsMoneyAllows)
   EXPECT_NE(harness->FindWidget(GetText(283)), nullptr) << "the sponsor's service is offered";
 }
 
+// The list holds none and the career league's sponsors; it opens on the
+// sponsor signed, else on the league's first, and on none when the index
+// names a sponsor of another league.
+TEST_F(Preparation, TheSponsorChoiceOpensOnTheSignedOrTheLeaguesFirstSponsor)
+{
+  const struct {
+    int league, signedIndex, chosen;
+  } cases[] = {{0, 0, 1}, {1, 0, 6}, {2, 0, 11}, {2, 13, 13}, {0, 13, 0}, {0, 99, 0}};
+  auto& page = static_cast<CareerPage33Screen&>(*menu().Screen(kSponsorChoice));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.league << " " << c.signedIndex);
+    menu().data.career.league = c.league;
+    CurrentProfile(menu()).sponsorIndex = c.signedIndex;
+    page.OnEnter();
+    EXPECT_EQ(page.chosen, c.chosen);
+    EXPECT_EQ(page.count, 6);
+    for (int entry = 1; entry < page.count; entry++)
+      EXPECT_EQ(menu().careerTables.Sponsor(page.entries[entry]).league, c.league + 1);
+  }
+  menu().data.career.league = 0;
+}
+
 }  // namespace
