@@ -65,8 +65,8 @@ void NextTurnOrStart()
   }
 }
 
-// "first last", the first name cut to its initial when both together are
-// longer than 18 characters.
+// "first last", the first name cut to two letters and a dot when both
+// together are longer than 18 characters.
 std::u16string ShortNames(const char16_t* first, const char16_t* last)
 {
   std::u16string a = first, b = last;
