@@ -219,91 +219,6 @@ PanelItems ConditionsPanelItems(const Menu& menu, const Panel92& panel)
   return items;
 }
 
-// ---- the embedded panels
-
-void ValuesPanel::Enter(const DriverRecord& record, int handedPoints)
-{
-  driver = &record;
-  Hand(record.athlete.values, handedPoints, kStep, 100.0f);
-}
-
-PanelItems ValuesPanel::Items() const
-{
-  PanelItems items;
-  const PanelRect p = {330, 100, 752, 300};
-  AddFrame(items, p);
-  for (int v = 0; v < 4; v++)
-    AddRow(items, p, p.y0 + kMargin + kLineHeight * float(v), GetText(92 + v), Format(u"%.1f%%", values[v]));
-  AddRow(items, p, p.y0 + kMargin + kLineHeight * 5, GetText(178), Format(u"%d", points));
-  return items;
-}
-
-PanelItems TitledPanel::Items() const
-{
-  PanelItems items;
-  const PanelRect p = {330, 100, 752, 300};
-  AddFrame(items, p);
-  AddText(items, p.x0 + kMargin, p.y0 + kMargin, GetText(kTitleText));
-  for (int t = 0; t < 4; t++)
-    AddRow(items, p, p.y0 + kMargin + kLineHeight * float(t + 1), GetText(517 + t), Format(u"%d", values[t]));
-  AddRow(items, p, p.y0 + kMargin + kLineHeight * 6, GetText(kTitleText), Format(u"%d", points));
-  return items;
-}
-
-void DriverStatsPanel::StepLeague(int step)
-{
-  league = Wrap(league + step, 3);
-}
-
-// The placings of the chosen league: the sums of the two groups of five
-// and the single count.
-PanelItems DriverStatsPanel::Items(const DriverProfile& profile) const
-{
-  const uint8_t* placings = profile.placing[league].bytes;
-  int first = 0, second = 0;
-  for (int i = 0; i < 5; i++) {
-    first += placings[i];
-    second += placings[5 + i];
-  }
-  PanelItems items;
-  const PanelRect p = {330, 100, 752, 300};
-  AddFrame(items, p);
-  AddText(items, p.x0 + kMargin, p.y0 + kMargin, GetText(625 + league));
-  const int texts[3] = {172, 175, 267};
-  const int counts[3] = {first, second, placings[10]};
-  for (int row = 0; row < 3; row++)
-    AddRow(items, p, p.y0 + kMargin + kLineHeight * float(row + 1), GetText(texts[row]), Format(u"%d", counts[row]));
-  return items;
-}
-
-namespace {
-
-// The embedded panels draw themselves through the menu's GUI while the
-// menu is entered.
-void DrawThroughMenu(const PanelItems& items)
-{
-  if (sMenu && sMenu->gui)
-    DrawPanelItems(*sMenu->gui, items);
-}
-
-}  // namespace
-
-void ValuesPanel::OnFrame()
-{
-  DrawThroughMenu(Items());
-}
-
-void TitledPanel::OnFrame()
-{
-  DrawThroughMenu(Items());
-}
-
-void DriverStatsPanel::OnFrame()
-{
-  if (profile)
-    DrawThroughMenu(Items(*profile));
-}
-
 // ---- the shop's item page
 
 namespace {
@@ -457,6 +372,91 @@ void StatePanel::ShopItemPage(DriverProfile& profile, int category, int offered,
   }
   if ((gui.FixedButton(6, GetText(746), 40, 544, 32, 32, !shown) & MenuGui::kClicked) && shown)
     page = BuyAnswer(lock.Any(), item == heldItem, profile.money, shown->values[SV_PRICE]);
+}
+
+// ---- the embedded panels
+
+void ValuesPanel::Enter(const DriverRecord& record, int handedPoints)
+{
+  driver = &record;
+  Hand(record.athlete.values, handedPoints, kStep, 100.0f);
+}
+
+PanelItems ValuesPanel::Items() const
+{
+  PanelItems items;
+  const PanelRect p = {330, 100, 752, 300};
+  AddFrame(items, p);
+  for (int v = 0; v < 4; v++)
+    AddRow(items, p, p.y0 + kMargin + kLineHeight * float(v), GetText(92 + v), Format(u"%.1f%%", values[v]));
+  AddRow(items, p, p.y0 + kMargin + kLineHeight * 5, GetText(178), Format(u"%d", points));
+  return items;
+}
+
+PanelItems TitledPanel::Items() const
+{
+  PanelItems items;
+  const PanelRect p = {330, 100, 752, 300};
+  AddFrame(items, p);
+  AddText(items, p.x0 + kMargin, p.y0 + kMargin, GetText(kTitleText));
+  for (int t = 0; t < 4; t++)
+    AddRow(items, p, p.y0 + kMargin + kLineHeight * float(t + 1), GetText(517 + t), Format(u"%d", values[t]));
+  AddRow(items, p, p.y0 + kMargin + kLineHeight * 6, GetText(kTitleText), Format(u"%d", points));
+  return items;
+}
+
+void DriverStatsPanel::StepLeague(int step)
+{
+  league = Wrap(league + step, 3);
+}
+
+// The placings of the chosen league: the sums of the two groups of five
+// and the single count.
+PanelItems DriverStatsPanel::Items(const DriverProfile& profile) const
+{
+  const uint8_t* placings = profile.placing[league].bytes;
+  int first = 0, second = 0;
+  for (int i = 0; i < 5; i++) {
+    first += placings[i];
+    second += placings[5 + i];
+  }
+  PanelItems items;
+  const PanelRect p = {330, 100, 752, 300};
+  AddFrame(items, p);
+  AddText(items, p.x0 + kMargin, p.y0 + kMargin, GetText(625 + league));
+  const int texts[3] = {172, 175, 267};
+  const int counts[3] = {first, second, placings[10]};
+  for (int row = 0; row < 3; row++)
+    AddRow(items, p, p.y0 + kMargin + kLineHeight * float(row + 1), GetText(texts[row]), Format(u"%d", counts[row]));
+  return items;
+}
+
+namespace {
+
+// The embedded panels draw themselves through the menu's GUI while the
+// menu is entered.
+void DrawThroughMenu(const PanelItems& items)
+{
+  if (sMenu && sMenu->gui)
+    DrawPanelItems(*sMenu->gui, items);
+}
+
+}  // namespace
+
+void ValuesPanel::OnFrame()
+{
+  DrawThroughMenu(Items());
+}
+
+void TitledPanel::OnFrame()
+{
+  DrawThroughMenu(Items());
+}
+
+void DriverStatsPanel::OnFrame()
+{
+  if (profile)
+    DrawThroughMenu(Items(*profile));
 }
 
 PanelItems SkierPreviewItems(const Menu& menu, const DriverRecord* driver)
