@@ -66,14 +66,6 @@ void CareerScreens::ClickButton(float x, float y)
   harness->Click(x + 16, y + 16);
 }
 
-void CareerScreens::ClickLabel(const std::u16string& label)
-{
-  harness->Frame();
-  const WidgetReport* widget = harness->FindWidget(label);
-  ASSERT_NE(widget, nullptr);
-  harness->Click(widget->x + 16, widget->y + widget->h / 2);
-}
-
 void CareerScreens::ChooseBar(int bar)
 {
   sGameApp->input.lastDevice = GameInput::KeyboardDevice;

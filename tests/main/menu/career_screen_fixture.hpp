@@ -28,8 +28,6 @@ protected:
   static void Open(int screen);
   // Clicks the middle of a 32x32 button whose top left corner is given.
   static void ClickButton(float x, float y);
-  // Clicks the first widget of the last frame with this label.
-  static void ClickLabel(const std::u16string& label);
   // Chooses main button `bar` of the current screen with the keyboard.
   static void ChooseBar(int bar);
   // The picture of the current screen as a BMP in the test's folder.

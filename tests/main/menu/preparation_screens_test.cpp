@@ -14,7 +14,7 @@ namespace {
 constexpr int kCareerStart = 19, kNotices = 20, kCareerHub = 26, kPreparation = 31, kSkiService = 32,
               kSponsorChoice = 33, kWaxPanel = 92;
 constexpr int kOwnBar = 0, kChoiceBar = 1, kSkiServiceBar = 2;
-constexpr float kBoxYesX = 600, kBoxNoX = 430, kBoxY = 328;
+constexpr float kBoxYesX = 600, kBoxY = 328;
 constexpr float kButtonX = 40, kBuyY = 465, kBackY = 505, kOkY = 545;
 
 class Preparation : public CareerScreens {
