@@ -92,7 +92,8 @@ constexpr int kCalendarPositions = 40;
 //            sponsorIndex and trainerIndex (0 none), overallRank (index in
 //            the league's overall standings, -1 none);
 //            racePlace, cupPlace (-1 none), offerIndex, incidentIndex (-1
-//            none); waxStock: units of wax e of list f at slot 10 * f + e.
+//            none); waxStock: units of each wax type, at the type's slot
+//            (main/menu/career_rules.hpp).
 //   bytes    the career byte array: participation 0-39, participationChanged
 //            40, the award bytes 41-172 (placing and cups), then 173
 //            workoutDone, 174 skiServiceDone, 175 preparationActive, 176

@@ -11,6 +11,7 @@
 
 class sWordReader;
 class sWordWriter;
+class TableWidget;
 struct CupTable;
 
 constexpr int kLeagues = 3;
@@ -47,6 +48,9 @@ struct League {
   // each scored with the points of his places over the regular events of
   // all four series (special events do not count), by descending points.
   void ComputeOverallStandings();
+  // One page (0 to 3) of twelve places of the overall standings (as they
+  // stand) into the table under the title (results_drawing.cpp).
+  void DrawOverallStandings(TableWidget& table, int page, const char16_t* title, bool pulse) const;
 
   // Record version 2: the four series, the overall-valid byte, 48 pairs
   // (points, id), 0xBBAABBAA.

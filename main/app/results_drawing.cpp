@@ -1,9 +1,11 @@
-// The league records drawn into a HUD or menu table: an event's results
-// and a series' standings, one page of twelve rows at a time.
+// The league records drawn into a HUD or menu table: an event's results,
+// a series' standings and a league's overall standings, one page of
+// twelve rows at a time.
 #include "base/core/format.hpp"
 #include "base/core/types.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/event_series.hpp"
+#include "main/app/league_system.hpp"
 #include "main/app/race_event.hpp"
 #include "main/app/table_widget.hpp"
 #include "main/app/text_table.hpp"
@@ -67,6 +69,23 @@ void PrintTime(TableWidget& table, int row, int column, int ms, int missedGates,
   table.PrintCell(nullptr, row, column, text, 0, 0, flags | TC_RIGHT);
 }
 
+// One page of a ranking of 48 (ids -1 for empty places) with its points.
+void DrawRanking(TableWidget& table, int page, const char16_t* title, const int32_t* ids, const int32_t* points,
+                 bool pulse)
+{
+  int first = SetUpPage(table, title, 1, page);
+  for (int row = 0; row < kPageRows; row++) {
+    int place = first + row;
+    if (ids[place] < 0)
+      continue;
+    int flags = PrintDriver(table, row, place, ids[place]);
+    char16_t text[32];
+    sSPrintFW(text, sCountOf(text), u"%d", points[place]);
+    table.PrintCell(nullptr, row, 3, text, 0, 0, flags | TC_RIGHT);
+  }
+  table.Draw(pulse);
+}
+
 }  // namespace
 
 void RaceEvent::DrawResults(TableWidget& table, int page, const char16_t* title, bool bothRuns, bool pulse,
@@ -112,17 +131,10 @@ int RaceEvent::ShownPlace(int id) const
 
 void EventSeries::DrawStandings(TableWidget& table, int page, const char16_t* title, bool special, bool pulse) const
 {
-  int first = SetUpPage(table, title, 1, page);
-  const int32_t* ids = special ? specialIds : regularIds;
-  const int32_t* points = special ? specialPoints : regularPoints;
-  for (int row = 0; row < kPageRows; row++) {
-    int place = first + row;
-    if (ids[place] < 0)
-      continue;
-    int flags = PrintDriver(table, row, place, ids[place]);
-    char16_t text[32];
-    sSPrintFW(text, sCountOf(text), u"%d", points[place]);
-    table.PrintCell(nullptr, row, 3, text, 0, 0, flags | TC_RIGHT);
-  }
-  table.Draw(pulse);
+  DrawRanking(table, page, title, special ? specialIds : regularIds, special ? specialPoints : regularPoints, pulse);
+}
+
+void League::DrawOverallStandings(TableWidget& table, int page, const char16_t* title, bool pulse) const
+{
+  DrawRanking(table, page, title, overallIds, overallPoints, pulse);
 }

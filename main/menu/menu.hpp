@@ -177,6 +177,9 @@ public:
   static bool FindOverallStandingsPage(const League* league, int& page, int id);
   static bool FindEventResultPage(const RaceEvent* event, int& page, int id);
   static bool FindSeriesStandingsPage(const EventSeries* series, int& page, bool special, int id);
+  // The control under a paged table of 48 places: buttons one page back
+  // and on, the page kept within 0 to 3, and "page of pages".
+  void DrawPageControl(int& page);
 
   GameData data;
   RaceSetup race;

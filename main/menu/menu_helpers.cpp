@@ -1,11 +1,14 @@
 // The helpers that several menu screens share: the track, conditions and
 // skier panels, the wax rating, the level of a profile's points, the
-// options copied into a race, the language of the menu's tables and the
-// standings page of a driver.
+// options copied into a race, the language of the menu's tables, the
+// standings page of a driver and the page control of the standings.
 #include "base/core/debug.hpp"
+#include "base/core/format.hpp"
 #include "base/core/rounding.hpp"
+#include "base/core/types.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/text_table.hpp"
+#include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 
 #include <algorithm>
@@ -130,4 +133,18 @@ bool Menu::FindSeriesStandingsPage(const EventSeries* series, int& page, bool sp
 {
   return FindPage(series, page, id,
                   [&](int place) { return special ? series->specialIds[place] : series->regularIds[place]; });
+}
+
+void Menu::DrawPageControl(int& page)
+{
+  constexpr int kBackKind = 104, kOnKind = 102, kPageFormat = 339;
+  gui->Panel(22, 16, 427, 408, 34);
+  if (gui->FixedButton(kBackKind, nullptr, 378, 536, 32, 32, false) & MenuGui::kClicked)
+    page--;
+  if (gui->FixedButton(kOnKind, nullptr, 418, 536, 32, 32, false) & MenuGui::kClicked)
+    page++;
+  page = std::clamp(page, 0, kPages - 1);
+  char16_t line[64];
+  sSPrintFW(line, int(sCountOf(line)), GetText(kPageFormat), page + 1, kPages);
+  gui->Text(line, 480, 540, 200, 25, 0xd000002);
 }

@@ -8,6 +8,7 @@
 #include "main/app/track_records.hpp"
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
+#include "main/menu/screens/screen_text.hpp"
 #include "main/menu/venue_figures.hpp"
 
 #include <algorithm>
@@ -224,6 +225,161 @@ PanelItems ConditionsPanelItems(const Menu& menu, const Panel92& panel)
     AddSprite(items, cell, {knob - 3, track - 7, knob + 3, track + 7});
   }
   return items;
+}
+
+// ---- the shop's item page
+
+namespace {
+
+constexpr int kShopHub = 34;
+constexpr uint32_t kBoxOk = 0x1, kBoxYes = 0x4, kBoxNo = 0x8;
+// The text of each box, by StatePanel::ShopBox.
+constexpr int kShopBoxTexts[] = {-1, 747, 748, 749, 750};
+constexpr int kMoneyLabel = 74, kMoneyFormat = 277, kPriceLabel = 745;
+constexpr int kLockSprite = 445, kStandSprite = 129, kOwnedSprite = 108;
+// The quality rows: the label and the value's element; the skis show all
+// three qualities, every other category the first.
+constexpr int kQualityTexts[3] = {742, 743, 744};
+constexpr int kQualityElements[3] = {15, 16, 17};
+constexpr int kQualitySegments = 20;
+constexpr int kLockHeading = 751, kHintFormat = 752, kLevelFormat = 753, kOwnLevelFormat = 754;
+constexpr int kHintTexts = 623;
+
+bool ShowsAllQualities(int category)
+{
+  return category == SC_DOWNHILL_SKIS || category == SC_SLALOM_SKIS;
+}
+
+}  // namespace
+
+void DrawMoneyLines(MenuGui& gui, int element, int label, float x, float labelY, float amountY, int amount)
+{
+  gui.TextAt(element, GetText(label), x, labelY, kPanelTextStyle, 190, 20);
+  std::u16string money = Format(GetText(kMoneyFormat), amount);
+  gui.TextAt(element + 1, money.c_str(), x, amountY, kPanelTextStyle, 190, 20);
+}
+
+ShopLock ShopItemLock(const ShopItem& item, int level, const uint8_t (&hints)[16])
+{
+  int hint = item.values[SV_HINT];
+  ShopLock lock;
+  lock.level = item.values[SV_LEVEL] > level;
+  lock.hint = hint >= 1 && hint <= int(sCountOf(hints)) && !hints[hint - 1];
+  return lock;
+}
+
+StatePanel::ShopBox StatePanel::BuyAnswer(bool locked, bool held, int money, int price)
+{
+  if (locked)
+    return kLocked;
+  if (held)
+    return kAlreadyHeld;
+  return money < price ? kNoMoney : kConfirmBuy;
+}
+
+void StatePanel::ShopBoxes()
+{
+  MenuGui& gui = *sMenu->gui;
+  if (page == kBrowsing)
+    return;
+  if (page != kConfirmBuy) {
+    if (gui.ConfirmWithName(GetText(kShopBoxTexts[page]), kBoxOk, nullptr))
+      page = kBrowsing;
+    return;
+  }
+  uint32_t answer = gui.ConfirmWithName(GetText(kShopBoxTexts[page]), kBoxYes | kBoxNo, nullptr);
+  if (answer & kBoxYes) {
+    cancelled = 0;
+    page = kBrowsing;
+    sMenu->GotoScreen(kShopHub, false, true);
+  } else if (answer & kBoxNo) {
+    page = kBrowsing;
+  }
+}
+
+// The lock picture over the preview and, beside it, what unlocks the item.
+void StatePanel::DrawShopLock(const ShopLock& lock, const ShopItem& item, int level)
+{
+  MenuGui& gui = *sMenu->gui;
+  gui.DrawSprite(kLockSprite, 366, 181, 0xffffffff, 128, 256);
+  bool both = lock.level && lock.hint;
+  gui.Panel(both ? 45 : 46, 170, 150, 242, both ? 130 : 80);
+  float x = 510, y = 262;
+  gui.Text(GetText(kLockHeading), x, y, 230, -1, kPanelHeadingStyle);
+  y += 28;
+  if (lock.level) {
+    std::u16string needed = Format(GetText(kLevelFormat), item.values[SV_LEVEL]);
+    std::u16string own = Format(GetText(kOwnLevelFormat), level);
+    gui.Text(needed.c_str(), x, y, 230, -1, kPanelTextStyle);
+    gui.Text(own.c_str(), x, y + 22, 230, -1, kPanelTextStyle);
+    y += 48;
+  }
+  if (lock.hint) {
+    int hint = item.values[SV_HINT];
+    std::u16string needed = Format(GetText(kHintFormat), hint);
+    gui.Text(needed.c_str(), x, y, 230, -1, kPanelTextStyle);
+    gui.WrappedText(GetText(kHintTexts + 2 * hint), x, y + 22, 230, 40, kPanelTextStyle);
+  }
+}
+
+void StatePanel::DrawShopValues(const ShopItem& item, int category)
+{
+  MenuGui& gui = *sMenu->gui;
+  int rows = ShowsAllQualities(category) ? 3 : 1;
+  for (int row = 0; row < rows; row++) {
+    float y = 124 + 44 * float(row);
+    int value = item.values[SV_QUALITY + row];
+    std::u16string label = Format(u"%s %d", GetText(kQualityTexts[row]), value);
+    gui.Text(label.c_str(), 344, y, 250, -1, kPanelTextStyle);
+    gui.SegmentBar(kQualityElements[row], value / 5, kQualitySegments, 344, y + 22, 220, 10);
+  }
+}
+
+void StatePanel::ShopItemPage(DriverProfile& profile, int category, int offered, int& item, int heldItem)
+{
+  Menu& menu = *sMenu;
+  MenuGui& gui = *menu.gui;
+  gui.Frame(325, 139, 752, 462);
+  ShopBoxes();
+  // The choice held on enter may lie outside the items offered.
+  const ShopItem* shown = nullptr;
+  ShopLock lock;
+  int level = menu.GetLevel(profile.points);
+  if (offered > 0) {
+    if (item < 0 || item >= offered)
+      item = 0;
+    shown = menu.shop.GetItem(ShopCatalog::BlockStart(category) + item);
+    lock = ShopItemLock(*shown, level, menu.data.hints);
+  }
+  gui.Panel(1, 0, 0, 422, 356);
+  if (shown) {
+    if (lock.Any())
+      DrawShopLock(lock, *shown, level);
+    else
+      menu.DrawSkierPreview(&profile);
+    DrawShopValues(*shown, category);
+  }
+  gui.DrawSprite(kStandSprite, 610, 180, 0xffffffff, 140, 280);
+  gui.Panel(2, 0, 373, 422, 29);
+  if (shown) {
+    int before = item;
+    gui.Selector(9, item, offered, 598, 489, 4);
+    gui.TextAt(10, shown->name, 340, 488, kPanelTextStyle, 250, 20);
+    if (item == heldItem)
+      gui.DrawSprite(kOwnedSprite, 715, 425, 0xffffffff, 32, 32);
+    if (item != before)
+      menu.previewMs = 0;
+  }
+  gui.Panel(4, 0, 419, 201, 35);
+  DrawMoneyLines(gui, 13, kMoneyLabel, 335, 528, 545, profile.money);
+  gui.Panel(3, 221, 419, 201, 35);
+  DrawMoneyLines(gui, 11, kPriceLabel, 556, 528, 545, shown ? shown->values[SV_PRICE] : 0);
+  if (gui.FixedButton(4, GetText(2), 40, 505, 32, 32, false) & MenuGui::kClicked) {
+    cancelled = 1;
+    menu.GotoScreen(kShopHub, false, true);
+  }
+  if ((gui.FixedButton(6, GetText(746), 40, 544, 32, 32, !shown) & MenuGui::kClicked) && shown)
+    page = BuyAnswer(lock.Any(), item == heldItem, profile.money, shown->values[SV_PRICE]);
 }
 
 // ---- the embedded panels

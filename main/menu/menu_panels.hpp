@@ -16,6 +16,8 @@
 #include "base/core/format.hpp"
 #include "base/core/types.hpp"
 #include "main/app/race_setup.hpp"
+#include "main/app/shop_catalog.hpp"
+#include "main/menu/career_rules.hpp"
 #include "main/menu/menu_screen.hpp"
 #include "main/menu/menu_tables.hpp"
 
@@ -120,8 +122,9 @@ public:
   void SetWeight(int wax, float weight);
   // The sum of all twenty weights.
   float TotalWeight() const;
-  // The wax type (0 to 19) behind a slider of the current list.
-  int TypeOf(int wax) const { return list == 0 ? kListWaxes + wax : wax; }
+  // The wax type (0 to 19) behind a slider of the current list, which is
+  // also its slot of the wax stock.
+  int TypeOf(int wax) const { return WaxSlot(list, wax); }
 };
 
 // The conditions panel: at the left the weather ("%.1f°" temperature,
@@ -208,10 +211,46 @@ public:
 // 88 draws nothing itself (its hosts draw the player card on it).
 class EmptyPanel : public MenuScreen {};
 
-// 89 to 91 carry a page state for their hosts (89 the shop's).
+// A label (element `element`) over an amount of money (the next element)
+// in the money format.
+void DrawMoneyLines(MenuGui& gui, int element, int label, float x, float labelY, float amountY, int amount);
+
+// Why a shop item cannot be bought yet: it needs a level above the
+// player's, or an achievement (hint 1 to 16) whose game-data byte is still
+// clear.
+struct ShopLock {
+  bool level = false;
+  bool hint = false;
+  bool Any() const { return level || hint; }
+};
+ShopLock ShopItemLock(const ShopItem& item, int level, const uint8_t (&hints)[16]);
+
+// 89 to 91 carry a page state for their hosts. 89 is the shop's item page,
+// which the ten category pages share: `page` is its box, and the cancel
+// flag decides what leaving a category page does.
 class StatePanel : public MenuScreen {
 public:
+  // The boxes of the item page.
+  enum ShopBox { kBrowsing, kConfirmBuy, kNoMoney, kAlreadyHeld, kLocked };
+  // What the buy button opens for the item under the selector.
+  static ShopBox BuyAnswer(bool locked, bool held, int money, int price);
+
+  // One frame of a category's item page over its first `offered` items:
+  // the item under the selector (the profile's choice `item`, edited in
+  // place so that the skier wears it) with its lock or its look, its
+  // qualities, price and the money, the boxes, back and buy. A category
+  // that offers no item shows an empty page that buys nothing.
+  void ShopItemPage(DriverProfile& profile, int category, int offered, int& item, int heldItem);
+
   int page = 0;
+  // Set on every enter of a category page and cleared only by the buy box,
+  // so that leaving a page charges only for a confirmed purchase.
+  uint8_t cancelled = 1;
+
+private:
+  void ShopBoxes();
+  void DrawShopLock(const ShopLock& lock, const ShopItem& item, int level);
+  void DrawShopValues(const ShopItem& item, int category);
 };
 
 // 93: a player's statistics of one league (its heading text 625 on, the
