@@ -75,7 +75,7 @@ void Menu::DrawPlayerCard(const DriverRecord& driver, const char16_t* firstName,
     std::u16string line = Format(u"%s %d", GetText(kTalentTexts + k), driver.talents.values[k]);
     gui->TextAt(kTalentLines + k, line.c_str(), 510, 380 + 27.0f * float(k), kScreenTextStyle, 235, 20);
   }
-  DrawSkierPreview(&driver);
+  DrawSkierPreview(&driver, kPlayerCardSkier);
 }
 
 void Menu::DrawOpponentCard(const DriverRecord& driver, const char16_t* firstName, const char16_t* lastName)

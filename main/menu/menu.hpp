@@ -37,9 +37,12 @@ class sSimpleObject;
 // Where a skier preview stands: metres right, up and away from the viewer,
 // and its turn (pitch, yaw, roll).
 struct SkierPlacement {
-  sFVector position{0.06f, -0.9f, 2.9f};
+  sFVector position{0.06f, -0.9f, 2.9f};  // a driver card of quick start and the single race
   sFVector rotation{-0.1f, 0.0f, 0.0f};
 };
+// The player card's left column and the shop's preview window.
+inline const SkierPlacement kPlayerCardSkier{{0.0f, 0.35f, 2.9f}, {-0.1f, 0.0f, 0.0f}};
+inline const SkierPlacement kShopSkier{{1.45f, 0.35f, 2.9f}, {-0.1f, 0.0f, 0.0f}};
 
 class Menu {
 public:

@@ -356,7 +356,7 @@ void StatePanel::ShopItemPage(DriverProfile& profile, int category, int offered,
     if (lock.Any())
       DrawShopLock(lock, *shown, level);
     else
-      menu.DrawSkierPreview(&profile);
+      menu.DrawSkierPreview(&profile, kShopSkier, category);
     DrawShopValues(*shown, category);
   }
   gui.DrawSprite(kStandSprite, 610, 180, 0xffffffff, 140, 280);

@@ -50,11 +50,14 @@ void ShopHubScreen::OnFrame()
   gui.PlayerHeader();
   gui.SetScreen(id);
   gui.Title(GetText(ScreenRowOfLayout(id).title));
+  const DriverProfile* profile = menu.data.GetCurrentProfile();
+  if (profile)
+    menu.DrawPlayerCard(*profile);
   for (const HubButton& button : kHubButtons)
     if (gui.MainButton(GetText(button.label), 0, false) & MenuGui::kClicked)
       menu.GotoScreen(button.page, false, true);
   gui.Panel(4, 0, 406, 422, 49);
-  if (const DriverProfile* profile = menu.data.GetCurrentProfile())
+  if (profile)
     DrawMoneyLines(gui, 13, kMoneyLabel, 441, 514, 538, profile->money);
   float raised = float(gui.ReservedButton());
   if (gui.FixedButton(kLeaveKind, GetText(kLeaveText), 40, 545 - raised, 32, 32, false) & MenuGui::kClicked)
