@@ -1,8 +1,23 @@
 #pragma once
-// The text style of the menu screens.
+// What the menu screens share: their text style, the help texts they show,
+// their title and their corner buttons.
 
 #include <cstdint>
 
 // White with a black outline, so that it reads over the snow of the
 // mountain behind the panels.
 constexpr uint32_t kScreenTextStyle = 0x1f000000;
+
+// Help text `index` of the menu's language: its title at (x, y), its body
+// wrapped into (x, bodyY, w, h). Nothing for an index the table lacks.
+void DrawInfoText(int index, float x, float y, float bodyY, float w, float h);
+
+// First in a screen's frame: the GUI draws for the layout id, under the
+// screen's title (none for a screen without one).
+void BeginScreenFrame(int layoutId);
+
+// A corner button at the left edge, 32 units square: true when clicked.
+bool CornerButton(int kind, int text, float y, bool disabled = false);
+
+// A transition to the screen (registry index) with the bars and the sound.
+void GoToScreen(int screen);

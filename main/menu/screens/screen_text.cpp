@@ -1,0 +1,35 @@
+#include "main/menu/screens/screen_text.hpp"
+
+#include "main/app/text_table.hpp"
+#include "main/menu/gui/menu_gui.hpp"
+#include "main/menu/menu.hpp"
+
+void DrawInfoText(int index, float x, float y, float bodyY, float w, float h)
+{
+  const std::vector<InfoText>& help = sMenu->infoTexts.Current();
+  if (index < 0 || index >= int(help.size()))
+    return;
+  const InfoText& text = help[size_t(index)];
+  sMenu->gui->Text(text.title, x, y, w, -1, kScreenTextStyle | 2);
+  sMenu->gui->WrappedText(text.body, x, bodyY, w, h, kScreenTextStyle);
+}
+
+void BeginScreenFrame(int layoutId)
+{
+  MenuGui& gui = *sMenu->gui;
+  gui.SetScreen(layoutId);
+  const ScreenRow& row = ScreenRowOfLayout(layoutId);
+  if (row.title >= 0)
+    gui.Title(GetText(row.title));
+}
+
+bool CornerButton(int kind, int text, float y, bool disabled)
+{
+  constexpr float kX = 40, kSize = 32;
+  return sMenu->gui->FixedButton(kind, GetText(text), kX, y, kSize, kSize, disabled) & MenuGui::kClicked;
+}
+
+void GoToScreen(int screen)
+{
+  sMenu->GotoScreen(screen, false, true);
+}
