@@ -22,6 +22,8 @@ constexpr float kUpperY = 465, kMiddleY = 505, kLowerY = 545;
 constexpr uint32_t kBoxOk = 0x1;
 constexpr int kOnText = 78, kOffText = 79;
 constexpr float kSelectorX = 622, kCaptionX = 335, kValueX = 500;
+// The selectors show their value in words of the page's own.
+constexpr uint32_t kNoLabel = 0x1;
 
 MenuGui& Gui()
 {
@@ -38,14 +40,15 @@ void Caption(const char16_t* text, float x, float y)
   Gui().Text(text, x, y, 280, -1, kScreenTextStyle);
 }
 
-// A two-way selector over an on/off byte, with its check icon and word.
-void OnOffRow(int element, uint8_t& flag, float iconX, float wordX, float y)
+// A two-way selector over an on/off byte, with its check icon and word,
+// under the caption of the byte.
+void OnOffRow(int element, uint8_t& flag, float y)
 {
   MenuGui& gui = Gui();
-  gui.CheckIcon(flag != 0, iconX, y - 4, false);
-  Caption(GetText(flag ? kOnText : kOffText), wordX, y);
+  gui.CheckIcon(flag != 0, 338, y - 4, false);
+  Caption(GetText(flag ? kOnText : kOffText), 370, y);
   int choice = flag;
-  gui.Selector(element, choice, 2, kSelectorX, y + 3, 1);
+  gui.Selector(element, choice, 2, kSelectorX, y + 3, kNoLabel);
   flag = uint8_t(choice);
 }
 
@@ -161,7 +164,7 @@ void OptionsScreen::OnFrame()
     if (bits & MenuGui::kClicked)
       GoToScreen(button.screen);
   }
-  gui.Panel(1, 0, 0, 422, 454);
+  DrawContentFrame();
   DrawInfoText(helpIndex, 330, 116, 146, 422, 454);
   if (CornerButton(kLeaveKind, kLeaveText, kLowerY))
     GoToScreen(kMainMenu);
@@ -199,7 +202,7 @@ void GraphicsOptionsScreen::OnFrame()
   int width, height;
   GameApp::ScreenSizeOf(sizeIndex, width, height);
   gui.Text(Format(GetText(kSizeFormat), width, height).c_str(), 330, 535, 422, -1, kScreenTextStyle | 2);
-  gui.Selector(15, sizeIndex, kScreenSizeCount, kSelectorX, 538, 0);
+  gui.Selector(15, sizeIndex, kScreenSizeCount, kSelectorX, 538, kNoLabel);
   if (CornerButton(kBackKind, kBackText, kMiddleY)) {
     GoToScreen(kOptionsHub);
   } else if (CornerButton(kStartKind, kStartText, kLowerY)) {
@@ -215,7 +218,7 @@ void GraphicsOptionsScreen::DrawSettings()
   MenuGui& gui = Gui();
   int& preset = detail[0].i;
   Caption(Format(u"%s %s", GetText(kPresetCaption), GetText(kPresetNames + preset)).c_str(), kCaptionX, 121);
-  gui.Selector(4, preset, kDetailPresets + 1, kSelectorX, 124, 1);
+  gui.Selector(4, preset, kDetailPresets + 1, kSelectorX, 124, kNoLabel);
   // Under a preset the page shows the preset's words, read-only.
   bool custom = preset == 0;
   GameOptions shown = Options();
@@ -236,13 +239,12 @@ void GraphicsOptionsScreen::DrawSettings()
     value = std::clamp(value, 0, row.choices - 1);
     Caption(GetText(row.caption), kCaptionX, row.y - 3);
     int text = ValueText(row, value);
-    if (text >= 0)
-      Caption(GetText(text), kValueX, row.y - 3);
+    Caption(text >= 0 ? GetText(text) : Format(u"( %d | %d )", value + 1, row.choices).c_str(), kValueX,
+            row.y - 3);
     if (custom) {
-      gui.Selector(row.element, value, row.choices, kSelectorX, row.y, text >= 0 ? 1 : 0);
+      gui.Selector(row.element, value, row.choices, kSelectorX, row.y, kNoLabel);
       continue;
     }
-    gui.Text(Format(u"( %d | %d )", value + 1, row.choices).c_str(), 680, row.y, 70, -1, kScreenTextStyle);
     gui.DrawSprite(kArrowUp, 611.5f, row.y - 6, 0x80ffffff, 24, 24);
     gui.DrawSprite(kArrowDown, 646.5f, row.y - 6, 0x80ffffff, 24, 24);
   }
@@ -277,11 +279,7 @@ void SoundOptionsScreen::OnFrame()
     edited.on[channel] = volume > 0.01f;
   }
   Caption(Format(u"%s :", GetText(kSixthFlagCaption)).c_str(), kCaptionX, 500);
-  gui.CheckIcon(edited.on[5] != 0, 338, 525, false);
-  Caption(GetText(edited.on[5] ? kOnText : kOffText), 370, 528);
-  int sixth = edited.on[5];
-  gui.Selector(12, sixth, 2, 692, 531, 1);
-  edited.on[5] = uint8_t(sixth);
+  OnOffRow(12, edited.on[5], 529);
   // Heard at once.
   gui.ApplyVolumes(edited);
   if (CornerButton(kBackKind, kBackText, kMiddleY)) {
@@ -309,11 +307,11 @@ void GameOptionsScreen::OnFrame()
   BeginScreenFrame(id);
   for (const auto& row : kGameRows) {
     Caption(Format(u"%s :", GetText(row.caption)).c_str(), kCaptionX, row.y);
-    OnOffRow(row.selectorElement, flags[row.flag], 430, 470, row.y);
+    OnOffRow(row.selectorElement, flags[row.flag], row.y + 26);
   }
   Caption(Format(u"%s :", GetText(kLanguageCaption)).c_str(), kCaptionX, 535);
   Caption(GetText(kLanguageNames + language), kValueX, 535);
-  gui.Selector(13, language, 2, kSelectorX, 538, 1);
+  gui.Selector(13, language, 2, kSelectorX, 538, kNoLabel);
   // The page speaks the language chosen at once.
   sMenu->SetLanguage(language);
   if (CornerButton(kBackKind, kBackText, kMiddleY)) {
@@ -414,11 +412,11 @@ void ControllerOptionsScreen::OnFrame()
   if (wait && armed)
     TakeBinding();
   armed = waiting >= 0;
-  Caption(GetText(kPageCaption), 550, 125);
+  Caption(Format(u"%s :", GetText(kPageCaption)).c_str(), kCaptionX, 125);
   int before = page;
   Caption(GetText(kBindingPages[page].caption), kCaptionX, 150);
   if (!wait)
-    gui.Selector(2, page, int(std::size(kBindingPages)), kSelectorX, 153, 0);
+    gui.Selector(2, page, int(std::size(kBindingPages)), kSelectorX, 153, kNoLabel);
   if (page != before)
     waiting = -1;
   DrawRows();
@@ -442,7 +440,7 @@ void CreditsScreen::OnFrame()
 {
   MenuGui& gui = Gui();
   BeginScreenFrame(id);
-  gui.Panel(1, 0, 0, 422, 454);
+  DrawContentFrame();
   gui.ScrollingText(sMenu->credits[Options().language == 1 ? 1 : 0].c_str());
   if (CornerButton(kLeaveKind, kLeaveText, kLowerY))
     GoToScreen(kOptionsHub);

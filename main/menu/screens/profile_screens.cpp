@@ -29,6 +29,8 @@ constexpr uint32_t kBoxCareer = 0x20000, kBoxLater = 0x40000;
 constexpr int kNations = 18;
 constexpr int kLevels = 3;
 constexpr int kStarSprite = 109;
+// The selectors show their value in words of the page's own.
+constexpr uint32_t kNoLabel = 0x1;
 
 // Texts.
 constexpr int kEmptyNamesText = 340, kCreateText = 342, kEditText = 343, kChooseFirstText = 345, kFullText = 346;
@@ -297,7 +299,7 @@ void ProfilePage61Screen::OnFrame()
   int& level = Creation().level;
   gui.Text(Format(u"%s:", GetText(kLevelCaption)).c_str(), 333, 499, 140, -1, kScreenTextStyle);
   gui.Text(GetText(kLevelNames + level), 480, 499, 110, -1, kScreenTextStyle);
-  gui.Selector(3, level, kLevels, 597, 501, 4);
+  gui.Selector(3, level, kLevels, 597, 501, kNoLabel);
   // The level table is empty until the career fills it: then 0.
   const std::vector<LevelRecord>& levels = sMenu->careerTables.levels;
   int value = level < int(levels.size()) ? levels[size_t(level)].threshold : 0;
@@ -527,11 +529,13 @@ void ProfilePage64Screen::OnFrame()
   MenuGui& gui = Gui();
   BeginScreenFrame(id);
   sMenu->DrawSkierPreview(Creation().profile);
-  gui.Text(GetText(kSuitCaption), 500, 390, 250, -1, kScreenTextStyle);
-  gui.Selector(5, suit, sMenu->shop.Count(SC_SUITS), 591, 413, 0);
+  int suits = sMenu->shop.Count(SC_SUITS);
+  gui.Text(Format(u"%s  %d / %d", GetText(kSuitCaption), suits ? suit + 1 : 0, suits).c_str(), 500, 410, 80, -1,
+           kScreenTextStyle);
+  gui.Selector(5, suit, suits, 591, 413, kNoLabel);
   gui.Text(GetText(kNationCaption), 500, 436, 90, -1, kScreenTextStyle);
-  gui.Text(GetText(kNationTexts + nation), 600, 436, 150, -1, kScreenTextStyle);
-  gui.Selector(3, nation, kNations, 591, 459, 4);
+  gui.Text(GetText(kNationTexts + nation), 500, 456, 90, -1, kScreenTextStyle);
+  gui.Selector(3, nation, kNations, 591, 459, kNoLabel);
   int flag = NationFlagSprite(nation, sMenu->phase16);
   if (flag >= 0)
     gui.DrawSprite(flag, 435, 480, 0xffffffff, 128, 64);
@@ -649,7 +653,8 @@ void ProfileSelectScreen::OnFrame()
     GoToScreen(kProfilesScreen);
     return;
   }
-  gui.Selector(2, working, count, 591, 413, 0);
+  gui.Text(Format(u"%d / %d", working + 1, count).c_str(), 500, 410, 80, -1, kScreenTextStyle);
+  gui.Selector(2, working, count, 591, 413, kNoLabel);
   working = std::clamp(working, 0, count - 1);
   const DriverProfile& profile = Data().profiles[working];
   // The player card goes here once Menu::DrawPlayerCard has landed.

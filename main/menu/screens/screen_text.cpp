@@ -3,6 +3,7 @@
 #include "main/app/text_table.hpp"
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
+#include "main/menu/menu_panels.hpp"
 
 void DrawInfoText(int index, float x, float y, float bodyY, float w, float h)
 {
@@ -12,6 +13,13 @@ void DrawInfoText(int index, float x, float y, float bodyY, float w, float h)
   const InfoText& text = help[size_t(index)];
   sMenu->gui->Text(text.title, x, y, w, -1, kScreenTextStyle | 2);
   sMenu->gui->WrappedText(text.body, x, bodyY, w, h, kScreenTextStyle);
+}
+
+void DrawContentFrame()
+{
+  PanelItems items;
+  AddFrame(items, {322, 100, 760, 554});
+  DrawPanelItems(*sMenu->gui, items);
 }
 
 void BeginScreenFrame(int layoutId)

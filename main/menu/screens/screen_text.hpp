@@ -12,6 +12,10 @@ constexpr uint32_t kScreenTextStyle = 0x1f000000;
 // wrapped into (x, bodyY, w, h). Nothing for an index the table lacks.
 void DrawInfoText(int index, float x, float y, float bodyY, float w, float h);
 
+// The frame around the content area at the right, behind a help text or
+// the credits.
+void DrawContentFrame();
+
 // First in a screen's frame: the GUI draws for the layout id, under the
 // screen's title (none for a screen without one).
 void BeginScreenFrame(int layoutId);

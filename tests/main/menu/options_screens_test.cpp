@@ -33,14 +33,18 @@ protected:
   {
     harness = new MenuHarness("options_screens", kLarge, true);
     UseContentTexts();
-    folder = TestTempDir("options_screens_pictures");
   }
   static void TearDownTestSuite()
   {
     delete harness;
     harness = nullptr;
   }
-  void SetUp() override { GoTo(kHub); }
+  void SetUp() override
+  {
+    // A folder of the test's own: the tests run as processes at once.
+    folder = TestTempDir("pictures");
+    GoTo(kHub);
+  }
   static Menu& menu() { return harness->menu(); }
   template <class Screen>
   static Screen& At(int index)

@@ -37,7 +37,6 @@ protected:
   {
     harness = new MenuHarness("profile_screens", kLarge);
     UseContentTexts();
-    folder = TestTempDir("profile_screens_pictures");
   }
   static void TearDownTestSuite()
   {
@@ -46,6 +45,8 @@ protected:
   }
   void SetUp() override
   {
+    // A folder of the test's own: the tests run as processes at once.
+    folder = TestTempDir("pictures");
     ASSERT_TRUE(harness->Settle());
     GameData& data = menu().data;
     data.profileCount = 0;
