@@ -164,7 +164,7 @@ void OptionsScreen::OnFrame()
     if (bits & MenuGui::kClicked)
       GoToScreen(button.screen);
   }
-  DrawContentFrame();
+  DrawContentRows({100});
   DrawInfoText(helpIndex, 330, 116, 146, 422, 454);
   if (CornerButton(kLeaveKind, kLeaveText, kLowerY))
     GoToScreen(kMainMenu);
@@ -196,8 +196,7 @@ void GraphicsOptionsScreen::OnFrame()
       GoToScreen(kOptionsHub);
     return;
   }
-  const float rows[3] = {10, 80, 10};
-  gui.PanelRows(3, rows, 1, 0, 422);
+  DrawContentRows({10, 80, 10});
   DrawSettings();
   int width, height;
   GameApp::ScreenSizeOf(sizeIndex, width, height);
@@ -273,9 +272,10 @@ void SoundOptionsScreen::OnFrame()
   BeginScreenFrame(id);
   for (int channel = 0; channel < 5; channel++) {
     float y = kSliderY[channel];
-    Caption(GetText(kVolumeCaptions + channel), kCaptionX, y - 26);
     float& volume = *Volume(edited, channel);
-    gui.PercentSlider(5 + channel, volume, 338, y, 330, 12, false, 0, 1, 0.01f);
+    Caption(GetText(kVolumeCaptions + channel), kCaptionX, y - 26);
+    Caption(Format(u"%3.1f %%", volume * 100).c_str(), 600, y - 26);
+    gui.PercentSlider(5 + channel, volume, 338, y, 330, 12, true, 0, 1, 0.01f);
     edited.on[channel] = volume > 0.01f;
   }
   Caption(Format(u"%s :", GetText(kSixthFlagCaption)).c_str(), kCaptionX, 500);
@@ -440,7 +440,7 @@ void CreditsScreen::OnFrame()
 {
   MenuGui& gui = Gui();
   BeginScreenFrame(id);
-  DrawContentFrame();
+  DrawContentRows({100});
   gui.ScrollingText(sMenu->credits[Options().language == 1 ? 1 : 0].c_str());
   if (CornerButton(kLeaveKind, kLeaveText, kLowerY))
     GoToScreen(kOptionsHub);

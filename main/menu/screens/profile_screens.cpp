@@ -59,7 +59,6 @@ constexpr int kHighlightSprite = 2;
 
 // The name fields of 62 and 63.
 constexpr float kNameX = 500, kNameWidth = 120, kNameHeight = 14;
-constexpr uint32_t kNameStyle = 0xd000002;
 
 MenuGui& Gui()
 {
@@ -95,9 +94,9 @@ void DrawSpinButtons(Panel& panel, float firstRowY)
 {
   for (int row = 0; row < 4; row++) {
     float y = firstRowY + 22 * float(row);
-    if (Gui().FixedButton(kMinusKind, nullptr, 660, y - 8, 32, 32, false) & MenuGui::kClicked)
+    if (Gui().FixedButton(kMinusKind, nullptr, 680, y, 20, 20, false) & MenuGui::kClicked)
       panel.Spin(row, -1);
-    if (Gui().FixedButton(kPlusKind, nullptr, 695, y - 8, 32, 32, false) & MenuGui::kClicked)
+    if (Gui().FixedButton(kPlusKind, nullptr, 705, y, 20, 20, false) & MenuGui::kClicked)
       panel.Spin(row, 1);
   }
 }
@@ -198,7 +197,7 @@ bool NameFields::Frame()
       if (editing < 0 && (gui.HitTest(kNameX - 4, f.y - 14, kNameWidth + 8, kNameHeight + 8, false) &
                           MenuGui::kPressEdge))
         editing = k;
-      gui.Text(f.text, kNameX, f.y - 5, 10000, -1, kNameStyle);
+      gui.Text(f.text, kNameX, f.y - 5, 10000, -1, kScreenTextStyle | 2);
     }
   }
   if (!ended)
@@ -289,8 +288,7 @@ void ProfilePage61Screen::OnFrame()
 {
   MenuGui& gui = Gui();
   BeginScreenFrame(id);
-  const float rows[2] = {84, 16};
-  gui.PanelRows(2, rows, 1, 0, 422);
+  DrawContentRows({84, 16});
   const std::vector<InfoText>& help = sMenu->infoTexts.Current();
   if (kLevelHelp < int(help.size())) {
     gui.Text(help[kLevelHelp].title, 330, 108, 420, -1, kScreenTextStyle | 2);
@@ -530,11 +528,11 @@ void ProfilePage64Screen::OnFrame()
   BeginScreenFrame(id);
   sMenu->DrawSkierPreview(Creation().profile);
   int suits = sMenu->shop.Count(SC_SUITS);
-  gui.Text(Format(u"%s  %d / %d", GetText(kSuitCaption), suits ? suit + 1 : 0, suits).c_str(), 500, 410, 80, -1,
+  gui.Text(Format(u"%s  %d / %d", GetText(kSuitCaption), suits ? suit + 1 : 0, suits).c_str(), 480, 410, 105, -1,
            kScreenTextStyle);
   gui.Selector(5, suit, suits, 591, 413, kNoLabel);
-  gui.Text(GetText(kNationCaption), 500, 436, 90, -1, kScreenTextStyle);
-  gui.Text(GetText(kNationTexts + nation), 500, 456, 90, -1, kScreenTextStyle);
+  gui.Text(GetText(kNationCaption), 480, 436, 105, -1, kScreenTextStyle);
+  gui.Text(GetText(kNationTexts + nation), 480, 456, 105, -1, kScreenTextStyle);
   gui.Selector(3, nation, kNations, 591, 459, kNoLabel);
   int flag = NationFlagSprite(nation, sMenu->phase16);
   if (flag >= 0)

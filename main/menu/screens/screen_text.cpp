@@ -15,10 +15,12 @@ void DrawInfoText(int index, float x, float y, float bodyY, float w, float h)
   sMenu->gui->WrappedText(text.body, x, bodyY, w, h, kScreenTextStyle);
 }
 
-void DrawContentFrame()
+void DrawContentRows(std::initializer_list<int> weights)
 {
+  constexpr PanelRect kContent = {330, 100, 752, 554};
   PanelItems items;
-  AddFrame(items, {322, 100, 760, 554});
+  for (int row = 0; row < int(weights.size()); row++)
+    AddFrame(items, {kContent.x0, RowTop(kContent, weights, row), kContent.x1, RowTop(kContent, weights, row + 1)});
   DrawPanelItems(*sMenu->gui, items);
 }
 

@@ -3,6 +3,7 @@
 // their title and their corner buttons.
 
 #include <cstdint>
+#include <initializer_list>
 
 // White with a black outline, so that it reads over the snow of the
 // mountain behind the panels.
@@ -12,9 +13,9 @@ constexpr uint32_t kScreenTextStyle = 0x1f000000;
 // wrapped into (x, bodyY, w, h). Nothing for an index the table lacks.
 void DrawInfoText(int index, float x, float y, float bodyY, float w, float h);
 
-// The frame around the content area at the right, behind a help text or
-// the credits.
-void DrawContentFrame();
+// Frames around rows of the content area at the right (per-cent weights
+// of its height), behind help texts, settings and the credits.
+void DrawContentRows(std::initializer_list<int> weights);
 
 // First in a screen's frame: the GUI draws for the layout id, under the
 // screen's title (none for a screen without one).
