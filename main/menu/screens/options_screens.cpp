@@ -21,7 +21,7 @@ constexpr int kStartText = 0, kBackText = 2, kLeaveText = 3, kCalibrateText = 14
 constexpr float kUpperY = 465, kMiddleY = 505, kLowerY = 545;
 constexpr uint32_t kBoxOk = 0x1;
 constexpr int kOnText = 78, kOffText = 79;
-constexpr float kSelectorX = 622, kCaptionX = 335, kValueX = 500;
+constexpr float kSelectorX = 622, kCaptionX = 335, kValueX = 520;
 // The selectors show their value in words of the page's own.
 constexpr uint32_t kNoLabel = 0x1;
 
@@ -200,7 +200,7 @@ void GraphicsOptionsScreen::OnFrame()
   DrawSettings();
   int width, height;
   GameApp::ScreenSizeOf(sizeIndex, width, height);
-  gui.Text(Format(GetText(kSizeFormat), width, height).c_str(), 330, 535, 422, -1, kScreenTextStyle | 2);
+  gui.Text(Format(GetText(kSizeFormat), width, height).c_str(), kCaptionX, 532, 280, -1, kScreenTextStyle);
   gui.Selector(15, sizeIndex, kScreenSizeCount, kSelectorX, 538, kNoLabel);
   if (CornerButton(kBackKind, kBackText, kMiddleY)) {
     GoToScreen(kOptionsHub);
@@ -227,7 +227,7 @@ void GraphicsOptionsScreen::DrawSettings()
 
   float& share = custom ? detail[kDetailFloatWord].f : words[kDetailFloatWord].f;
   Caption(GetText(kShareCaption), kCaptionX, 178);
-  gui.Text(Format(u"%3.1f %%", share * 100).c_str(), 697, 200, 60, -1, kScreenTextStyle);
+  gui.Text(Format(u"%3.1f %%", share * 100).c_str(), 680, 196, 80, -1, kScreenTextStyle);
   if (custom)
     gui.PercentSlider(5, share, 338, 200, 250, 12, true, 0, 1, 0.01f);
   else

@@ -197,7 +197,7 @@ bool NameFields::Frame()
       if (editing < 0 && (gui.HitTest(kNameX - 4, f.y - 14, kNameWidth + 8, kNameHeight + 8, false) &
                           MenuGui::kPressEdge))
         editing = k;
-      gui.Text(f.text, kNameX, f.y - 5, 10000, -1, kScreenTextStyle | 2);
+      gui.Text(f.text, kNameX, f.y - 5, 10000, -1, kScreenTextStyle);
     }
   }
   if (!ended)
@@ -292,7 +292,7 @@ void ProfilePage61Screen::OnFrame()
   const std::vector<InfoText>& help = sMenu->infoTexts.Current();
   if (kLevelHelp < int(help.size())) {
     gui.Text(help[kLevelHelp].title, 330, 108, 420, -1, kScreenTextStyle | 2);
-    gui.InsetWrappedText(5, help[kLevelHelp].body, 330, 138, 420, 227, kScreenTextStyle);
+    gui.InsetWrappedText(5, help[kLevelHelp].body, 330, 155, 420, 227, kScreenTextStyle);
   }
   int& level = Creation().level;
   gui.Text(Format(u"%s:", GetText(kLevelCaption)).c_str(), 333, 499, 140, -1, kScreenTextStyle);
@@ -307,14 +307,14 @@ void ProfilePage61Screen::OnFrame()
   } lines[] = {
       {kLevelValueText, value, 330, 526},
       {kMoneyText, StartingMoney(level), 330, 545},
-      {kTalentPointsText, kLevelTalentPoints[level], 515, 526},
+      {kTalentPointsText, kLevelTalentPoints[level], 560, 526},
   };
   for (const auto& line : lines)
-    gui.Text(Format(u"%s %d", GetText(line.text), line.value).c_str(), line.x, line.y, 185, -1, kScreenTextStyle);
+    gui.Text(Format(u"%s %d", GetText(line.text), line.value).c_str(), line.x, line.y, 225, -1, kScreenTextStyle);
   if (level < 2)
-    gui.Text(GetText(kHintsText), 515, 545, 160, -1, kScreenTextStyle);
+    gui.Text(GetText(kHintsText), 560, 545, 190, -1, kScreenTextStyle);
   for (int k = 0; k <= level; k++)
-    gui.DrawSprite(kStarSprite, (float(2 - level) * 0.5f + float(k)) * 21 + 678, 527, 0xffffffff, 24, 24);
+    gui.DrawSprite(kStarSprite, (float(2 - level) * 0.5f + float(k)) * 21 + 678, 495, 0xffffffff, 24, 24);
   if (CornerButton(kLeaveKind, kLeaveText, kMiddleY))
     GoToScreen(kProfilesScreen);
   else if (CornerButton(kStartKind, kStartText, kLowerY))

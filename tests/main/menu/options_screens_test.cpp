@@ -9,8 +9,7 @@
 #include "main/menu/menu.hpp"
 #include "main/menu/screens/options_screens.hpp"
 #include "platform/files.hpp"
-#include "tests/main/menu/content_texts.hpp"
-#include "tests/main/menu/menu_harness.hpp"
+#include "tests/main/menu/screen_suite.hpp"
 #include "tests/support/harness.hpp"
 
 #include <filesystem>
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr int kLarge = 1;  // 1024x768
 constexpr int kHub = 72, kGraphics = 73, kSound = 74, kGame = 75, kController = 76, kCredits = 77;
 constexpr float kCornerX = 56, kMiddleY = 521, kLowerY = 561;
 constexpr float kOkX = 616, kBoxY = 344;
@@ -27,46 +25,19 @@ constexpr float kOkX = 616, kBoxY = 344;
 constexpr float kRowX = 400, kFirstRowY = 233;
 constexpr uint32_t kEscape = 27;
 
-class Options : public testing::Test {
+class Options : public ScreenSuite {
 protected:
-  static void SetUpTestSuite()
-  {
-    harness = new MenuHarness("options_screens", kLarge, true);
-    UseContentTexts();
-  }
-  static void TearDownTestSuite()
-  {
-    delete harness;
-    harness = nullptr;
-  }
+  static void SetUpTestSuite() { StartHarness("options_screens", true); }
+  static void TearDownTestSuite() { StopHarness(); }
   void SetUp() override
   {
-    // A folder of the test's own: the tests run as processes at once.
-    folder = TestTempDir("pictures");
+    ScreenSuite::SetUp();
     GoTo(kHub);
   }
-  static Menu& menu() { return harness->menu(); }
   template <class Screen>
   static Screen& At(int index)
   {
     return static_cast<Screen&>(*menu().Screen(index));
-  }
-  static void GoTo(int screen)
-  {
-    menu().GotoScreen(screen, false, false);
-    ASSERT_TRUE(harness->Settle());
-    harness->Frame();
-  }
-  static void ClickAndSettle(float x, float y)
-  {
-    harness->Click(x, y);
-    ASSERT_TRUE(harness->Settle());
-    harness->Frame();
-  }
-  static void Shot(const char* name)
-  {
-    harness->Frame(2);
-    harness->SaveBmp(folder + "/" + name + ".bmp");
   }
   static std::string ScreenSizeFile()
   {
@@ -74,12 +45,7 @@ protected:
     EXPECT_TRUE(platform::UserDataPath("res.sav", path, sizeof path));
     return path;
   }
-
-  static MenuHarness* harness;
-  static std::string folder;
 };
-MenuHarness* Options::harness = nullptr;
-std::string Options::folder;
 
 TEST_F(Options, StartKeepsAnEditAndBackDropsItOnEveryEditingPage)
 {

@@ -9,8 +9,7 @@
 #include "main/menu/menu_drivers.hpp"
 #include "main/menu/menu_panels.hpp"
 #include "main/menu/screens/profile_screens.hpp"
-#include "tests/main/menu/content_texts.hpp"
-#include "tests/main/menu/menu_harness.hpp"
+#include "tests/main/menu/screen_suite.hpp"
 #include "tests/support/harness.hpp"
 #include "tools/content/text_tables.hpp"
 
@@ -21,7 +20,6 @@
 
 namespace {
 
-constexpr int kLarge = 1;  // 1024x768
 constexpr uint32_t kEnter = 10;
 // The corner buttons' centres, the message box's answers, the + button of
 // the level selector, the first-name field.
@@ -31,23 +29,13 @@ constexpr float kOkX = 616, kBackX = 446;
 constexpr float kLevelPlusX = 638, kLevelPlusY = 507;
 constexpr float kFirstNameX = 560, kFirstNameY = 104;
 
-class Profiles : public testing::Test {
+class Profiles : public ScreenSuite {
 protected:
-  static void SetUpTestSuite()
-  {
-    harness = new MenuHarness("profile_screens", kLarge);
-    UseContentTexts();
-  }
-  static void TearDownTestSuite()
-  {
-    delete harness;
-    harness = nullptr;
-  }
+  static void SetUpTestSuite() { StartHarness("profile_screens"); }
+  static void TearDownTestSuite() { StopHarness(); }
   void SetUp() override
   {
-    // A folder of the test's own: the tests run as processes at once.
-    folder = TestTempDir("pictures");
-    ASSERT_TRUE(harness->Settle());
+    ScreenSuite::SetUp();
     GameData& data = menu().data;
     data.profileCount = 0;
     data.career.SetDefaults();
@@ -56,7 +44,6 @@ protected:
     Select().chosen = 0;
     GoTo(kProfilesScreen);
   }
-  static Menu& menu() { return harness->menu(); }
   static ProfileCreateScreen& Creation()
   {
     return static_cast<ProfileCreateScreen&>(*menu().Screen(kCreateScreen));
@@ -76,19 +63,6 @@ protected:
     profile.id = data.FreeProfileId();
     data.profileCount++;
   }
-  static void GoTo(int screen)
-  {
-    menu().GotoScreen(screen, false, false);
-    ASSERT_TRUE(harness->Settle());
-    harness->Frame();
-  }
-  // A click that starts a transition, followed to its end.
-  static void ClickAndSettle(float x, float y)
-  {
-    harness->Click(x, y);
-    ASSERT_TRUE(harness->Settle());
-    harness->Frame();
-  }
   static void ClickMain(int bar) { ClickAndSettle(200, 120 + 46.5f * float(bar)); }
   static void Start() { ClickAndSettle(kCornerX, kLowerY); }
   // The question of 65 and 66 (points left) answered yes.
@@ -103,11 +77,6 @@ protected:
     harness->Frame();
     const WidgetReport* box = harness->FindWidget(GetText(text));
     return box && box->kind == -2;
-  }
-  static void Shot(const char* name)
-  {
-    harness->Frame(2);
-    harness->SaveBmp(folder + "/" + name + ".bmp");
   }
   // From the list through the pages to the names page (62).
   static void CreateUpToNames()
@@ -132,12 +101,7 @@ protected:
       harness->Tap(c);
     harness->Tap(kEnter);
   }
-
-  static MenuHarness* harness;
-  static std::string folder;
 };
-MenuHarness* Profiles::harness = nullptr;
-std::string Profiles::folder;
 
 std::u16string Names(const DriverProfile& profile)
 {
