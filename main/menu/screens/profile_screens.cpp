@@ -307,12 +307,12 @@ void ProfilePage61Screen::OnFrame()
   } lines[] = {
       {kLevelValueText, value, 330, 526},
       {kMoneyText, StartingMoney(level), 330, 545},
-      {kTalentPointsText, kLevelTalentPoints[level], 560, 526},
+      {kTalentPointsText, kLevelTalentPoints[level], 610, 526},
   };
   for (const auto& line : lines)
     gui.Text(Format(u"%s %d", GetText(line.text), line.value).c_str(), line.x, line.y, 225, -1, kScreenTextStyle);
   if (level < 2)
-    gui.Text(GetText(kHintsText), 560, 545, 190, -1, kScreenTextStyle);
+    gui.Text(GetText(kHintsText), 610, 545, 142, -1, kScreenTextStyle);
   for (int k = 0; k <= level; k++)
     gui.DrawSprite(kStarSprite, (float(2 - level) * 0.5f + float(k)) * 21 + 678, 495, 0xffffffff, 24, 24);
   if (CornerButton(kLeaveKind, kLeaveText, kMiddleY))
@@ -327,6 +327,7 @@ ProfileCreateScreen::ProfileCreateScreen() = default;
 
 void ProfileCreateScreen::Prepare()
 {
+  sVERIFY(Data().profileCount < kProfiles);
   profile = &Data().profiles[Data().profileCount];
   profile->InitNew();
   names = NameFields{};
@@ -458,7 +459,8 @@ void ProfileEditScreen::OnFrame()
   BeginScreenFrame(id);
   // A profile deleted meanwhile (or never loaded) leaves nothing to edit.
   if (index >= Data().profileCount) {
-    GoToScreen(kProfilesScreen);
+    if (!sMenu->Fading())
+      GoToScreen(kProfilesScreen);
     return;
   }
   DriverProfile& profile = Data().profiles[index];
@@ -648,7 +650,8 @@ void ProfileSelectScreen::OnFrame()
   BeginScreenFrame(id);
   int count = Data().profileCount;
   if (count == 0) {
-    GoToScreen(kProfilesScreen);
+    if (!sMenu->Fading())
+      GoToScreen(kProfilesScreen);
     return;
   }
   gui.Text(Format(u"%d / %d", working + 1, count).c_str(), 500, 410, 80, -1, kScreenTextStyle);
