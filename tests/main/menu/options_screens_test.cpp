@@ -83,6 +83,7 @@ TEST_F(Options, StartKeepsAnEditAndBackDropsItOnEveryEditingPage)
   }
   Shot("72_options");
   GoTo(kCredits);
+  harness->Frame(400);  // the credits scroll in from below
   Shot("77_credits");
 }
 
