@@ -87,6 +87,23 @@ TEST_F(Options, StartKeepsAnEditAndBackDropsItOnEveryEditingPage)
   Shot("77_credits");
 }
 
+// The volumes are heard while they are edited; back gives the old ones
+// back to the menu as well.
+TEST_F(Options, VolumesAreHeardAtOnceAndBackRestoresThem)
+{
+  const int music = menu().musicVolume;
+  GoTo(kSound);
+  auto& sound = At<SoundOptionsScreen>(kSound);
+  sound.edited.menuMusic = 0.5f;
+  sound.edited.raceMusic = 0.0f;
+  harness->Frame();
+  EXPECT_EQ(menu().musicVolume, 0x8000);
+  EXPECT_EQ(sound.edited.on[4], 0) << "a silent channel is off";
+  ClickAndSettle(kCornerX, kMiddleY);
+  EXPECT_EQ(menu().musicVolume, music);
+  EXPECT_NE(menu().data.options.volume.menuMusic, 0.5f);
+}
+
 TEST_F(Options, TheScreenSizeIsKeptOnlyWhenItChangedAndAFailedWriteIsSaid)
 {
   const std::string file = ScreenSizeFile();
