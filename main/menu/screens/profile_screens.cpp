@@ -1,7 +1,6 @@
 #include "main/menu/screens/profile_screens.hpp"
 
 #include "base/core/debug.hpp"
-#include "main/app/game_app.hpp"
 #include "main/app/text_table.hpp"
 #include "main/menu/driver_cards.hpp"
 #include "main/menu/gui/menu_gui.hpp"
@@ -12,7 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <string>
+#include <string_view>
 
 namespace {
 

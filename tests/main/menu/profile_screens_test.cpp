@@ -24,7 +24,7 @@ constexpr uint32_t kEnter = 10;
 // The corner buttons' centres, the message box's answers, the + button of
 // the level selector, the first-name field.
 constexpr float kCornerX = 56, kUpperY = 481, kMiddleY = 521, kLowerY = 561;
-constexpr float kYesX = 616, kNoX = 446, kBoxY = 344;
+constexpr float kYesX = 616, kBoxY = 344;
 constexpr float kOkX = 616, kBackX = 446;
 constexpr float kLevelPlusX = 638, kLevelPlusY = 507;
 constexpr float kFirstNameX = 560, kFirstNameY = 104;
