@@ -150,6 +150,12 @@ int StartingMoney(int level)
   return kStartingMoney[std::clamp(level, 0, kLevels - 1)];
 }
 
+int LevelTablePoints(int level)
+{
+  const std::vector<LevelRecord>& levels = sMenu->careerTables.levels;
+  return level >= 0 && level < int(levels.size()) ? levels[size_t(level)].threshold : 0;
+}
+
 // ---- the name fields
 
 void NameFields::Load(const DriverRecord& driver)
@@ -297,14 +303,11 @@ void ProfilePage61Screen::OnFrame()
   gui.Text(Format(u"%s:", GetText(kLevelCaption)).c_str(), 333, 499, 140, -1, kScreenTextStyle);
   gui.Text(GetText(kLevelNames + level), 480, 499, 110, -1, kScreenTextStyle);
   gui.Selector(3, level, kLevels, 597, 501, kNoLabel);
-  // The level table is empty until the career fills it: then 0.
-  const std::vector<LevelRecord>& levels = sMenu->careerTables.levels;
-  int value = level < int(levels.size()) ? levels[size_t(level)].threshold : 0;
   const struct {
     int text, value;
     float x, y;
   } lines[] = {
-      {kLevelValueText, value, 330, 526},
+      {kLevelValueText, LevelTablePoints(level), 330, 526},
       {kMoneyText, StartingMoney(level), 330, 545},
       {kTalentPointsText, kLevelTalentPoints[level], 610, 526},
   };

@@ -24,6 +24,9 @@ enum ProfileScreen : int {
 
 // The starting money of a new profile at skill level 0 to 2.
 int StartingMoney(int level);
+// The menu's level table's points of skill level 0 to 2; 0 for a level the
+// table does not hold (it is empty until the career's tables are read).
+int LevelTablePoints(int level);
 
 // The name fields of a profile page: both empty is refused.
 struct NameFields {

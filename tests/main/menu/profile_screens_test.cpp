@@ -277,6 +277,25 @@ TEST_F(Profiles, AProfileRacingInTheCareerIsKeptAndAnotherIsDeleted)
   EXPECT_EQ(Select().chosen, 0) << "the chosen profile was deleted";
 }
 
+// The level page shows the level table's points, and 0 while the table is
+// empty.
+TEST_F(Profiles, TheLevelPageReadsTheLevelTableOnlyWhereItHoldsTheLevel)
+{
+  std::vector<LevelRecord>& levels = menu().careerTables.levels;
+  const std::vector<LevelRecord> read = levels;
+  ASSERT_GE(read.size(), 3u);
+  EXPECT_EQ(LevelTablePoints(2), read[2].threshold);
+  levels.resize(1);
+  EXPECT_EQ(LevelTablePoints(0), read[0].threshold);
+  EXPECT_EQ(LevelTablePoints(1), 0);
+  levels.clear();
+  EXPECT_EQ(LevelTablePoints(0), 0);
+  ClickMain(0);
+  ASSERT_EQ(harness->Current(), kLevelScreen);
+  harness->Frame(3);  // drawn with an empty table
+  levels = read;
+}
+
 // Screens 60 and 67 take the chosen index only while it names a profile.
 TEST_F(Profiles, TheChosenProfileIsCheckedOnEveryEnter)
 {
