@@ -198,6 +198,30 @@ TEST_F(Profiles, ACancelOnEachPageOfACreationChangesNothing)
   }
 }
 
+// Sent here by the career, the new profile's box asks whether to go on to
+// the career; either answer adds the profile.
+TEST_F(Profiles, ACreationForTheCareerAsksWhereToGoOn)
+{
+  const struct {
+    float x;
+    int screen;
+  } answers[] = {{kOkX, 23}, {kBackX, kProfilesScreen}};
+  auto& list = static_cast<ProfilesScreen&>(*menu().Screen(kProfilesScreen));
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.screen);
+    GoTo(kProfilesScreen);
+    list.toCareer = 1;
+    int count = menu().data.profileCount;
+    CreateUpToNames();
+    ClickMain(0);
+    ASSERT_TRUE(BoxShows(101));
+    ClickAndSettle(answer.x, kBoxY);
+    EXPECT_EQ(harness->Current(), answer.screen);
+    EXPECT_EQ(menu().data.profileCount, count + 1);
+  }
+  EXPECT_EQ(list.toCareer, 0) << "later: the list no longer leads back to the career";
+}
+
 TEST_F(Profiles, TwelveProfilesLeaveNoRoomAndTheBoxSaysSo)
 {
   GameData& data = menu().data;
