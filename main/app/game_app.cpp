@@ -237,6 +237,25 @@ void GameApp::ReadScreenSize()
   screenSize_ = LoadScreenSizeIndex(index) ? index : 0;
 }
 
+void GameApp::ScreenSizeOf(int index, int& width, int& height)
+{
+  sVERIFY(index >= 0 && index < kScreenSizeCount);
+  width = kScreenSizes[index].width;
+  height = kScreenSizes[index].height;
+}
+
+bool GameApp::ChangeScreenSize(int index)
+{
+  int width, height;
+  ScreenSizeOf(index, width, height);
+  screenSize_ = index;
+  sSys->ResetWindow(width, height, 0);
+  if (SaveScreenSizeIndex(index))
+    return true;
+  sDPrintF("res.sav could not be written: %d x %d holds for this run only\n", width, height);
+  return false;
+}
+
 void GameApp::CreateFonts()
 {
   fontHandler_ = sNEW(mFontHandler);

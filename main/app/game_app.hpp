@@ -96,6 +96,12 @@ public:
   int LoadingDraws() const { return loadingDraws_; }
   const char* LoadingPicture() const { return loadingPicture_; }
   int ScreenSizeIndex() const { return screenSize_; }
+  // The screen size of an index of the size table (0 to 3).
+  static void ScreenSizeOf(int index, int& width, int& height);
+  // Makes the size current (the full-screen window is reset to it) and
+  // keeps it in "res.sav"; false, with a debug line, when that file could
+  // not be written: the size then holds for this run only.
+  bool ChangeScreenSize(int index);
   Menu* GetMenu() const { return menu_; }
   NetGameSession* Session() const { return session_; }
   TexturePuzzler* Puzzler() const { return puzzler_; }

@@ -10,6 +10,13 @@ struct DriverRecord;
 class TextTokenizer;
 
 constexpr int kComputerDrivers = 144;
+
+// The built-in career athlete's names: the content's last standard driver
+// carries them, the career's built-in profile copies that driver, and a
+// new profile given this first name starts as a top athlete.
+constexpr char16_t kBuiltinFirstName[] = u"Tiro";
+constexpr char16_t kBuiltinLastName[] = u"Veskallen";
+
 constexpr int kStandardDrivers = 10;
 extern const char* const kComputerDriverFile;
 extern const char* const kStandardDriverFile;

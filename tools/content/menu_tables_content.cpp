@@ -104,7 +104,7 @@ const StandardDriver kStandardDriverRows[kStandardDrivers] = {
     {u"Inka", u"Feldmaro", {13, 15, 8, 11}, {59, 51, 50, 56}, {6, 5, 4, 6, 6, 6, 0, 6}, 1, 6, 2},
     {u"Reto", u"Schimmelsand", {7, 8, 13, 15}, {44, 56, 59, 49}, {0, 0, 7, 0, 0, 0, 6, 0}, 4, 7, 0},
     {u"Vada", u"Kesselmoor", {10, 12, 12, 10}, {52, 54, 51, 50}, {7, 7, 0, 7, 7, 7, 7, 7}, 8, 8, 1},
-    {u"Tiro", u"Veskallen", {7, 6, 3, 4}, {6, 7, 4, 3}, {0, 0, 0, 0, 0, 0, 0, 0}, 0, 9, 0},
+    {kBuiltinFirstName, kBuiltinLastName, {7, 6, 3, 4}, {6, 7, 4, 3}, {0, 0, 0, 0, 0, 0, 0, 0}, 0, 9, 0},
 };
 
 std::vector<uint8_t> StandardDrivers()

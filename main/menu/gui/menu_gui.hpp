@@ -17,6 +17,7 @@
 #include <string>
 
 class GameInput;
+struct VolumeBlock;
 struct LayoutElement;
 class Menu;
 class MenuBar;
@@ -213,6 +214,9 @@ public:
   // The menu bank, the volumes and the track list; the track to start
   // with (none without tracks).
   void InitSound();
+  // The menu's volumes: the master level, the effects of the GUI's samples
+  // and the music stream.
+  void ApplyVolumes(const VolumeBlock& volume);
   void ScanMenuMusic();
   // False when the track's file cannot be read.
   bool LoadTrack(int index);

@@ -44,12 +44,16 @@ void MenuGui::InitSound()
     currentTrack_ = sRandom(trackCount_);
     sDPrintF("random song [%d] loaded...\n", currentTrack_);
   }
+  ApplyVolumes(menu_->data.options.volume);
+  sDPrintF("sound init me done\n");
+}
+
+void MenuGui::ApplyVolumes(const VolumeBlock& volume)
+{
   sSound->SetMasterVolume(-int(std::lround(std::exp(4.5))));
-  const VolumeBlock& volume = menu_->data.options.volume;
   menu_->effectsVolume = sSoundWrapper::Attenuation(volume.menuEffects);
   menu_->musicVolume = std::clamp(int(volume.menuMusic * 65536.0f), 0, 0xffff);
   sSound->SetStreamVolume(kStream, menu_->musicVolume);
-  sDPrintF("sound init me done\n");
 }
 
 void MenuGui::ScanMenuMusic()
