@@ -114,6 +114,17 @@ struct DriverProfile : DriverRecord {
   uint8_t workoutDone, skiServiceDone, preparationActive, offerPending, feeUnpaid, sponsorLost,
       feePaid, sponsorFeeSettled, betPlaced, levelGained, noRaceYet, declineDue;
 
+  // The award bytes (0 or 1) of league 0-2, series 0-4 and place 0-2: a
+  // title and a podium place in a series' regular ranking, in its special
+  // ranking and in the overall ranking. Arguments outside those ranges are
+  // clamped, so that no award reaches past its league's bytes.
+  uint8_t& SeriesTitle(int league, int series);
+  uint8_t& SpecialTitle(int league, int series);
+  uint8_t& OverallTitle(int league);
+  uint8_t& SeriesPodium(int league, int series, int place);
+  uint8_t& SpecialPodium(int league, int series, int place);
+  uint8_t& OverallPodium(int league, int place);
+
   void Reset();
   // Reset, a player's driver with the names of texts 355 and 356, 20 units
   // of the first wax of each list.
