@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -392,7 +393,15 @@ bool DriverProfile::Read(sWordReader& r)
     declineDue = ReadByte(r);
   // A damaged driver record leaves the stream out of step: it fails the
   // profile too.
-  return DriverRecord::Read(r) && r.Ok();
+  return DriverRecord::Read(r) && r.Ok() && CareerInRange();
+}
+
+// The career values the screens index tables and lists with.
+bool DriverProfile::CareerInRange() const
+{
+  auto place = [](int value) { return value >= -1 && value < 48; };
+  return leagueReached >= 0 && leagueReached <= 3 && difficulty >= 0 && difficulty <= 2 && place(racePlace) &&
+         place(cupPlace) && bet >= 0 && std::all_of(std::begin(waxStock), std::end(waxStock), [](int v) { return v >= 0; });
 }
 
 void DriverProfile::Write(sWordWriter& w) const

@@ -134,9 +134,14 @@ struct DriverProfile : DriverRecord {
   // set; -1 when none.
   int NextUnlocked(int position) const;
 
-  // Record version 14 (328 words); the reader takes versions 1 to 14.
+  // Record version 14 (328 words); the reader takes versions 1 to 14. A
+  // career value out of its range (leagueReached 0-3, difficulty 0-2, the
+  // race and cup places -1 to 47, a bet or a wax stock below 0) fails it.
   bool Read(sWordReader& r);
   void Write(sWordWriter& w) const;
+
+private:
+  bool CareerInRange() const;
 };
 
 // Copies a UTF-16 text into a field of `size` characters, cut and always

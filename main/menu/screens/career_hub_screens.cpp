@@ -13,6 +13,7 @@
 #include "main/menu/menu_panels.hpp"
 #include "main/menu/screens/career_event_screens.hpp"
 #include "main/menu/screens/screen_text.hpp"
+#include "platform/clock.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -547,7 +548,10 @@ void CareerWorkoutScreen::OnLeave()
 
 void CareerWorkoutScreen::Step(DriverProfile& profile, const CareerTrainer& trainer)
 {
+  // The step starts its 100 ms here: the menu's tick may have cleared the
+  // flag after its last stamp.
   stepBusy = 1;
+  stepStamp = platform::NowMs();
   int& units = allotment[currentStat];
   if (units > 0) {
     float& stat = profile.athlete.values[currentStat];
