@@ -87,6 +87,14 @@ std::u16string Joined(std::u16string first, const std::u16string& second)
   return first + second;
 }
 
+// A place notice (its format of the place from 1) and the prize it earned,
+// or the line that it earned none.
+std::u16string PrizeLine(int placeText, int place, bool prized, const CareerPrize& prize)
+{
+  return Joined(Format(GetText(placeText), place + 1),
+                prized ? Format(GetText(307), prize.points, prize.money) : std::u16string(GetText(317)));
+}
+
 }  // namespace
 
 void DrawStatRows(MenuGui& gui, const AthleteStats& before, const AthleteStats& after)
@@ -719,10 +727,8 @@ void CareerEventsScreen::StepChain(DriverProfile& profile)
         break;
       }
       CareerPrize prize = CompetitionPrizeOf(menu.competitionPrizes, league, profile.racePlace);
-      std::u16string tail = profile.racePlace < CompetitionPrizeTable::kPlaces
-                                ? Format(GetText(307), prize.points, prize.money)
-                                : std::u16string(GetText(317));
-      if (Notice(Joined(Format(GetText(306), profile.racePlace + 1), tail).c_str())) {
+      bool prized = profile.racePlace < CompetitionPrizeTable::kPlaces;
+      if (Notice(PrizeLine(306, profile.racePlace, prized, prize).c_str())) {
         profile.racePlace = -1;
         state = 3;
       }
@@ -734,9 +740,7 @@ void CareerEventsScreen::StepChain(DriverProfile& profile)
         break;
       }
       CareerPrize prize = CupPrizeOf(menu.cupPrizes, league, 1, profile.cupPlace, special);
-      std::u16string tail = profile.cupPlace < 3 ? Format(GetText(307), prize.points, prize.money)
-                                                 : std::u16string(GetText(317));
-      if (Notice(Joined(Format(GetText(special ? 318 : 309), profile.cupPlace + 1), tail).c_str()))
+      if (Notice(PrizeLine(special ? 318 : 309, profile.cupPlace, profile.cupPlace < 3, prize).c_str()))
         state = 4;
       return;
     }

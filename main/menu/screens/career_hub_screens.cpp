@@ -56,6 +56,20 @@ const InfoText* Help(int index)
   return index >= 0 && index < int(help.size()) ? &help[size_t(index)] : nullptr;
 }
 
+// The player header, the screen and its title of a page of the current
+// profile; without one the main menu opens and null is returned.
+DriverProfile* BeginProfilePage(int id, int title)
+{
+  MenuGui& gui = *sMenu->gui;
+  gui.PlayerHeader();
+  gui.SetScreen(id);
+  gui.Title(GetText(title));
+  DriverProfile* profile = CurrentProfile();
+  if (!profile)
+    sMenu->GotoScreen(kMainMenu, false, true);
+  return profile;
+}
+
 // The next player's notices, or after the last player the next competition.
 void NextPlayerOrStart()
 {
@@ -635,7 +649,9 @@ void CareerWorkoutScreen::DrawPage(DriverProfile& profile, const CareerTrainer& 
   gui.SegmentBar(14, freeUnits, kWorkoutUnits, 345, 283, 331, 14);
   for (int k = 0; k < 4; k++) {
     int wanted = allotment[k];
-    gui.NumberSpinner(10 + k, wanted, kWorkoutUnits, 335, 346 + 55 * float(k), 265, 17, false, 0, 0);
+    // The segments show the units; the stat's value stands where the
+    // spinner's number would.
+    gui.NumberSpinner(10 + k, wanted, kWorkoutUnits, 335, 346 + 55 * float(k), 265, 17, true, 0, 0);
     if (!running && wanted != allotment[k])
       MoveAllotment(allotment[k], wanted, freeUnits);
   }
@@ -645,14 +661,9 @@ void CareerWorkoutScreen::OnFrame()
 {
   Menu& menu = *sMenu;
   MenuGui& gui = *menu.gui;
-  DriverProfile* profile = CurrentProfile();
-  gui.PlayerHeader();
-  gui.SetScreen(id);
-  gui.Title(GetText(138));
-  if (!profile) {
-    menu.GotoScreen(kMainMenu, false, true);
+  DriverProfile* profile = BeginProfilePage(id, 138);
+  if (!profile)
     return;
-  }
   const CareerTrainer& trainer = menu.careerTables.Trainer(profile->trainerIndex);
   if (state == 2) {
     uint32_t answer = gui.ConfirmWithName(GetText(238), kYes | kNo, nullptr);
@@ -744,14 +755,9 @@ void CareerPage30Screen::OnFrame()
 {
   Menu& menu = *sMenu;
   MenuGui& gui = *menu.gui;
-  DriverProfile* profile = CurrentProfile();
-  gui.SetScreen(id);
-  gui.PlayerHeader();
-  gui.Title(GetText(139));
-  if (!profile) {
-    menu.GotoScreen(kMainMenu, false, true);
+  DriverProfile* profile = BeginProfilePage(id, 139);
+  if (!profile)
     return;
-  }
   if (state == 10 || state == 3) {
     if (gui.ConfirmWithName(GetText(state == 10 ? 250 : 251), kOneButton, nullptr))
       state = 0;
@@ -829,14 +835,9 @@ void CareerPage45Screen::OnFrame()
 {
   Menu& menu = *sMenu;
   MenuGui& gui = *menu.gui;
-  DriverProfile* profile = CurrentProfile();
-  gui.PlayerHeader();
-  gui.SetScreen(id);
-  gui.Title(GetText(154));
-  if (!profile) {
-    menu.GotoScreen(kMainMenu, false, true);
+  DriverProfile* profile = BeginProfilePage(id, 154);
+  if (!profile)
     return;
-  }
   if (state == 1 || state == 3) {
     if (gui.ConfirmWithName(GetText(state == 1 ? 299 : 301), kOneButton, nullptr))
       state = 0;
@@ -905,15 +906,10 @@ void CareerPage58Screen::OnFrame()
 {
   Menu& menu = *sMenu;
   MenuGui& gui = *menu.gui;
-  DriverProfile* profile = CurrentProfile();
-  gui.PlayerHeader();
-  gui.Frame(350, 280, 750, 550);
-  gui.SetScreen(id);
-  gui.Title(GetText(156));
-  if (!profile) {
-    menu.GotoScreen(kMainMenu, false, true);
+  DriverProfile* profile = BeginProfilePage(id, 156);
+  if (!profile)
     return;
-  }
+  gui.Frame(350, 280, 750, 550);
   gui.Selector(2, league, 3, 615, 125, 0);
   gui.Selector(3, kind, 3, 615, 160, 0);
   if (kind != 2)

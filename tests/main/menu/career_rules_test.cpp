@@ -7,10 +7,12 @@
 #include "main/menu/career_rules.hpp"
 #include "main/menu/career_tables.hpp"
 #include "main/menu/menu_tables.hpp"
+#include "main/menu/screens/career_event_screens.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -253,6 +255,48 @@ TEST(CareerRules, IncidentsNeedTheirConditions)
   offer.league = 2;
   EXPECT_TRUE(OfferFits(offer, 1));
   EXPECT_FALSE(OfferFits(offer, 0));
+}
+
+TEST(CareerRules, TheLastQualifiedParticipantOfSeveralStays)
+{
+  // Profiles 0-3 reached leagues 1, 1, 0 and 2; the career is in league 1.
+  DriverProfile profiles[4];
+  const int reached[4] = {1, 1, 0, 2};
+  for (int i = 0; i < 4; i++) {
+    profiles[i].Reset();
+    profiles[i].id = i;
+    profiles[i].leagueReached = reached[i];
+  }
+  const struct {
+    const char* what;
+    std::vector<int> chosen;
+    int leaving;
+    bool removed;
+  } cases[] = {
+      {"the only participant goes", {0}, 0, true},
+      {"one of two qualified goes", {0, 1}, 1, true},
+      {"an unqualified one goes", {0, 2}, 2, true},
+      {"the last qualified of several stays", {0, 2}, 0, false},
+      {"a qualified one above the league counts", {3, 2, 0}, 3, true},
+  };
+  for (const auto& c : cases) {
+    CareerPlayerSelection selection;
+    selection.Begin(profiles, 4);
+    selection.league = 1;
+    for (int id : c.chosen)
+      selection.Add(id);
+    EXPECT_EQ(selection.TryRemove(c.leaving), c.removed) << c.what;
+    EXPECT_EQ(selection.Contains(c.leaving), !c.removed) << c.what;
+    EXPECT_EQ(selection.count, int(c.chosen.size()) - (c.removed ? 1 : 0)) << c.what;
+    EXPECT_EQ(selection.message, c.removed ? 0 : CareerPlayerSelection::kLastQualifiedText) << c.what;
+    EXPECT_EQ(selection.ids[selection.count], -1) << "packed from the front: " << c.what;
+  }
+  CareerPlayerSelection selection;
+  selection.Begin(profiles, 4);
+  selection.league = 1;
+  EXPECT_FALSE(selection.MayAdd(profiles[2])) << "not qualified, nobody chosen";
+  selection.Add(0);
+  EXPECT_TRUE(selection.MayAdd(profiles[2])) << "somebody chosen";
 }
 
 }  // namespace

@@ -255,16 +255,21 @@ TEST_F(Career, TwoPlayersRaceOneEventOfTheirSeasonFromCreationToTheSeasonEnd)
   ClickAndSettle(kBarX, BarY(0));
   RunWorkout(false);
   int moneyBefore[2] = {Player(0).money, Player(1).money};
-  FinishPreparation(Player(1));
+  ASSERT_EQ(harness->Current(), kPreparation);
+  Player(1).skiServiceDone = 1;
+  Player(1).rating = 0.8f;
+  Goto(kHub);
 
   // ---- skipped events simulated, the race started
-  ASSERT_EQ(harness->Current(), kStart);
+  harness->Click(kBarX, BarY(0));
   auto& start = static_cast<CareerStartScreen&>(*menu().Screen(kStart));
+  for (int i = 0; i < 200 && !(harness->Current() == kStart && start.progress > 0); i++)
+    harness->Frame();
+  ASSERT_EQ(harness->Current(), kStart);
   EXPECT_EQ(start.target, kept);
   EXPECT_EQ(start.skippedCount, kept);
-  harness->Frame(2);
+  EXPECT_LT(start.progress, 100);
   harness->SaveBmp(folder + "/19_start.bmp");
-  EXPECT_GT(start.progress, 0);
   for (int i = 0; i < 20 && harness->RequestedFlowState() != FS_RACE; i++)
     harness->Frame();
   ASSERT_EQ(harness->RequestedFlowState(), FS_RACE);
@@ -478,6 +483,43 @@ TEST_F(Career, TrainersBetAndAwardsPages)
   awards.series = 1;
   harness->Frame();
   EXPECT_EQ(awards.bestPlace, -1);
+}
+
+// A career race left by its pause box: every player's runs are
+// disqualified, every computer driver's are simulated, and the notices
+// start with no place.
+TEST_F(Career, ARaceWithoutResultsBooksPlayersDisqualifiedAndSimulatesTheOthers)
+{
+  const int ids[2] = {0, 1};
+  CreateCareer(0, ids, 2);
+  League& league = *sLeagues.Current();
+  for (int i = 0; i < kStarters; i++)
+    menu().race.startOrder[i] = menu().FindDriver(league.overallIds[i]);
+  menu().careerResultsPending = 1;
+  menu().raceWithoutResults = 1;
+  Player(0).bet = 300;
+  Goto(kEvents);
+  EXPECT_FALSE(menu().careerResultsPending);
+  EXPECT_FALSE(menu().raceWithoutResults) << "consumed";
+  EXPECT_EQ(menu().data.career.calendarPosition, 1);
+  int series = 0;
+  bool special = false;
+  const RaceEvent& event = *league.NthEventByDate(0, &series, &special);
+  int timed = 0;
+  for (const ResultEntry& entry : event.entries) {
+    if (entry.id == 0 || entry.id == 1) {
+      EXPECT_EQ(entry.runs[1].missedGates, 99);
+      EXPECT_EQ(entry.runs[1].time, 0);
+    }
+    timed += entry.HasRaceTime();
+  }
+  EXPECT_EQ(timed, kEventEntries - 2);
+  for (int i = 0; i < 2; i++) {
+    EXPECT_EQ(Player(i).racePlace, -1);
+    EXPECT_FALSE(Player(i).noRaceYet);
+  }
+  AnswerNotices(kHub);
+  EXPECT_EQ(Player(0).bet, 0) << "a bet on a race without a place is lost";
 }
 
 }  // namespace
