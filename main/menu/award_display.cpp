@@ -1,5 +1,7 @@
 // The award display of the career: the labels of an award (league, series
-// and kind) in the upper box, and the award's model below them.
+// and kind) in the upper box. The award's model (a base, the league's
+// trophy, the medal of the place) is not drawn yet: the menu has no bank of
+// award models, so the offsets, scale and place stay unused.
 #include "main/app/text_table.hpp"
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
@@ -31,15 +33,13 @@ void DrawLabels(MenuGui& gui, int league, bool overall, bool special, int series
 void Menu::DrawPlaceAward(int league, bool special, int place, bool overall, int series, float, float, float,
                           bool labels)
 {
-  awardDisplayOn = 1;
+  (void)place;
   if (labels)
     DrawLabels(*gui, league, overall, special, series);
-  (void)place;
 }
 
 void Menu::DrawTitleAward(int league, bool overall, bool special, int series, float, float, float, bool labels)
 {
-  awardDisplayOn = 1;
   if (labels)
     DrawLabels(*gui, league, overall, special, series);
 }

@@ -146,10 +146,10 @@ public:
   // Whether the incident (an index of the table; none outside it) can
   // happen to the current profile now; with `apply` it is booked.
   bool TryCareerIncident(int index, bool apply);
-  // The award display (award_display.cpp): the labels (league, series,
-  // kind) and the award model turning in. A podium place 0-2, or a title,
-  // of a series, its special ranking or the overall ranking; the offsets
-  // and scale place the model.
+  // The award display (award_display.cpp) of a podium place 0-2, or a
+  // title, of a series, its special ranking or the overall ranking: with
+  // `labels` the league, series and kind. The offsets and scale are the
+  // award model's, which is not drawn yet.
   void DrawPlaceAward(int league, bool special, int place, bool overall, int series, float dy, float dx, float scale,
                       bool labels);
   void DrawTitleAward(int league, bool overall, bool special, int series, float x, float y, float scale, bool labels);
@@ -190,10 +190,6 @@ public:
   // comes back; it ended without results (left by the pause box).
   uint8_t careerResultsPending = 0;
   uint8_t raceWithoutResults = 0;
-  // The award display: how long the award shown has turned in (ms), and
-  // whether one is shown.
-  int awardDisplayMs = 0;
-  uint8_t awardDisplayOn = 0;
   float raceBestTime = 0;   // the course's best time of the last race, ms
 
   MenuGui* gui = nullptr;

@@ -529,7 +529,6 @@ void CareerEventsScreen::OnEnter()
     before = profile->athlete;
   after = {};
   MovePlan();
-  menu.awardDisplayMs = 0;
   state = 1;
 }
 
@@ -761,7 +760,6 @@ void CareerEventsScreen::StepChain(DriverProfile& profile)
       menu.DrawPlaceAward(league, special, profile.cupPlace, false, series, 0, 0, 1.0f, true);
       if (Notice(u" ")) {
         profile.cupPlace = -1;
-        menu.awardDisplayOn = 0;
         state = 6;
       }
       return;
@@ -983,7 +981,6 @@ void CareerSeasonEndScreen::OnFrame()
       menu.DrawPlaceAward(league, false, rank, true, 0, 0, 0, 1.0f, true);
       if (gui.ConfirmWithName(u" ", kOneButton, nullptr)) {
         profile->OverallPodium(league, rank) = 1;
-        menu.awardDisplayOn = 0;
         state = 4;
       }
       return;

@@ -887,7 +887,6 @@ void CareerPage58Screen::OnEnter()
   bestPlace = -1;
   kind = 0;
   displayValue = 0.6f;
-  sMenu->awardDisplayMs = 0;
 }
 
 int CareerPage58Screen::BestPlace(DriverProfile& profile) const
