@@ -191,6 +191,9 @@ bool sSoundEngine::LoadBankData(const void* data, int size)
     sDPrintF("sSoundEngine: Too many samples used!\n");
   for (int i = 0; i < std::min(count, sSOUND_SLOTS); i++) {
     const sSoundBankEntry& e = entries[i];
+    // An empty entry leaves its slot free: playing it does nothing.
+    if (e.length == 0)
+      continue;
     CreateSample(i, e.data, int(std::min<uint32_t>(e.length, 0x7FFFFFFF)), int(e.flags), int(std::min<uint32_t>(e.rate, 0x7FFFFFFF)),
                  BankVolumeToHundredths(e.volume));
   }

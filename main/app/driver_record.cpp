@@ -4,8 +4,10 @@
 #include "main/app/shop_catalog.hpp"
 #include "main/app/text_table.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -239,6 +241,55 @@ void CupStats::Clear()
   std::memset(bytes, 0, sizeof bytes);
 }
 
+namespace {
+int ClampLeague(int league)
+{
+  return std::clamp(league, 0, 2);
+}
+int ClampSeries(int series)
+{
+  return std::clamp(series, 0, 4);
+}
+int ClampPlace(int place)
+{
+  return std::clamp(place, 0, 2);
+}
+// A league's placing bytes: series titles 0-4, special titles 5-9, the
+// overall title 10. Its cup bytes: series podiums 0-14, special podiums
+// 15-29, overall podium 30-32, three places each.
+constexpr int kSpecialTitles = 5, kOverallTitle = 10, kSpecialPodiums = 15, kOverallPodium = 30;
+}  // namespace
+
+uint8_t& DriverProfile::SeriesTitle(int league, int series)
+{
+  return placing[ClampLeague(league)].bytes[ClampSeries(series)];
+}
+
+uint8_t& DriverProfile::SpecialTitle(int league, int series)
+{
+  return placing[ClampLeague(league)].bytes[kSpecialTitles + ClampSeries(series)];
+}
+
+uint8_t& DriverProfile::OverallTitle(int league)
+{
+  return placing[ClampLeague(league)].bytes[kOverallTitle];
+}
+
+uint8_t& DriverProfile::SeriesPodium(int league, int series, int place)
+{
+  return cups[ClampLeague(league)].bytes[3 * ClampSeries(series) + ClampPlace(place)];
+}
+
+uint8_t& DriverProfile::SpecialPodium(int league, int series, int place)
+{
+  return cups[ClampLeague(league)].bytes[kSpecialPodiums + 3 * ClampSeries(series) + ClampPlace(place)];
+}
+
+uint8_t& DriverProfile::OverallPodium(int league, int place)
+{
+  return cups[ClampLeague(league)].bytes[kOverallPodium + ClampPlace(place)];
+}
+
 void DriverProfile::Reset()
 {
   DriverRecord::Reset();
@@ -342,7 +393,15 @@ bool DriverProfile::Read(sWordReader& r)
     declineDue = ReadByte(r);
   // A damaged driver record leaves the stream out of step: it fails the
   // profile too.
-  return DriverRecord::Read(r) && r.Ok();
+  return DriverRecord::Read(r) && r.Ok() && CareerInRange();
+}
+
+// The career values the screens index tables and lists with.
+bool DriverProfile::CareerInRange() const
+{
+  auto place = [](int value) { return value >= -1 && value < 48; };
+  return leagueReached >= 0 && leagueReached <= 3 && difficulty >= 0 && difficulty <= 2 && place(racePlace) &&
+         place(cupPlace) && bet >= 0 && std::all_of(std::begin(waxStock), std::end(waxStock), [](int v) { return v >= 0; });
 }
 
 void DriverProfile::Write(sWordWriter& w) const

@@ -115,6 +115,17 @@ struct DriverProfile : DriverRecord {
   uint8_t workoutDone, skiServiceDone, preparationActive, offerPending, feeUnpaid, sponsorLost,
       feePaid, sponsorFeeSettled, betPlaced, levelGained, noRaceYet, declineDue;
 
+  // The award bytes (0 or 1) of league 0-2, series 0-4 and place 0-2: a
+  // title and a podium place in a series' regular ranking, in its special
+  // ranking and in the overall ranking. Arguments outside those ranges are
+  // clamped, so that no award reaches past its league's bytes.
+  uint8_t& SeriesTitle(int league, int series);
+  uint8_t& SpecialTitle(int league, int series);
+  uint8_t& OverallTitle(int league);
+  uint8_t& SeriesPodium(int league, int series, int place);
+  uint8_t& SpecialPodium(int league, int series, int place);
+  uint8_t& OverallPodium(int league, int place);
+
   void Reset();
   // Reset, a player's driver with the names of texts 355 and 356, 20 units
   // of the first wax of each list.
@@ -124,9 +135,14 @@ struct DriverProfile : DriverRecord {
   // set; -1 when none.
   int NextUnlocked(int position) const;
 
-  // Record version 14 (328 words); the reader takes versions 1 to 14.
+  // Record version 14 (328 words); the reader takes versions 1 to 14. A
+  // career value out of its range (leagueReached 0-3, difficulty 0-2, the
+  // race and cup places -1 to 47, a bet or a wax stock below 0) fails it.
   bool Read(sWordReader& r);
   void Write(sWordWriter& w) const;
+
+private:
+  bool CareerInRange() const;
 };
 
 // Copies a UTF-16 text into a field of `size` characters, cut and always

@@ -358,6 +358,8 @@ void GameApp::EnterMenu()
   sSys->MemFlush(memoryFlush_, 0);
   memoryFlush_ = 1;
   if (!ContinueCup()) {
+    // A career race left by its pause box is booked without results.
+    menu_->raceWithoutResults = menu_->raceAborted && menu_->race.mode == RM_CAREER;
     menu_->raceAborted = 0;
     BeginLoading(kLoadingSteps, PictureFor(kIntroPicture, PictureLanguageEnglish()));
     menu_->Enter();

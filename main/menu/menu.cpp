@@ -269,7 +269,7 @@ void Menu::Tick(uint32_t time, int ms)
   if (backdrops[0])
     backdrops[0]->Advance(float(ms));
   if (ready)
-    static_cast<CareerWorkoutScreen*>(screens[kWorkoutScreen])->TickBlink(platform::NowMs());
+    static_cast<CareerWorkoutScreen*>(screens[kWorkoutScreen])->UpdateStepTimer(platform::NowMs());
 }
 
 void Menu::HandleInput(uint32_t key)

@@ -166,6 +166,21 @@ public:
   float RateWaxForWeather(const WaxMix& mix) const;
   // The level that points reach in the level table; 0 with no table.
   int GetLevel(int value) const;
+  // Whether the incident (an index of the table; none outside it) can
+  // happen to the current profile now; with `apply` it is booked.
+  bool TryCareerIncident(int index, bool apply);
+  // The award display (award_display.cpp) of a podium place 0-2, or a
+  // title, of a series, its special ranking or the overall ranking: with
+  // `labels` the league, series and kind. The offsets and scale are the
+  // award model's, which is not drawn yet.
+  void DrawPlaceAward(int league, bool special, int place, bool overall, int series, float dy, float dx, float scale,
+                      bool labels);
+  void DrawTitleAward(int league, bool overall, bool special, int series, float x, float y, float scale, bool labels);
+  // The built-in athlete's profile (career_hub_screens.cpp): whether it
+  // exists as the current profile, and it found or made (null when twelve
+  // profiles leave no room).
+  bool HasBuiltinProfile() const;
+  DriverProfile* GetBuiltinProfile();
   // Before every race start, after RaceSetup::Init: the options' detail
   // words, their volumes and the race key set into the race setup.
   void CopyOptionsToRace();
@@ -197,6 +212,10 @@ public:
   uint8_t ready = 0;  // between the end of Enter and Exit
   uint8_t raceAborted = 0;  // the race was left by its pause box
   uint8_t raceQuit = 0;     // ... and the player chose to quit
+  // A career race was started and its results are booked when the menu
+  // comes back; it ended without results (left by the pause box).
+  uint8_t careerResultsPending = 0;
+  uint8_t raceWithoutResults = 0;
   float raceBestTime = 0;   // the course's best time of the last race, ms
 
   MenuGui* gui = nullptr;

@@ -48,7 +48,7 @@ TEST(SoundContent, TheGameBanksHoldTheSamplesTheGamePlays)
     std::vector<uint8_t> bank;
     int count;
   };
-  const Case cases[] = {{"race", MakeGameSoundBank(), 50}, {"menu", MakeMenuSoundBank(), 8}};
+  const Case cases[] = {{"race", MakeGameSoundBank(), 50}, {"menu", MakeMenuSoundBank(), 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sSoundBankEntry entries[64];
@@ -56,7 +56,9 @@ TEST(SoundContent, TheGameBanksHoldTheSamplesTheGamePlays)
     ASSERT_TRUE(ReadSoundBank(c.bank.data(), c.bank.size(), entries, 64, &count));
     EXPECT_EQ(count, c.count);
     for (int i = 0; i < count; i++) {
-      EXPECT_GT(entries[i].length, 0u) << i;
+      // The menu's slots 8 to 10 are empty: nothing plays them.
+      bool empty = c.count == 12 && i >= 8 && i < kMenuWorkoutSample;
+      EXPECT_EQ(entries[i].length > 0, !empty) << i;
       EXPECT_EQ(entries[i].volume, sSOUND_BANK_UNITY) << i;
     }
   }

@@ -56,11 +56,17 @@ std::vector<uint8_t> MakeGameSoundBank()
   return WriteSoundBank(samples);
 }
 
+// The menu's samples 0-7 (clicks and moves), slots 8-10 empty (nothing
+// plays them), and 11, the workout's beat: a low tone of a quarter second,
+// started again whenever it ends.
 std::vector<uint8_t> MakeMenuSoundBank()
 {
   std::vector<SoundBankSample> samples;
   for (int i = 0; i < 8; i++)
     samples.push_back({2, sSOUND_BANK_UNITY, uint32_t(kSampleRate), MakeTone(kSampleRate / 8, 1, kSampleRate, 600.0f + 100.0f * i, 10000)});
+  for (int i = 8; i < kMenuWorkoutSample; i++)
+    samples.push_back({1, sSOUND_BANK_UNITY, uint32_t(kSampleRate), {}});
+  samples.push_back({1, sSOUND_BANK_UNITY, uint32_t(kSampleRate), MakeTone(kSampleRate / 4, 1, kSampleRate, 180.0f, 9000)});
   return WriteSoundBank(samples);
 }
 

@@ -471,7 +471,8 @@ TEST_F(SoundEngineBanks, BanksLoadFromTheArchivesAndBadOnesAreAssertions)
   engine->LoadBank("sound/menusound_pch.snd");
   for (int slot = 0; slot < 8; slot++)
     EXPECT_NE(engine->PlaySample(slot, 0, 0, 0), 0) << slot;
-  EXPECT_EQ(engine->PlaySample(8, 0, 0, 0), 0);
+  EXPECT_EQ(engine->PlaySample(8, 0, 0, 0), 0) << "an empty slot plays nothing";
+  EXPECT_NE(engine->PlaySample(11, 0, 0, 0), 0) << "the workout's sample";
   EXPECT_FATAL(engine->LoadBank("sound/damaged.snd"), "Assertion");
   EXPECT_FATAL(engine->LoadBank("sound/none.snd"), "Assertion");
   EXPECT_EQ(engine->PlaySample(0, 0, 0, 0), 0) << "the old bank went first";

@@ -119,7 +119,7 @@ GameData Populated()
     p.id = i;
     p.money = 1000 + i;
     p.offerIndex = 4;
-    p.waxStock[7] = -5;
+    p.waxStock[7] = 5;
     p.participation[3] = 1;
     p.placing[2].bytes[10] = 200;  // a byte above 127 travels sign-extended
     p.cups[1].bytes[32] = 255;
@@ -421,6 +421,105 @@ TEST_F(SaveGameTest, OldRecordVersionsFollowTheirLadders)
   sWordReader r(b.data() + 8, b.size() - 8);
   KeyBindings k;
   EXPECT_FALSE(k.Read(r));
+}
+
+// A profile's career values the screens index with are refused out of
+// their ranges; the profile of a career in progress reads back.
+TEST_F(SaveGameTest, CareerValuesOutOfRangeFailTheProfile)
+{
+  const struct {
+    const char* what;
+    void (*change)(DriverProfile&);
+    bool reads;
+  } cases[] = {
+      {"in range", [](DriverProfile& p) { p.leagueReached = 3; p.racePlace = 47; p.cupPlace = -1; }, true},
+      {"league reached below 0", [](DriverProfile& p) { p.leagueReached = -1; }, false},
+      {"league reached above 3", [](DriverProfile& p) { p.leagueReached = 4; }, false},
+      {"difficulty above 2", [](DriverProfile& p) { p.difficulty = 3; }, false},
+      {"difficulty below 0", [](DriverProfile& p) { p.difficulty = -1; }, false},
+      {"race place 48", [](DriverProfile& p) { p.racePlace = 48; }, false},
+      {"cup place -2", [](DriverProfile& p) { p.cupPlace = -2; }, false},
+      {"a bet below 0", [](DriverProfile& p) { p.bet = -10; }, false},
+      {"a wax stock below 0", [](DriverProfile& p) { p.waxStock[13] = -1; }, false},
+  };
+  for (const auto& c : cases) {
+    DriverProfile profile;
+    profile.InitNew();
+    profile.UnlockAll();
+    profile.money = 900;
+    c.change(profile);
+    Bytes bytes(4 * kProfileWords + 64);
+    sWordWriter w(bytes.data(), bytes.size());
+    profile.Write(w);
+    sWordReader r(bytes.data(), bytes.size());
+    DriverProfile back;
+    EXPECT_EQ(back.Read(r), c.reads) << c.what;
+    if (c.reads) {
+      EXPECT_EQ(back.money, 900) << c.what;
+    }
+  }
+}
+
+// The fuzz target's seed of a career in progress: the words in which our
+// writer's stream of such a career differs from a default save's, as
+// patches (word index, value). Remake it with KANDRELL_REMAKE_FUZZ_SEEDS=1.
+TEST_F(SaveGameTest, FuzzSeedOfACareerInProgressIsTheWritersStream)
+{
+  auto stream = [](const GameData& data) {
+    Bytes buffer(kSaveBufferBytes);
+    int length = WriteSaveImage(data, buffer.data());
+    return Bytes(buffer.begin() + kSaveHeaderBytes, buffer.begin() + length);
+  };
+  static GameData plain, career;
+  sSetRandomSeed(sRANDOM_START_SEED);
+  plain.SetDefaults();
+  sSetRandomSeed(sRANDOM_START_SEED);
+  career.SetDefaults();
+  career.profileCount = 2;
+  for (int i = 0; i < 2; i++) {
+    DriverProfile& profile = career.profiles[i];
+    profile.InitNew();
+    profile.UnlockAll();
+    profile.id = i;
+    profile.money = 2500 - 700 * i;
+    profile.points = 340;
+    profile.bet = 200;
+    profile.betPlaced = profile.workoutDone = 1;
+    profile.racePlace = 4;
+    profile.trainerIndex = 2;
+    profile.overallRank = 11 + i;
+    profile.participation[0] = profile.participation[1] = 0;
+    profile.SeriesPodium(0, 1, 2) = 1;
+  }
+  career.career.active = 1;
+  career.career.league = 0;
+  career.career.calendarPosition = 3;
+  career.career.currentSlot = 1;
+  career.career.extra = 2;
+  career.career.activeIds[0] = 0;
+  career.career.activeIds[1] = 1;
+  Bytes a = stream(plain), b = stream(career);
+  ASSERT_EQ(a.size(), b.size());
+  Bytes seed = {1};
+  for (size_t word = 0; word < a.size() / 4; word++)
+    if (std::memcmp(&a[4 * word], &b[4 * word], 4) != 0) {
+      uint32_t index = uint32_t(word);
+      seed.insert(seed.end(), reinterpret_cast<uint8_t*>(&index), reinterpret_cast<uint8_t*>(&index) + 4);
+      seed.insert(seed.end(), b.begin() + long(4 * word), b.begin() + long(4 * word + 4));
+    }
+  EXPECT_LE(seed.size(), 4096u) << "within the fuzzing frame's longest input";
+  std::string path = std::string(FUZZ_CORPUS_DIR) + "/save_game_fuzz/career_in_progress";
+  std::string bytes(seed.begin(), seed.end());
+  if (std::getenv("KANDRELL_REMAKE_FUZZ_SEEDS"))
+    std::ofstream(path, std::ios::binary) << bytes;
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), bytes) << path;
+  sWordReader r(b.data(), b.size());
+  GameData back;
+  back.SetDefaults();
+  ASSERT_TRUE(back.Parse(r)) << "the career reads back";
+  EXPECT_EQ(back.career.calendarPosition, 3);
+  EXPECT_EQ(back.profiles[1].money, 1800);
 }
 
 }  // namespace

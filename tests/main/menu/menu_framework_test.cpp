@@ -304,16 +304,16 @@ TEST_F(MenuTest, FadeColoursFollowTheTransitionTime)
   menu.transitionMs = 0;
 }
 
-TEST_F(MenuTest, WorkoutBlinkClearsItself100msAfterItsLastStamp)
+TEST_F(MenuTest, WorkoutStepClearsItself100msAfterItsLastStamp)
 {
   auto* workout = static_cast<CareerWorkoutScreen*>(harness->menu().Screen(29));
   harness->Frame();
-  EXPECT_EQ(workout->blinkStamp, gRunNow) << "a clear flag follows the clock";
-  workout->blink = 1;
+  EXPECT_EQ(workout->stepStamp, gRunNow) << "a clear flag follows the clock";
+  workout->stepBusy = 1;
   harness->Frame(9);
-  EXPECT_TRUE(workout->blink);
+  EXPECT_TRUE(workout->stepBusy);
   harness->Frame();
-  EXPECT_FALSE(workout->blink);
+  EXPECT_FALSE(workout->stepBusy);
 }
 
 // ---- input
