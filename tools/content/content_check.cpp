@@ -26,7 +26,9 @@
 #include "main/race/level_data.hpp"
 #include "main/race/race_levels.hpp"
 #include "main/race/skier_physics.hpp"
+#include "main/show/start_crew.hpp"
 #include "tools/content/content_output.hpp"
+#include "tools/content/crew_content.hpp"
 #include "tools/content/font_content.hpp"
 #include "tools/content/fx_content.hpp"
 #include "tools/content/level_content.hpp"
@@ -427,6 +429,7 @@ const Reader kReaders[] = {
     {"gamedata/shop/texturkoordinaten_u.txt", CheckTextureRegions},
     {"gfx/skier/animations.txt", CheckAnimationScript},
     {"gfx/skier/animations_menu.txt", CheckAnimationScript},
+    {StartCrew::kFileName, CheckStartCrew},
     {kAudienceScript, CheckAnimationScript},
     {kComputerDriverFile, CheckComputerDrivers},
     {kStandardDriverFile, CheckStandardDrivers},

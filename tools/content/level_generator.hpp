@@ -30,14 +30,15 @@ struct LevelGeneratorOptions {
 };
 
 // Creates the landscape to the options' size, raises the mountain in it and
-// fills the level (defaults first) with the courses, strips, cameras, the
-// stand-in of its mesh and the landscape material's pictures: snow, the
-// rock of steep ground and the two lightmaps. The broker must exist.
+// fills the level (defaults first) with the courses, strips, cameras, its
+// mesh (the venue: venue_meshes.hpp) and the landscape material's
+// pictures: snow, the rock of steep ground and the two lightmaps. The broker must exist.
 void GenerateLevel(const LevelGeneratorOptions& options, Landscape& landscape, LevelData& level);
 
 // The lightmap of one half of the landscape's grid along x (0 the half of
-// the smaller x) as a side x side grey ARGB8888 picture, row 0 at the
-// grid's smallest z: an ambient share and the sun's by the ground's slope.
+// the smaller x) as a side x side ARGB8888 picture, row 0 at the grid's
+// smallest z: an ambient share and the sun's by the ground's slope, white
+// in the sun and the blue-grey of the sky's light in the shade.
 sBitmap* MakeLightmap(const Landscape& landscape, int half, int side);
 // The direction toward the sun of the lightmaps (unit; from -x, above).
 extern const float kSunDirection[3];

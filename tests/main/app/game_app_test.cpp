@@ -73,9 +73,9 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   StartGameApp();
   // "packfile.pak" is opened first: its files are found in the first slot
-  // (40 of the application, the race, the menu's sprites, its heightmap and
-  // the cups, and the menu's tables).
-  EXPECT_EQ(PackEntryCount(0), 40 + int(MakeMenuTableFiles().size()));
+  // (41 of the application, the race and its start crew, the menu's
+  // sprites, its heightmap and the cups, and the menu's tables).
+  EXPECT_EQ(PackEntryCount(0), 41 + int(MakeMenuTableFiles().size()));
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
   EXPECT_EQ(PackEntryCount(3), 0);
