@@ -12,6 +12,7 @@
 #include "base/core/types.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/gfx/material.hpp"
+#include "base/gfx/render_job.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/texture.hpp"
 #include "main/app/race_setup.hpp"
@@ -78,6 +79,8 @@ void CourseDressing::InitStartCrew(sStaticPainter* levelMesh)
     sSimpleObject* bank = sBrokerInstance->LoadFile(crew.banks[i]);
     sVERIFYMSG(bank && bank->GetClass() == sClassCode::BonePainter, crew.banks[i]);
     crewBanks[i] = static_cast<sBonePainter*>(bank);
+    // The crew stands in the light at the skier.
+    crewBanks[i]->lightSelector = kLightSetSelector + 1;
   }
   crewMesh = levelMesh;
   for (const sStaticPart* part = levelMesh ? levelMesh->TakeParts(kCrewNodeKey, kCrewNodeMask) : nullptr; part;

@@ -9,6 +9,7 @@
 #include "base/core/types.hpp"
 #include "base/draw/static_painter.hpp"
 #include "base/fx/fx_placements.hpp"
+#include "tools/content/course_objects_content.hpp"
 #include "tools/content/fx_content.hpp"
 #include "tools/content/venue_meshes.hpp"
 #include "base/gfx/bitmap.hpp"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -466,7 +468,11 @@ bool WriteGeneratedLevel(const LevelGeneratorOptions& options, const char* stem)
   sSimpleObject* placements = MakeLevelPlacements(level, options.seed * 7919u + 0xF0F0u);
   ok = sBrokerInstance->SaveFile((std::string(stem) + "_fx.scl").c_str(), placements, 1 << 20) && ok;
   placements->Release();
-  return ok;
+  std::vector<uint8_t> objects =
+      MakeCourseObjects(level.courses[options.objectsDiscipline], options.objectsDiscipline == Slalom);
+  std::ofstream file(std::string(stem) + ".obs", std::ios::binary);
+  file.write(reinterpret_cast<const char*>(objects.data()), std::streamsize(objects.size()));
+  return ok && bool(file);
 }
 
 const std::vector<LevelFileName>& LevelFileNames()
@@ -480,6 +486,7 @@ const std::vector<LevelFileName>& LevelFileNames()
       {"_land.scl", "_land_pch.fin"},
       {"_land.scl", "_land.scl"},
       {"_fx.scl", "_fx.scl"},
+      {".obs", ".obs"},
   };
   return names;
 }

@@ -27,6 +27,8 @@ struct LevelGeneratorOptions {
   // The finest level of detail that holds heights (0 to 5): coarser levels
   // make far smaller files for the same mountain.
   int finestLevel = 0;
+  // The discipline whose course the course objects (".obs") are laid on.
+  int objectsDiscipline = 0;
 };
 
 // Creates the landscape to the options' size, raises the mountain in it and
@@ -44,8 +46,9 @@ sBitmap* MakeLightmap(const Landscape& landscape, int half, int side);
 extern const float kSunDirection[3];
 
 // Generates a level and writes its files through the level writer:
-// stem + ".mnt", "_mesh.scl" and "_land.scl", and the effect placements
-// stem + "_fx.scl". True when all four were written.
+// stem + ".mnt", "_mesh.scl" and "_land.scl", the effect placements
+// stem + "_fx.scl" and the course objects stem + ".obs". True when all
+// five were written.
 bool WriteGeneratedLevel(const LevelGeneratorOptions& options, const char* stem);
 
 // The files of a level as the archives hold them: for each, the suffix of

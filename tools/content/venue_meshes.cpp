@@ -336,16 +336,10 @@ sFVector RightOf(const sFVector& heading)
 // A place on the ground facing `facing`: the node matrix of a crew member.
 sFMatrix Standing(const sFVector& at, const sFVector& facing)
 {
-  sFMatrix m;
-  m.Identity();
-  m.m[0][0] = facing.z;
-  m.m[0][2] = -facing.x;
-  m.m[2][0] = facing.x;
-  m.m[2][2] = facing.z;
-  m.m[3][0] = at.x;
-  m.m[3][1] = at.y;
-  m.m[3][2] = at.z;
-  return m;
+  sFMatrix turned, placed;
+  turned.SetLookAt(facing);
+  placed.CopyWithTranslation(turned, at);
+  return placed;
 }
 
 // The start house: a timber hut behind the start, open toward the course,

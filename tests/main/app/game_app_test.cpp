@@ -77,7 +77,7 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
   // sprites, its heightmap and the cups, and the menu's tables).
   EXPECT_EQ(PackEntryCount(0), 41 + int(MakeMenuTableFiles().size()));
   EXPECT_EQ(PackEntryCount(1), 0);
-  EXPECT_EQ(PackEntryCount(2), 24) << "three levels of eight files";
+  EXPECT_EQ(PackEntryCount(2), 27) << "three levels of nine files";
   EXPECT_EQ(PackEntryCount(3), 0);
   EXPECT_EQ(sGameApp->CurrentState(), FS_IDLE);
   EXPECT_EQ(sGameApp->RequestedState(), FS_INTRO);
