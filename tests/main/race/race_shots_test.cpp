@@ -143,6 +143,16 @@ protected:
     return false;
   }
 
+  // Plays the race until `ms` into the phase; false when it did not get
+  // there.
+  bool PlayUntil(const Game& game, int phase, int ms)
+  {
+    while (sGameApp->CurrentState() == FS_RACE && race_.frames < 20000 &&
+           !(game.phase == phase && game.msInPhase > ms))
+      race_.Play(QuickRace::kRaceThisRun, 10);
+    return game.phase == phase;
+  }
+
   std::optional<GameFolder> game_;
   std::optional<sEngineScope> engine_;
   QuickRace race_{[this](int ticks) { Frame(ticks); }};
@@ -307,6 +317,35 @@ TEST_F(RaceShots, StartMiddleAndFinishShowTheMountainAndTheGates)
   for (const Shot& shot : shots_)
     ExpectTheMountainAndTheGates(shot, *game);
   EXPECT_TRUE(fs::exists(game_->folder + "/kandrell2006/screenshots/sq00002.bmp"));
+}
+
+// The start house in the Ready phase, with the crew beside the gate: the
+// venue's sky dome and mountains fill the top of the picture, not the
+// view's clear colour.
+TEST_F(RaceShots, TheReadyPhaseShowsTheStartHouseUnderTheSky)
+{
+  StartApp();
+  Game* game = race_.Start();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(PlayUntil(*game, RP_READY, 300));
+  TakeShot(0, "ready");
+  EXPECT_GT(FilledShare(shots_[0], 0, 40, game->level->viewColour), 0.99);
+}
+
+// A race in dense fog (F 85) below freezing, half a second into the run:
+// the sky and the far mountains take the fog's colour.
+TEST_F(RaceShots, DenseFogTakesTheFarVenue)
+{
+  StartApp();
+  Game* game = race_.Start(0, [](RaceSetup& setup) {
+    setup.conditions.values[0] = 85.0f;
+    setup.conditions.values[1] = -8.0f;
+  });
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(PlayUntil(*game, RP_RUNNING, 500));
+  TakeShot(0, "fog");
+  const uint32_t fog = game->effect->fog.colour & 0xFFFFFF;
+  EXPECT_TRUE(Near(shots_[0].At(kWidth / 2, 4), fog, 12)) << std::hex << shots_[0].At(kWidth / 2, 4);
 }
 
 // The same mid-course frame of the same run with post-processing option 2
