@@ -42,7 +42,7 @@ struct VenueList {
 struct RaceSetup {
   // The detail words the race reads: the load quality (0..2, also the
   // landscape's lightmap quality) and the post-processing option (2: the
-  // render-target chain, and with it the landscape draws without lightmaps).
+  // render-target chain; any but 0: the landscape draws without lightmaps).
   static constexpr int kLoadQualityWord = 1;
   // The landscape-detail option (0 to 3; any but 0 renders 64 lightmaps a
   // frame).

@@ -46,9 +46,8 @@ void CourseDressing::Init(Game* game_, Course* course_)
   LandscapeMaterial* material = game->level->material;
   LandscapeSetup setup;
   setup.flatShaded = material->flatShaded;
-  // The post-processing is on at the value that builds the render-target
-  // chain (as Game::Init tests it); then the landscape has no lightmaps.
-  setup.lightmapsOff = race.detail[RaceSetup::kPostFxWord].i == 2;
+  // With the post-processing option set the landscape has no lightmaps.
+  setup.lightmapsOff = race.detail[RaceSetup::kPostFxWord].i != 0;
   setup.quality = race.detail[RaceSetup::kLoadQualityWord].i;
   const sSimpleObject* bank = game->borderSprites;
   if (bank && bank->GetClass() == sClassCode::SpriteHandler) {

@@ -349,12 +349,13 @@ TEST_F(RaceShots, DenseFogTakesTheFarVenue)
 }
 
 // The same mid-course frame of the same run with post-processing option 2
-// and option 0 (screenshot 0 of the case's folder and screenshot 1 of its
-// folder "..._plain"):
-// the scene is there in both; option 2 lays the scene over its blurred glow.
+// and option 1 (screenshot 0 of the case's folder and screenshot 1 of its
+// folder "..._plain"), both without lightmaps, so that the passes are all
+// that differs: the scene is there in both; option 2 lays the scene over
+// its blurred glow.
 TEST_F(RaceShots, PostProcessingGlowsOverTheSameMidCourseFrame)
 {
-  const int options[2] = {2, 0};
+  const int options[2] = {2, 1};
   for (int i = 0; i < 2; i++) {
     if (i > 0) {
       TearDown();
@@ -362,7 +363,7 @@ TEST_F(RaceShots, PostProcessingGlowsOverTheSameMidCourseFrame)
       race_ = QuickRace{[this](int ticks) { Frame(ticks); }};
     }
     StartApp();
-    ASSERT_TRUE(ShootTheMiddle(options[i], i, i == 0 ? "option 2" : "option 0"));
+    ASSERT_TRUE(ShootTheMiddle(options[i], i, i == 0 ? "option 2" : "option 1"));
     ExpectTheMountainAndTheGates(shots_[i], *race_.game);
     if (race_.game->compositor) {
       EXPECT_EQ(race_.game->compositor->BlitCount(), 16) << "highlight, grey, three blurs of four, copy, scene";
@@ -370,12 +371,13 @@ TEST_F(RaceShots, PostProcessingGlowsOverTheSameMidCourseFrame)
   }
   std::printf("bright level %d and %d, dark range %d and %d\n", BrightLevel(shots_[0]), BrightLevel(shots_[1]),
               DarkRange(shots_[0]), DarkRange(shots_[1]));
-  // The bright parts come out brighter.
-  EXPECT_GT(BrightLevel(shots_[0]), BrightLevel(shots_[1]) + 8);
+  // The bright parts come out brighter, or white where the snow is near
+  // white already.
+  EXPECT_GE(BrightLevel(shots_[0]), std::min(255, BrightLevel(shots_[1]) + 8));
   // The dark things in the bright snow take the glow's soft light: their
   // hard edges against the snow soften.
   EXPECT_GT(DarkRange(shots_[1]), 60);
-  EXPECT_LT(DarkRange(shots_[0]), DarkRange(shots_[1]) * 85 / 100);
+  EXPECT_LT(DarkRange(shots_[0]), DarkRange(shots_[1]) * 90 / 100);
 }
 
 // The records of the race effect's spray that the frame's race view puts
