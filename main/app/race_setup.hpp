@@ -42,8 +42,11 @@ struct VenueList {
 struct RaceSetup {
   // The detail words the race reads: the load quality (0..2, also the
   // landscape's lightmap quality) and the post-processing option (2: the
-  // render-target chain; 0: the landscape is flat-shaded).
+  // render-target chain; any but 0: the landscape draws without lightmaps).
   static constexpr int kLoadQualityWord = 1;
+  // The landscape-detail option (0 to 3; any but 0 renders 64 lightmaps a
+  // frame).
+  static constexpr int kLandscapeDetailWord = 2;
   static constexpr int kPostFxWord = 5;
 
   int32_t mode;

@@ -14,7 +14,9 @@
 #include "base/core/rounding.hpp"
 #include "base/core/types.hpp"
 #include "base/gfx/material.hpp"
+#include "base/gfx/engine.hpp"
 #include "base/gfx/render_job.hpp"
+#include "base/gfx/viewport.hpp"
 #include "base/sys/application.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "main/app/driver_record.hpp"
@@ -54,6 +56,9 @@ constexpr const char* kSkierModel = "gfx/skier/alpine_character_pch.fin";
 constexpr const char* kExtraObjects = "gfx/game/gameobjectsvalto_pch.fin";
 constexpr const char* kSkierScript = "gfx/skier/animations.txt";
 constexpr uint32_t kExtraPartKeys[4] = {4337, 4338, 4341, 4346};
+// The level mesh's start object, under one of two keys.
+constexpr uint32_t kStartObjectKey = 0x3020;
+constexpr uint32_t kOtherStartObjectKey = 0x3130;
 
 sSimpleObject* LoadBank(const char* name)
 {
@@ -342,6 +347,7 @@ void Game::LoadLevel()
   sVERIFY(course->nodeCount > 0 && course->nodes);
   if (course->nodeCount < SkierPhysics::kMinGates)
     sFatal("PHYSIC: need at least 7 gates!");
+  TakeStartObject();
   // The course's best time: the first of its records.
   const TrackRecords& records = sMenu->data.records[setup->mode == RM_TRAINING ? 0 : 1];
   int best = int(records.places[venue][discipline][0].time * 1000.0f);
@@ -352,6 +358,40 @@ void Game::LoadLevel()
     last.Clear();
   ClearSplits();
   Loading(1);
+}
+
+sStaticPainter* Game::LevelMesh() const
+{
+  if (!level->mesh || level->mesh->GetClass() != sClassCode::StaticPainter)
+    return nullptr;
+  return static_cast<sStaticPainter*>(level->mesh);
+}
+
+void Game::TakeStartObject()
+{
+  startObject = nullptr;
+  sStaticPainter* mesh = LevelMesh();
+  if (!mesh)
+    return;
+  startObject = mesh->TakeParts(kStartObjectKey, 0xFFFFFFFFu);
+  if (!startObject)
+    startObject = mesh->TakeParts(kOtherStartObjectKey, 0xFFFFFFFFu);
+  if (startObject)
+    mesh->TakeParts(discipline == 1 || discipline == 3 ? 0xD001 : 0xD002, 0xFFFFFFFFu);
+}
+
+void Game::PaintLevelMesh()
+{
+  sStaticPainter* mesh = LevelMesh();
+  // Without a device (a headless race) nothing is drawn.
+  if (!mesh || !sEng || !sEng->HasDevice())
+    return;
+  sTransformSet view;
+  view.Init();
+  view.SetFromViewport(sRaceView, nullptr);
+  if (startObject)
+    mesh->PaintParts(&view, startObject, kLightSetSelector + 0xB);
+  mesh->Paint(&view, 0);
 }
 
 void Game::InitStartList()
@@ -553,6 +593,7 @@ void Game::Paint()
   burst->enabled = !(phase == RP_RUNNING && physics->nextGate > physics->gateCount / 2);
   SetLights();
   physics->UpdatePose(&sRaceView);
+  PaintLevelMesh();
   camera->Paint();
   effect->Paint();
   gameEffect->Paint(&sRaceView);

@@ -70,6 +70,8 @@ enum RacePhase : int32_t {
 
 class Game {
 public:
+  // The level mesh as the static painter it is; null for another object.
+  sStaticPainter* LevelMesh() const;
   // The penalty of a missed gate, ms.
   static constexpr int kMissPenalty = 2000;
   // A course's best time when the records hold none, ms.
@@ -221,6 +223,9 @@ public:
   TexturePuzzler* puzzler = nullptr;
   sStaticPainter* extraObjects = nullptr;
   sStaticPart* extraParts[4] = {};
+  // The level mesh's start object, taken out of the mesh and painted first
+  // (null when the level has none).
+  sStaticPart* startObject = nullptr;
 
   // The FX manager of the level and the effects the race keeps (race_fx.cpp).
   FxMan* fx = nullptr;
@@ -298,6 +303,11 @@ private:
   // The display board and the flags show the current starter.
   void ShowStarter();
   void LoadLevel();
+  // Takes the start object out of the level mesh and with it the parts of
+  // the other group of disciplines, which are never painted.
+  void TakeStartObject();
+  // The start object, then every other part of the level mesh.
+  void PaintLevelMesh();
   // The race record of the camera, kept current every tick.
   void UpdateRaceView();
   void InitStartList();

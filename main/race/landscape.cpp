@@ -487,7 +487,8 @@ sMaterial* NewTerrainMaterial(sTexture* texture0, sTexture* texture1, sTexture* 
     m->SetTexture(slot, atlas);
     m->texParam[slot] = LW_LINEAR | LW_CLAMP | (1u << LW_SET_SHIFT);
   }
-  m->flags = MF_NOALPHATEST;
+  // Fogged when the race view has fog.
+  m->flags = MF_NOALPHATEST | MF_FOG;
   return m;
 }
 

@@ -2,15 +2,23 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
+#include "base/core/memory.hpp"
+#include "base/core/pack_archive.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/sprite_handler.hpp"
+#include "base/draw/static_painter.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/gs_material.hpp"
 #include "base/gfx/material.hpp"
+#include "base/gfx/material_states.hpp"
+#include "base/gfx/viewport.hpp"
+#include "main/app/race_setup.hpp"
 #include "main/race/game.hpp"
 #include "main/race/game_effect.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/skier_physics.hpp"
+
+#include <string>
 
 void Effect::Init(Game* game_, SkierPhysics* physics_)
 {
@@ -29,7 +37,42 @@ void Effect::Init(Game* game_, SkierPhysics* physics_)
   for (int i = 0; i < SnowSpray::kLists; i++)
     lists[i] = sprites->Material(kListSprites[i]);
   spray.Init(lists, tints.ground);
+  fog = FogForWeather(game->setup->conditions.values[0]);
+  ApplyFog(fog, sRaceView);
+  FogLevelMesh();
+  LoadCourseObjects();
   commentary.Init(game);
+}
+
+void Effect::LoadCourseObjects()
+{
+  courseObjects = CourseObjects();
+  const std::string name = std::string(game->levelName) + ".obs";
+  int size = 0;
+  void* data = PackFileExists(name.c_str()) ? LoadPackFile(name.c_str(), &size) : nullptr;
+  if (!data) {
+    sDPrintF("%s: missing, the race runs without course objects\n", name.c_str());
+    return;
+  }
+  const char* fault =
+      courseObjects.Read(static_cast<const uint8_t*>(data), size_t(size), game->course->nodeCount, game->slalom);
+  sFreeMem(data);
+  if (fault)
+    sDPrintF("%s: %s, the race runs without course objects\n", name.c_str(), fault);
+  else if (courseObjects.dropped)
+    sDPrintF("%s: %d faulty course objects left out\n", name.c_str(), courseObjects.dropped);
+}
+
+void Effect::FogLevelMesh()
+{
+  sStaticPainter* mesh = game->LevelMesh();
+  for (int i = 0; mesh && i < mesh->PartCount(); i++) {
+    sMaterial* material = mesh->Part(i).material;
+    if (material && !(material->flags & MF_FOG)) {
+      material->flags |= MF_FOG;
+      material->ReleaseDeviceState();
+    }
+  }
 }
 
 void Effect::SetUpSprites()

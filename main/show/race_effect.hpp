@@ -3,11 +3,15 @@
 // by name: the TV commentary, and the snow, sky, tracks and shadows around
 // the skier. For now it keeps its bindings and its phase, loads the effect
 // sprite bank and sets its materials up, derives the sky and ground tints
-// from the level and throws up the skier's snow spray (snow_spray.hpp) on
-// sprites 10 to 13 and speaks the TV commentary (race_commentary.hpp); the
-// rest draws nothing yet.
+// from the level, sets the race view's fog from the weather (race_fog.hpp),
+// reads the course objects (course_objects.hpp),
+// throws up the skier's snow spray (snow_spray.hpp) on sprites 10 to 13
+// and speaks the TV commentary (race_commentary.hpp); the rest draws
+// nothing yet.
 
+#include "main/show/course_objects.hpp"
 #include "main/show/race_commentary.hpp"
+#include "main/show/race_fog.hpp"
 #include "main/show/snow_spray.hpp"
 
 #include <cstdint>
@@ -46,10 +50,19 @@ public:
   // Set while the commentary speaks; the race ducks the music.
   uint8_t commentarySpeaking = 0;
   SkyTints tints = {};
+  // The race view's fog from the weather (race_fog.hpp), set at Init.
+  RaceFog fog = {};
+  // Read at Init; not drawn yet.
+  CourseObjects courseObjects;
   SnowSpray spray;
   sSpriteHandler* sprites = nullptr;
   RaceCommentary commentary{PackCommentaryIo()};
 
 private:
   void SetUpSprites();
+  // Every material of the level mesh takes the view's fog.
+  void FogLevelMesh();
+  // The level's course objects (course_objects.hpp): without them, or
+  // with a file that does not fit the course, a message and none.
+  void LoadCourseObjects();
 };

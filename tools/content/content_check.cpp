@@ -26,7 +26,10 @@
 #include "main/race/level_data.hpp"
 #include "main/race/race_levels.hpp"
 #include "main/race/skier_physics.hpp"
+#include "main/show/course_objects.hpp"
+#include "main/show/start_crew.hpp"
 #include "tools/content/content_output.hpp"
+#include "tools/content/crew_content.hpp"
 #include "tools/content/font_content.hpp"
 #include "tools/content/fx_content.hpp"
 #include "tools/content/level_content.hpp"
@@ -351,8 +354,30 @@ bool CheckUnicodeText(const uint8_t* data, size_t size)
   return size > 2 && size % 2 == 0 && data[0] == 0xFF && data[1] == 0xFE;
 }
 
-// A level file reads with the race's landscape, and each course the level
-// table names for it has the gates the physics needs.
+// The level's course objects fit the course of the discipline the level
+// table gives it (a level the table does not name has none to check).
+bool CheckCourseObjects(const std::string& name, const LevelData& level)
+{
+  const std::string stem = name.substr(0, name.size() - 4);
+  for (int number = 0; number < kRaceLevels; number++) {
+    if (stem != RaceLevelName(number))
+      continue;
+    const std::string file = stem + ".obs";
+    int size = 0;
+    void* data = LoadPackFile(file.c_str(), &size);
+    int discipline = LevelTableDiscipline(number);
+    CourseObjects objects;
+    bool fits = data && !objects.Read(static_cast<const uint8_t*>(data), size_t(size),
+                                      level.courses[discipline].nodeCount, discipline == Slalom);
+    sFreeMem(data);
+    return fits;
+  }
+  return true;
+}
+
+// A level file reads with the race's landscape, its course objects fit,
+// and each course the level table names for it has the gates the physics
+// needs.
 bool CheckLevelFile(const std::string& name, const uint8_t* data, size_t size)
 {
   LevelBroker broker;
@@ -363,6 +388,8 @@ bool CheckLevelFile(const std::string& name, const uint8_t* data, size_t size)
   level->landscape = landscape.get();
   sWordReader in(data, size);
   if (!level->ReadFile(in, name.c_str()))
+    return false;
+  if (!CheckCourseObjects(name, *level))
     return false;
   for (int venue = 0; venue < kRaceVenues; venue++)
     for (int discipline = 0; discipline < kDisciplineCount; discipline++) {
@@ -427,6 +454,7 @@ const Reader kReaders[] = {
     {"gamedata/shop/texturkoordinaten_u.txt", CheckTextureRegions},
     {"gfx/skier/animations.txt", CheckAnimationScript},
     {"gfx/skier/animations_menu.txt", CheckAnimationScript},
+    {StartCrew::kFileName, CheckStartCrew},
     {kAudienceScript, CheckAnimationScript},
     {kComputerDriverFile, CheckComputerDrivers},
     {kStandardDriverFile, CheckStandardDrivers},

@@ -2,8 +2,10 @@
 
 #include "base/core/types.hpp"
 #include "base/draw/unicode_font.hpp"
+#include "main/show/start_crew.hpp"
 #include "tools/content/button_picture.hpp"
 #include "tools/content/commentary_content.hpp"
+#include "tools/content/crew_content.hpp"
 #include "tools/content/font_content.hpp"
 #include "tools/content/fx_content.hpp"
 #include "tools/content/league_content.hpp"
@@ -62,6 +64,9 @@ void MakeRaceBankFiles(ContentOutput& out)
 {
   for (const NamedBank& bank : MakeRaceBanks())
     out.Add(ContentArchive::Packfile, bank.name, bank.bytes);
+  // The start crew drawn with the crew bank.
+  const std::string crew = MakeStartCrewText();
+  out.Add(ContentArchive::Packfile, StartCrew::kFileName, std::vector<uint8_t>(crew.begin(), crew.end()));
 }
 
 void MakeFxBankFiles(ContentOutput& out)

@@ -4,6 +4,7 @@
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/sys/engine_classes.hpp"
+#include "main/race/physics_setup.hpp"
 #include "main/race/race_levels.hpp"
 #include "tools/content/level_generator.hpp"
 
@@ -19,6 +20,15 @@
 
 namespace fs = std::filesystem;
 
+int LevelTableDiscipline(int level)
+{
+  for (int venue = 0; venue < kRaceVenues; venue++)
+    for (int discipline = 0; discipline < kDisciplineCount; discipline++)
+      if (RaceLevelNumber(venue, discipline) == level)
+        return discipline;
+  return Downhill;
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> RaceLevelFiles(int level)
 {
   const char* name = RaceLevelName(level);
@@ -30,6 +40,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> RaceLevelFiles(int lev
   options.seed = uint32_t(level + 1);
   options.name = name + 6;  // without "level/"
   options.finestLevel = kContentLevelDetail;
+  options.objectsDiscipline = LevelTableDiscipline(level);
   if (!WriteGeneratedLevel(options, stem.c_str()))
     sFatal("mkcontent: could not write level %s\n", name);
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;

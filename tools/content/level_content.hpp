@@ -41,5 +41,8 @@ bool CheckStreamRoot(const uint8_t* data, size_t size, const std::function<bool(
 // The files of level number 0 to 31, generated, under their archive names.
 // A broker must exist.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> RaceLevelFiles(int level);
+// The discipline the level table gives a level: that of the first venue
+// and discipline whose course it holds (downhill for none).
+int LevelTableDiscipline(int level);
 // Every level of the table.
 void MakeRaceLevels(ContentOutput& out);

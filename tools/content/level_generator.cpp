@@ -9,7 +9,9 @@
 #include "base/core/types.hpp"
 #include "base/draw/static_painter.hpp"
 #include "base/fx/fx_placements.hpp"
+#include "tools/content/course_objects_content.hpp"
 #include "tools/content/fx_content.hpp"
+#include "tools/content/venue_meshes.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/texture.hpp"
 #include "main/race/landscape.hpp"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -97,6 +100,11 @@ float MountainHeight(const Phases& phases, float x, float z, float halfX, float 
   return height;
 }
 
+// Ground steeper than this shows rock, all rock from kRockSlopeSpan
+// steeper on.
+constexpr float kRockSlope = 0.26f;
+constexpr float kRockSlopeSpan = 0.16f;
+
 void RaiseMountain(const LevelGeneratorOptions& options, const Phases& phases, Landscape& landscape)
 {
   landscape.Create(options.width, options.depth, options.cell);
@@ -120,12 +128,13 @@ void RaiseMountain(const LevelGeneratorOptions& options, const Phases& phases, L
       float height = MountainHeight(phases, x, z, halfX, halfZ, scale);
       Landscape::GridVertex& vertex = vertices[size_t(gz) * size_t(options.width + 1) + size_t(gx)];
       vertex.height = sRoundToInt(height / Landscape::kHeightScale);
-      // Shading: steeper snow takes more of the second texture. The two
-      // bytes sum to 4, so the vertex shade stays near full (255 - 4) and
-      // the lightmap alone shades the slopes.
-      float steep = MountainHeight(phases, x + options.cell, z, halfX, halfZ, scale) - height;
-      int a = sRoundToInt(std::fabs(steep) / options.cell * 8.0f);
-      a = a > 4 ? 4 : a;
+      // Shading: the steep ground takes the rock of the second texture,
+      // the rest stays snow. The two bytes sum to 4, so the vertex shade
+      // stays near full (255 - 4) and the lightmap alone shades the slopes.
+      float dx = MountainHeight(phases, x + options.cell, z, halfX, halfZ, scale) - height;
+      float dz = MountainHeight(phases, x, z + options.cell, halfX, halfZ, scale) - height;
+      float slope = std::sqrt(dx * dx + dz * dz) / options.cell;
+      int a = std::clamp(sRoundToInt((slope - kRockSlope) / kRockSlopeSpan * 4.0f), 0, 4);
       vertex.a = uint8_t(a);
       vertex.b = uint8_t(4 - a);
     }
@@ -158,6 +167,18 @@ float SunShade(float dx, float dz)
 int32_t ShadeByte(float shade)
 {
   return std::clamp(sRoundToInt(shade * 255.0f), 0, 255);
+}
+
+// The lightmap's colour for a shading of SunShade: snow in its own shadow
+// takes the blue of the sky, snow facing the sun a faint warmth.
+uint32_t LightmapColour(float shade)
+{
+  float sun = std::clamp((shade - 0.55f) / 0.45f, 0.0f, 1.0f);
+  const float kShadow[3] = {0.60f, 0.68f, 0.86f}, kSunlit[3] = {1.0f, 0.99f, 0.96f};
+  uint32_t colour = 0xFF000000u;
+  for (int c = 0; c < 3; c++)
+    colour |= uint32_t(ShadeByte(kShadow[c] + (kSunlit[c] - kShadow[c]) * sun)) << (16 - 8 * c);
+  return colour;
 }
 
 // The shading of the ground at a point, its slope over one cell each way.
@@ -404,8 +425,7 @@ sBitmap* MakeLightmap(const Landscape& landscape, int half, int side)
       int reach = std::max(1, w / (4 * side));
       float dx = (height(gx + reach, gz) - height(gx - reach, gz)) / (2.0f * float(reach) * cell);
       float dz = (height(gx, gz + reach) - height(gx, gz - reach)) / (2.0f * float(reach) * cell);
-      uint32_t grey = uint32_t(ShadeByte(SunShade(dx, dz)));
-      pixels[py * side + px] = 0xFF000000u | grey << 16 | grey << 8 | grey;
+      pixels[py * side + px] = LightmapColour(SunShade(dx, dz));
     }
   return bitmap;
 }
@@ -431,12 +451,7 @@ void GenerateLevel(const LevelGeneratorOptions& options, Landscape& landscape, L
     LayCourse(options, phases, discipline, level);
   LayFinishFence(options, level);
   LayFlyBys(level);
-  // The level mesh: the start object and the parts that only one group of
-  // disciplines shows (0xD001 speed, 0xD002 technical courses).
-  static const uint32_t kMeshParts[] = {0x3020, 0xD001, 0xD002};
-  sStaticPainter* mesh = sNEW(sStaticPainter);
-  mesh->SetParts(kMeshParts, sCountOf(kMeshParts));
-  level.mesh = mesh;
+  level.mesh = MakeVenueMesh(level, options.seed);
   level.viewColour = 0xFF8FB4DC;
   DressMaterial(options, landscape, *level.material);
 }
@@ -453,7 +468,11 @@ bool WriteGeneratedLevel(const LevelGeneratorOptions& options, const char* stem)
   sSimpleObject* placements = MakeLevelPlacements(level, options.seed * 7919u + 0xF0F0u);
   ok = sBrokerInstance->SaveFile((std::string(stem) + "_fx.scl").c_str(), placements, 1 << 20) && ok;
   placements->Release();
-  return ok;
+  std::vector<uint8_t> objects =
+      MakeCourseObjects(level.courses[options.objectsDiscipline], options.objectsDiscipline == Slalom);
+  std::ofstream file(std::string(stem) + ".obs", std::ios::binary);
+  file.write(reinterpret_cast<const char*>(objects.data()), std::streamsize(objects.size()));
+  return ok && bool(file);
 }
 
 const std::vector<LevelFileName>& LevelFileNames()
@@ -467,6 +486,7 @@ const std::vector<LevelFileName>& LevelFileNames()
       {"_land.scl", "_land_pch.fin"},
       {"_land.scl", "_land.scl"},
       {"_fx.scl", "_fx.scl"},
+      {".obs", ".obs"},
   };
   return names;
 }

@@ -27,24 +27,28 @@ struct LevelGeneratorOptions {
   // The finest level of detail that holds heights (0 to 5): coarser levels
   // make far smaller files for the same mountain.
   int finestLevel = 0;
+  // The discipline whose course the course objects (".obs") are laid on.
+  int objectsDiscipline = 0;
 };
 
 // Creates the landscape to the options' size, raises the mountain in it and
-// fills the level (defaults first) with the courses, strips, cameras, the
-// stand-in of its mesh and the landscape material's pictures: snow, the
-// rock of steep ground and the two lightmaps. The broker must exist.
+// fills the level (defaults first) with the courses, strips, cameras, its
+// mesh (the venue: venue_meshes.hpp) and the landscape material's
+// pictures: snow, the rock of steep ground and the two lightmaps. The broker must exist.
 void GenerateLevel(const LevelGeneratorOptions& options, Landscape& landscape, LevelData& level);
 
 // The lightmap of one half of the landscape's grid along x (0 the half of
-// the smaller x) as a side x side grey ARGB8888 picture, row 0 at the
-// grid's smallest z: an ambient share and the sun's by the ground's slope.
+// the smaller x) as a side x side ARGB8888 picture, row 0 at the grid's
+// smallest z: an ambient share and the sun's by the ground's slope, white
+// in the sun and the blue-grey of the sky's light in the shade.
 sBitmap* MakeLightmap(const Landscape& landscape, int half, int side);
 // The direction toward the sun of the lightmaps (unit; from -x, above).
 extern const float kSunDirection[3];
 
 // Generates a level and writes its files through the level writer:
-// stem + ".mnt", "_mesh.scl" and "_land.scl", and the effect placements
-// stem + "_fx.scl". True when all four were written.
+// stem + ".mnt", "_mesh.scl" and "_land.scl", the effect placements
+// stem + "_fx.scl" and the course objects stem + ".obs". True when all
+// five were written.
 bool WriteGeneratedLevel(const LevelGeneratorOptions& options, const char* stem);
 
 // The files of a level as the archives hold them: for each, the suffix of

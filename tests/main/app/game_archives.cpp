@@ -3,6 +3,8 @@
 #include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
 #include "main/app/cup_table.hpp"
+#include "main/show/start_crew.hpp"
+#include "tools/content/crew_content.hpp"
 #include "tools/content/font_content.hpp"
 #include "tools/content/fx_content.hpp"
 #include "tools/content/league_content.hpp"
@@ -76,6 +78,8 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
   };
   for (NamedBank& bank : MakeRaceBanks())
     files.push_back({bank.name, std::move(bank.bytes)});
+  const std::string crew = MakeStartCrewText();
+  files.push_back({StartCrew::kFileName, std::vector<uint8_t>(crew.begin(), crew.end())});
   for (NamedBank& file : MakeFxFiles())
     files.push_back({file.name, std::move(file.bytes)});
   for (NamedBank& file : MenuFiles())
