@@ -3,6 +3,7 @@
 #include "base/core/debug.hpp"
 #include "base/core/matrix.hpp"
 #include "base/core/memory.hpp"
+#include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
 #include "base/gfx/draw_list.hpp"
 #include "base/gfx/engine.hpp"
@@ -90,6 +91,27 @@ int DrawnOf(int count, int used)
 {
   int batches = std::min((count + kBatch - 1) / kBatch, std::max(kGeometries - used, 0));
   return std::min(count, batches * kBatch);
+}
+
+void Thin(std::vector<sBillboard>& instances, int32_t kept)
+{
+  size_t keep = size_t((int64_t(instances.size()) * kept) >> 16);
+  while (instances.size() > keep) {
+    size_t victim = size_t(sRandom(int(instances.size())));
+    instances[victim] = instances.back();
+    instances.pop_back();
+  }
+}
+
+sViewport CellView(const sViewport& camera, float left, float top, float width, float height)
+{
+  sViewport cell = camera;
+  cell.x0 = left;
+  cell.y0 = top;
+  cell.x1 = left + width;
+  cell.y1 = top + height;
+  cell.clearFlags = 0;
+  return cell;
 }
 
 }  // namespace impostor
@@ -249,7 +271,7 @@ void ImpostorRenderer::Paint(sBillboard* instances, int count, float objectSize,
   for (int i = 0; i < runCount; i++) {
     DrawBand(runs[i], corners);
     queued_ += runs[i].count;
-    std::memcpy(&nearest_, &out_[size_t(runs[i].first)].reserved, 4);
+    std::memcpy(&nearest_, &out_[size_t(runs[i].first + runs[i].count - 1)].reserved, 4);
   }
 }
 

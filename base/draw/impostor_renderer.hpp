@@ -9,6 +9,7 @@
 
 #include "base/core/vector.hpp"
 #include "base/gfx/draw_list.hpp"
+#include "base/gfx/viewport.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,13 @@ int OrderByBands(sBillboard* instances, int count, const sFVector& axis, float e
 // of the frame's kGeometries batches are gone.
 int DrawnOf(int count, int used);
 
+// Removes random instances, the last moved into each hole, until the kept
+// fraction (16.16) of them remains.
+void Thin(std::vector<sBillboard>& instances, int32_t kept);
+// The camera drawing into one cell of an atlas: its rectangle in fractions
+// of the target, the target left as it is.
+sViewport CellView(const sViewport& camera, float left, float top, float width, float height);
+
 }  // namespace impostor
 
 class ImpostorRenderer {
@@ -83,7 +91,8 @@ public:
   sTexture* Atlas() const { return levels_[0]; }
   int LevelCount() const { return levelCount_; }
   sTexture* Level(int level) const { return levels_[level]; }
-  // The depth of the nearest band drawn in the last Paint (10000 when none).
+  // The depth of the nearest instance drawn in the last Paint (10000 when
+  // none).
   float Nearest() const { return nearest_; }
   // The billboards queued by the last Paint, far to near.
   int Queued() const { return queued_; }

@@ -7,6 +7,7 @@
 #include "base/core/types.hpp"
 #include "base/draw/bone_painter.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/fx/fx_audience_effect.hpp"
 #include "base/fx/fx_placements.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
@@ -211,6 +212,7 @@ void AddSpectators(Dresser& d, std::vector<FxBillboardSource>& crowd)
     size_t finish = line.centre.size() - 3;
     for (size_t i : {finish, finish + 1})
       AddCrowd(d, line, i, kFinishCrowd / 2, 0.5f, crowd);
+    AddCrowd(d, line, 0, kGateCrowd, 0.3f, crowd);  // at the start
     for (size_t i = 6; i + 4 < finish; i += 10)
       AddCrowd(d, line, i, kGateCrowd, 0.3f, crowd);
   }
@@ -439,16 +441,17 @@ void Tree(MeshBuilder& m, int kind, int version)
 }
 
 // The flag's pole, 6 m.
+// Drawn at the cloth's position, 1.1 above the placed point.
 void FlagPole(MeshBuilder& m)
 {
-  m.Frustum(0.0f, 0.06f, 6.0f, 0.04f, 6, 0xFFD0D0D0);
+  m.Frustum(-1.1f, 0.06f, 5.0f, 0.04f, 6, 0xFFD0D0D0);
 }
 
 // The display board's two poles, 4 m apart, 3.5 m tall.
-void BoardPoles(MeshBuilder& m)
+// One of a board's two poles: the banner's top row hangs 4 up.
+void BoardPole(MeshBuilder& m)
 {
-  for (float x : {-2.0f, 2.0f})
-    m.Frustum(0.0f, 0.08f, 3.5f, 0.08f, 6, 0xFF707070, x, 0.0f);
+  m.Frustum(0.0f, 0.08f, 4.3f, 0.08f, 6, 0xFF707070);
 }
 
 // A start hut with a pitched roof.
@@ -512,7 +515,7 @@ std::vector<StaticMesh> StaticMeshes()
     for (int version = 0; version < 4; version++)
       meshes.push_back({0xF0100u + uint32_t(kind * 16 + version), [=](MeshBuilder& m) { Tree(m, kind, version); }});
   meshes.push_back({0xF1000, FlagPole});
-  meshes.push_back({0xF1100, BoardPoles});
+  meshes.push_back({0xF1100, BoardPole});
   meshes.push_back({0xF1200, Hut});
   for (int part = 0; part < 4; part++)
     meshes.push_back({0xF1400u + uint32_t(part), [=](MeshBuilder& m) { FourPart(m, part); }});
@@ -583,7 +586,7 @@ sBitmap* Glow(int size, uint32_t colour)
 }
 
 // A spark's trail: bright along the middle, fading across and toward the
-// end (v runs along the trail).
+// end (u runs along the trail from its head).
 sBitmap* Trail(uint32_t colour)
 {
   constexpr int kSize = 32;
@@ -591,8 +594,8 @@ sBitmap* Trail(uint32_t colour)
   auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
   for (int y = 0; y < kSize; y++)
     for (int x = 0; x < kSize; x++) {
-      float across = 1.0f - std::fabs(float(x) + 0.5f - kSize * 0.5f) / (kSize * 0.5f);
-      float along = 1.0f - float(y) / float(kSize);
+      float across = 1.0f - std::fabs(float(y) + 0.5f - kSize * 0.5f) / (kSize * 0.5f);
+      float along = 1.0f - float(x) / float(kSize);
       pixels[y * kSize + x] = uint32_t(across * across * along * 255.0f) << 24 | (colour & 0xFFFFFF);
     }
   return picture;
@@ -676,6 +679,9 @@ bool Holds(const RaceBank& bank, const sSimpleObject& root)
     const auto& painter = static_cast<const sBonePainter&>(root);
     for (uint32_t key = 0x1301; key <= 0x1308; key++)
       if (!painter.HasSubMesh(key))
+        return false;
+    for (uint32_t bone : FxAudienceEffect::kBoneIds)
+      if (painter.FindBone(bone) < 0)
         return false;
     return painter.KeyCount() > 0;
   }

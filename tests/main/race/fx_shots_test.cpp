@@ -1,18 +1,23 @@
-// The race's fly-by at 1024x768 on the offscreen device, as a player sees
-// it before his start: the forest stands beside the course, so the picture
-// holds tree-green pixels. The screenshot is saved as a BMP file into the
-// test's own data folder (kandrell2006/screenshots/sq00000.bmp).
+// The race's scenery at 1024x768 on the offscreen device, as a player sees
+// it: in the fly-by before his start the forest stands beside the course,
+// so the picture holds tree-green pixels; at the start, mid-course and at
+// the finish the spectators show (their renderer draws some). The
+// screenshots are saved as BMP files into the test's own data folder
+// (kandrell2006/screenshots/sq0000N.bmp).
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/picture_files.hpp"
 #include "base/gfx/screenshot.hpp"
+#include "base/fx/fx_audience_effect.hpp"
 #include "base/sys/engine_scope.hpp"
 #include "main/app/game_app.hpp"
 #include "main/race/game.hpp"
+#include "main/race/skier_physics.hpp"
 #include "tests/main/app/game_archives.hpp"
 #include "tests/main/app/quick_race.hpp"
 #include "tests/support/harness.hpp"
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -52,6 +57,46 @@ TEST(FxShots, TheFlyByShowsTheForest)
   EXPECT_TRUE(sSaveBitmap(picture, path));
   EXPECT_GT(GreenPixels(*picture), 2000) << path;
   picture->Release();
+}
+
+// The start, the middle of the course and the finish of a played race.
+TEST(FxShots, TheStartTheForestAndTheFinish)
+{
+  GameFolder game(TestTempDir("fx_scenery_shots"));
+  sEngineScope engine(GameRunOptions(kScreenSize1024));
+  StartGameApp();
+  QuickRace race;
+  Game* run = race.Start();
+  ASSERT_NE(run, nullptr);
+  int taken = 0;
+  auto shoot = [&](const char* name) {
+    GameFrame(0);
+    sBitmap* picture = sEng->Screenshot();
+    ASSERT_NE(picture, nullptr);
+    char path[1024];
+    ASSERT_TRUE(sScreenshotPath(taken++, path, sizeof path));
+    EXPECT_TRUE(sSaveBitmap(picture, path));
+    std::printf("%s: %s, %d spectators drawn, the nearest %.1f away\n", name, path,
+                run->audience->Renderer().Queued(), run->audience->CrowdDistance());
+    picture->Release();
+  };
+  for (int i = 0; i < 20 && run->phase == RP_INTRO; i++)
+    GameFrame(10);
+  ASSERT_EQ(run->phase, RP_INTRO);
+  shoot("fly-by");
+  int finishMs = 0;
+  while (taken < 4 && sGameApp->CurrentState() == FS_RACE && race.frames < 60000) {
+    race.Play(QuickRace::kRaceThisRun, 10);
+    if (taken == 1 && run->phase == RP_RUNNING && run->msInPhase > 200) {
+      shoot("start");
+    } else if (taken == 2 && run->phase == RP_RUNNING && run->physics->nextGate >= run->physics->gateCount / 2) {
+      shoot("mid-course");
+    } else if (taken == 3 && run->phase == RP_FINISH && (finishMs += 10) > 1500) {
+      shoot("finish");
+      EXPECT_GT(run->audience->Renderer().Queued(), 0) << "the crowd at the finish";
+    }
+  }
+  EXPECT_EQ(taken, 4);
 }
 
 }  // namespace
