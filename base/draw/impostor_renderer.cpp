@@ -170,8 +170,9 @@ void ImpostorRenderer::InitTargets(int width, int height, int levels, int diviso
       disabled_ = true;
       return;
     }
-    width /= divisor;
-    height /= divisor;
+    // The device may give a smaller target than asked for.
+    width = target->width / divisor;
+    height = target->height / divisor;
   }
   int bands = 2 * levels;
   for (int i = 0; i < bands; i++) {

@@ -78,8 +78,6 @@ public:
   // renderer. Needs the device.
   void InitTargets(int width, int height, int levels, int divisor, int basePriority, int across, int down);
   // Each smaller level drawn by the owner's cell painter, as level 0 is.
-  // (A copy of each level from the one before showed the wrong part of
-  // the source on the offscreen device, so the levels are drawn.)
   void BuildLevels(const std::function<void(sTexture* target)>& drawCells);
   // Queues the instances (their spare word gets their depth): object size
   // and quality set where the bands change level; d and e squash the

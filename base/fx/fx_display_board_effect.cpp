@@ -176,8 +176,9 @@ void FxDisplayBoardEffect::Line(const char16_t* text, float x, float y, uint32_t
   font_->Print(x, y, text, colour);
 }
 
-// One row of 50 units at row x 50: a black frame with a white inside, two
-// lines of text 9 and 27 units below its top in one of six layouts.
+// One row of 50 units at row x 50: a black frame (the target's clear
+// colour, and sprite 0) with a white inside, two lines of text 9 and 27
+// units below its top in one of six layouts.
 void FxDisplayBoardEffect::WriteRow(sSpriteHandler& sprites, int row)
 {
   const float top = float(row) * kRowHeight;
@@ -255,7 +256,7 @@ void FxDisplayBoardEffect::PrePaint()
   fontScale_ = kLineHeight / std::max(font_->GetHeight(), 1.0f);
   sViewport view;
   view.Init();
-  view.clearColour = 0xFFFFFFFF;
+  view.clearColour = kBlack;
   view.clearFlags = 3;
   if (!sEng->BeginView(view, target_, nullptr))
     return;

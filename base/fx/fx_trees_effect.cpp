@@ -22,10 +22,6 @@
 namespace {
 
 constexpr float kTreeHeight = -5.1f;  // where the tree stands below the atlas camera's aim
-// One atlas level: the smaller render targets came out showing a part of
-// their picture magnified on the offscreen device, so the far trees use
-// the full atlas too.
-constexpr int kAtlasLevels = 1;
 
 // The bent vertices: position, colour, one texture pair.
 constexpr uint32_t kSwayFlags = GF_DIFFUSE | GF_ONE_PAIR | sKindFlags(GK_TRIANGLES);
@@ -70,7 +66,9 @@ void PaintJob(sRenderJob* job)
   const auto* source = static_cast<const sGeometry*>(job->userObject);
   auto* out = static_cast<sGeometry*>(job->userList);
   int vertices = source->vertexCount, triangles = source->indexCount / 3;
-  sVERIFY(source->firstVertex == 0 && vertices > 0 && vertices < kMostVertices && triangles < kMostTriangles);
+  // The part's own copy of its vertices is read (kept in memory), not its
+  // place in a device buffer.
+  sVERIFY(source->vertices && vertices > 0 && vertices < kMostVertices && triangles < kMostTriangles);
   sVERIFY(source->vertexWords >= kLitWords);
   const float* wind = &job->matrices[1].m[0][0];
   const float speed = wind[3];
@@ -169,7 +167,7 @@ bool FxTreesEffect::Init()
     sFatal("FXMAN_TREES: illegal texture detail\n");
   renderer_.Init(int(instances_.size()), 8192, 3072.0f, 0.1f);
   if (sEng && sEng->HasDevice())
-    renderer_.InitTargets(kAtlas[textureDetail], kAtlas[textureDetail], kAtlasLevels, 2, basePriority, 2, 2);
+    renderer_.InitTargets(kAtlas[textureDetail], kAtlas[textureDetail], 6 + textureDetail, 2, basePriority, 2, 2);
   if (lit_)
     sway_ = sNEW(sGeometry);
   for (int j = 0; j < kQuadrants; j++) {
@@ -340,8 +338,10 @@ void FxTreesEffect::PrePaint()
 {
   if (renderer_.Disabled() || !renderer_.Atlas() || int(instances_.size()) <= kFewest)
     return;
+  // Measured with the camera unsquashed, so that the squash does not feed
+  // back into itself from frame to frame, then drawn squashed.
+  MeasureSquash(AtlasCamera(owner->GetPaintView(), 0.0f, 0.0f));
   sViewport camera = AtlasCamera(owner->GetPaintView(), widthSquash, heightSquash);
-  MeasureSquash(camera);
   redraw = 0;
   DrawCells(renderer_.Atlas(), camera);
   renderer_.BuildLevels([this, &camera](sTexture* target) { DrawCells(target, camera); });

@@ -50,8 +50,8 @@ public:
   void PrePaint() override;
   void Paint() override;
 
-  // The atlas camera for a paint view, with the squash of the last frame;
-  // the tree stands at (0, -5.1, 0) of it.
+  // The atlas camera for a paint view, zoomed by the squash; the tree
+  // stands at (0, -5.1, 0) of it.
   static sViewport AtlasCamera(const sViewport& paintView, float d, float e);
 
   uint8_t redraw = 1;  // cleared by the race at phase changes

@@ -58,6 +58,7 @@ enum : uint32_t {
 };
 
 constexpr int kTreesPerCourse = 1000;
+constexpr size_t kMostBoards = 8;  // the display board effect's
 constexpr int kFinishCrowd = 220;
 constexpr int kGateCrowd = 20;
 
@@ -298,6 +299,9 @@ FxPlacements* MakeLevelPlacements(const LevelData& level, uint32_t seed)
   for (const CourseLine& line : d.lines) {
     sFVector down = line.Direction(0);
     boards.push_back(Placed(d.Beside(line, 0, 0.9f, 1.0f, 4.0f), down));
+    size_t finish = line.centre.size() - 3;
+    if (boards.size() < kMostBoards)
+      boards.push_back(Placed(d.Beside(line, finish, 0.3f, -1.0f, 4.0f), line.Direction(finish)));
     for (float side : {1.0f, -1.0f})
       meshes.push_back(Placed(d.Beside(line, 0, 0.2f, side, 12.0f), down));
     size_t middle = line.centre.size() / 2;
@@ -649,10 +653,26 @@ std::vector<sBitmap*> EffectSprites()
   return pictures;
 }
 
-// The display boards' black and white rows first.
+// A heart: two discs over a point, white (the board tints it).
+sBitmap* Heart()
+{
+  constexpr int kSize = 32;
+  sBitmap* picture = NewPicture(kSize, kSize);
+  auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
+  for (int y = 0; y < kSize; y++)
+    for (int x = 0; x < kSize; x++) {
+      float fx = (float(x) + 0.5f) / kSize * 2.0f - 1.0f, fy = (float(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      bool lobe = std::hypot(std::fabs(fx) - 0.45f, fy + 0.35f) < 0.5f;
+      bool point = fy >= -0.35f && std::fabs(fx) < 0.95f * (0.85f - fy) * 0.85f && fy < 0.85f;
+      pixels[y * kSize + x] = lobe || point ? 0xFFFFFFFF : 0x00FFFFFF;
+    }
+  return picture;
+}
+
+// The display boards' black and white rows and their heart first.
 std::vector<sBitmap*> RTTSprites()
 {
-  std::vector<sBitmap*> pictures = {SolidTile(32, 32, 0xFF000000), SolidTile(32, 32, 0xFFFFFFFF)};
+  std::vector<sBitmap*> pictures = {SolidTile(32, 32, 0xFF000000), SolidTile(32, 32, 0xFFFFFFFF), Heart()};
   AddLabelledTiles(pictures, "fxRTT", kRTTSprites);
   return pictures;
 }

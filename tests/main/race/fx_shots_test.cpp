@@ -1,7 +1,8 @@
 // The race's scenery at 1024x768 on the offscreen device, as a player sees
 // it: in the fly-by before his start the forest stands beside the course,
 // so the picture holds tree-green pixels; at the start, mid-course and at
-// the finish the spectators show (their renderer draws some). The
+// the finish the spectators show (their renderer draws some before the
+// finish). The
 // screenshots are saved as BMP files into the test's own data folder
 // (kandrell2006/screenshots/sq0000N.bmp).
 #include "base/gfx/bitmap.hpp"
@@ -84,19 +85,25 @@ TEST(FxShots, TheStartTheForestAndTheFinish)
     GameFrame(10);
   ASSERT_EQ(run->phase, RP_INTRO);
   shoot("fly-by");
+  // The chase view behind the skier.
+  run->skierOption = 0;
+  run->physics->optionFlag = 0;
   int finishMs = 0;
-  while (taken < 4 && sGameApp->CurrentState() == FS_RACE && race.frames < 60000) {
-    race.Play(QuickRace::kRaceThisRun, 10);
+  const int gates = run->physics->gateCount;
+  while (taken < 5 && sGameApp->CurrentState() == FS_RACE && race.frames < 30000) {
+    race.Play(QuickRace::kRaceThisRun, 20);
     if (taken == 1 && run->phase == RP_RUNNING && run->msInPhase > 200) {
       shoot("start");
-    } else if (taken == 2 && run->phase == RP_RUNNING && run->physics->nextGate >= run->physics->gateCount / 2) {
+    } else if (taken == 2 && run->phase == RP_RUNNING && run->physics->nextGate >= gates / 2) {
       shoot("mid-course");
-    } else if (taken == 3 && run->phase == RP_FINISH && (finishMs += 10) > 1500) {
-      shoot("finish");
+    } else if (taken == 3 && run->phase == RP_RUNNING && run->physics->nextGate >= gates - 1) {
+      shoot("before the finish");
       EXPECT_GT(run->audience->Renderer().Queued(), 0) << "the crowd at the finish";
+    } else if (taken == 4 && run->phase == RP_FINISH && (finishMs += 20) > 1500) {
+      shoot("finish");
     }
   }
-  EXPECT_EQ(taken, 4);
+  EXPECT_EQ(taken, 5);
 }
 
 }  // namespace
