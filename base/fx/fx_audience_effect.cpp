@@ -5,6 +5,7 @@
 #include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
 #include "base/draw/bone_painter.hpp"
+#include "base/fx/fx_impostor_scenery.hpp"
 #include "base/fx/fx_man.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/texture.hpp"
@@ -20,18 +21,6 @@ constexpr float kCameraDistance = 3.2f;
 constexpr float kZoom = 2.0f;
 // Room left around the measured bones (their meshes reach past them).
 constexpr float kMargin = 0.12f;
-
-sFVector Row(const sMatrix33& m, int row)
-{
-  return {m.m[row][0], m.m[row][1], m.m[row][2]};
-}
-
-void SetRow(sMatrix33& m, int row, const sFVector& v)
-{
-  m.m[row][0] = v.x;
-  m.m[row][1] = v.y;
-  m.m[row][2] = v.z;
-}
 
 // The horizontal axis across a view axis.
 sFVector Across(const sFVector& a)
@@ -56,11 +45,8 @@ FxAudienceEffect::FxAudienceEffect(const char* script) : scriptName_(script) {}
 
 bool FxAudienceEffect::Init()
 {
-  const sBillboard* placed = nullptr;
-  int count = owner->FindBillboards(kId, &placed);
-  if (kept == 0 || count == 0)
+  if (!FxTakePlaced(*owner, kId, kept, instances_))
     return false;
-  instances_.assign(placed, placed + count);
   for (sBillboard& spectator : instances_) {
     uint32_t colour = SpectatorColour(spectator.colour);
     float f = sizeBase + sFRandom(sizeSpread);
@@ -138,16 +124,16 @@ float FxAudienceEffect::SquashOf(float largest, bool measured)
 
 sViewport FxAudienceEffect::AtlasCamera(const sViewport& paintView, float width, float height)
 {
-  sFVector a = Row(paintView.rotation, 2);
+  sFVector a = FxRow(paintView.rotation, 2);
   a.Normalize();
   sFVector h = Across(a);
   sFVector up;
   up.SetCross(a, h);
   sViewport camera;
   camera.Init();
-  SetRow(camera.rotation, 0, h);
-  SetRow(camera.rotation, 1, up);
-  SetRow(camera.rotation, 2, a);
+  FxSetRow(camera.rotation, 0, h);
+  FxSetRow(camera.rotation, 1, up);
+  FxSetRow(camera.rotation, 2, a);
   camera.position = a;
   camera.position.Scale(kCameraDistance);
   camera.zoomX = kZoom / (1.0f - std::min(width, 0.99f));
@@ -160,7 +146,7 @@ sViewport FxAudienceEffect::AtlasCamera(const sViewport& paintView, float width,
 sFMatrix FxAudienceEffect::ObjectMatrix(const sViewport& camera) const
 {
   sFMatrix object;
-  object.Set(LookRotation(look, lookVector, Row(camera.rotation, 0)), {0.0f, kStandHeight, 0.0f});
+  object.Set(LookRotation(look, lookVector, FxRow(camera.rotation, 0)), {0.0f, kStandHeight, 0.0f});
   return object;
 }
 

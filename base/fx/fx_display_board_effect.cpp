@@ -112,15 +112,8 @@ void FxBanner::Step(const float wind[3], int ms)
 }
 
 FxDisplayBoardEffect::FxDisplayBoardEffect(mFont* font, const char16_t* const* texts, const sLightSet* lightTemplate)
-    : font_(font ? font->Clone() : nullptr), texts_(texts)
+    : font_(font ? font->Clone() : nullptr), texts_(texts), light_(FxClothLight(lightTemplate))
 {
-  light_.Init();
-  if (lightTemplate) {
-    light_.ambient = lightTemplate->ambient;
-    light_.lightColours[0] = lightTemplate->lightColours[0];
-    light_.directions[0] = lightTemplate->directions[0];
-    light_.Prepare();
-  }
 }
 
 FxDisplayBoardEffect::~FxDisplayBoardEffect()

@@ -102,8 +102,9 @@ sFMatrix FxFlagCloth::PoleMatrix() const
   return matrix;
 }
 
-FxFlagEffect::FxFlagEffect(const sLightSet* lightTemplate)
+sLightSet FxClothLight(const sLightSet* lightTemplate)
 {
+  sLightSet light;
   light.Init();
   if (lightTemplate) {
     light.ambient = lightTemplate->ambient;
@@ -111,7 +112,10 @@ FxFlagEffect::FxFlagEffect(const sLightSet* lightTemplate)
     light.directions[0] = lightTemplate->directions[0];
     light.Prepare();
   }
+  return light;
 }
+
+FxFlagEffect::FxFlagEffect(const sLightSet* lightTemplate) : light(FxClothLight(lightTemplate)) {}
 
 FxFlagEffect::~FxFlagEffect()
 {

@@ -25,6 +25,10 @@ struct FxClothVertex {
 // |normal . direction| times 256 as the weight.
 uint32_t FxClothShade(uint32_t dark, uint32_t lit, const sFVector& normal, const sFVector& direction);
 
+// A light set of the template's ambient, first light and direction
+// (prepared), or an empty one without a template.
+sLightSet FxClothLight(const sLightSet* lightTemplate);
+
 // One flag's cloth, relative to its position: column 0 hangs along the
 // pole.
 struct FxFlagCloth {
@@ -78,6 +82,6 @@ public:
   int elapsed = 0;
   int count = 0;  // at most kFlags; more placed are ignored
   FxFlagCloth* cloths[kFlags] = {};
-  sLightSet light = {};
+  sLightSet light;
   uint32_t lightSelector = 0x80000003;
 };

@@ -8,6 +8,7 @@
 #include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/fx/fx_impostor_scenery.hpp"
 #include "base/fx/fx_man.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/geometry.hpp"
@@ -29,11 +30,6 @@ constexpr int kSwayWords = 6;
 constexpr int kLitWords = 9;  // position, the two sway weights and a spare word, colour, u, v
 constexpr int kMostVertices = 2048, kMostTriangles = 2048;
 constexpr int kDepthBuckets = 64;
-
-sFVector Row(const sMatrix33& m, int row)
-{
-  return {m.m[row][0], m.m[row][1], m.m[row][2]};
-}
 
 void Blend(sFVector& axis, const sFVector& level, float w)
 {
@@ -150,11 +146,8 @@ uint32_t FxTreesEffect::ColourOf(uint32_t stored)
 
 bool FxTreesEffect::Init()
 {
-  const sBillboard* placed = nullptr;
-  int count = owner->FindBillboards(kId, &placed);
-  if (kept == 0 || count == 0)
+  if (!FxTakePlaced(*owner, kId, kept, instances_))
     return false;
-  instances_.assign(placed, placed + count);
   for (sBillboard& tree : instances_) {
     float s = sFRandom(6.0f);
     sFVector at = tree.position;
@@ -233,16 +226,16 @@ void FxTreesEffect::PrepareMesh(int index)
 
 sViewport FxTreesEffect::AtlasCamera(const sViewport& paintView, float d, float e)
 {
-  sFVector a = Row(paintView.rotation, 2);
+  sFVector a = FxRow(paintView.rotation, 2);
   sFVector h{a.z, 0.0f, -a.x};
   if (h.Dot(h) < 1e-12f)
-    h = Row(paintView.rotation, 0);
+    h = FxRow(paintView.rotation, 0);
   h.Normalize();
   sFVector up{0.0f, 1.0f, 0.0f};
   sFVector third;
   third.SetCross(h, up);
   float w = std::fabs(paintView.rotation.m[1][1]);
-  sFVector axes[3] = {Row(paintView.rotation, 0), Row(paintView.rotation, 1), a};
+  sFVector axes[3] = {FxRow(paintView.rotation, 0), FxRow(paintView.rotation, 1), a};
   const sFVector level[3] = {h, up, third};
   sViewport camera;
   camera.Init();

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -38,6 +39,20 @@ int GreenPixels(const sBitmap& picture)
   return count;
 }
 
+// One more frame without steps, saved as screenshot `number` (its path
+// given back); null when there is no picture.
+sBitmap* SaveShot(int number, std::string& path)
+{
+  GameFrame(0);
+  sBitmap* picture = sEng->Screenshot();
+  char name[1024];
+  if (!picture || !sScreenshotPath(number, name, sizeof name))
+    return picture;
+  path = name;
+  EXPECT_TRUE(sSaveBitmap(picture, name));
+  return picture;
+}
+
 TEST(FxShots, TheFlyByShowsTheForest)
 {
   GameFolder game(TestTempDir("fx_shots"));
@@ -50,12 +65,9 @@ TEST(FxShots, TheFlyByShowsTheForest)
   for (int i = 0; i < 20 && run->phase == RP_INTRO; i++)
     GameFrame(10);
   ASSERT_EQ(run->phase, RP_INTRO);
-  GameFrame(0);
-  sBitmap* picture = sEng->Screenshot();
+  std::string path;
+  sBitmap* picture = SaveShot(0, path);
   ASSERT_NE(picture, nullptr);
-  char path[1024];
-  ASSERT_TRUE(sScreenshotPath(0, path, sizeof path));
-  EXPECT_TRUE(sSaveBitmap(picture, path));
   EXPECT_GT(GreenPixels(*picture), 2000) << path;
   picture->Release();
 }
@@ -71,13 +83,10 @@ TEST(FxShots, TheStartTheForestAndTheFinish)
   ASSERT_NE(run, nullptr);
   int taken = 0;
   auto shoot = [&](const char* name) {
-    GameFrame(0);
-    sBitmap* picture = sEng->Screenshot();
+    std::string path;
+    sBitmap* picture = SaveShot(taken++, path);
     ASSERT_NE(picture, nullptr);
-    char path[1024];
-    ASSERT_TRUE(sScreenshotPath(taken++, path, sizeof path));
-    EXPECT_TRUE(sSaveBitmap(picture, path));
-    std::printf("%s: %s, %d spectators drawn, the nearest %.1f away\n", name, path,
+    std::printf("%s: %s, %d spectators drawn, the nearest %.1f away\n", name, path.c_str(),
                 run->audience->Renderer().Queued(), run->audience->CrowdDistance());
     picture->Release();
   };
