@@ -32,6 +32,26 @@ sFVector Across(const sFVector& a)
   return h;
 }
 
+// Upright, with the spectator's right (its x axis) along the horizontal
+// part of the direction: a spectator "looking along" the camera's
+// horizontal axis faces the camera.
+sMatrix33 Facing(const sFVector& direction)
+{
+  sMatrix33 rotation;
+  rotation.Identity();
+  sFVector right{direction.x, 0.0f, direction.z};
+  if (right.Dot(right) < 1e-12f)
+    return rotation;
+  right.Normalize();
+  const sFVector up{0.0f, 1.0f, 0.0f};
+  sFVector front;
+  front.SetCross(right, up);
+  FxSetRow(rotation, 0, right);
+  FxSetRow(rotation, 1, up);
+  FxSetRow(rotation, 2, front);
+  return rotation;
+}
+
 uint32_t SpectatorColour(uint32_t stored)
 {
   int c = (7 * int((stored >> 8) & 0xFF) + 2 * int((stored >> 16) & 0xFF) + int(stored & 0xFF)) / 10;
@@ -90,29 +110,25 @@ float FxAudienceEffect::CrowdDistance() const
 
 sMatrix33 FxAudienceEffect::LookRotation(int look, const float lookVector[3], const sFVector& h)
 {
-  sMatrix33 rotation;
   sFVector along{lookVector[0], lookVector[1], lookVector[2]};
   switch (look) {
   case 0:
-    rotation.SetDirection(along);
-    break;
+    return Facing(along);
   case 1: {
     float v = along.Dot(h);
     if (h.z < 0.0f)
       v = v < 0.0f ? -1.0f : 1.0f;
+    sMatrix33 rotation;
     rotation.SetRotation(kPi * 0.5f - v, 0.0f, 0.0f);
-    break;
+    return rotation;
   }
   case 2:
-    rotation.SetDirection(h);
-    break;
+    return Facing(h);
   case 3:
-    rotation.SetDirection({-h.x, -h.y, -h.z});
-    break;
+    return Facing({-h.x, -h.y, -h.z});
   default:
     sFatal("FXMAN_AUDIENCE: unknown audience look!\n");
   }
-  return rotation;
 }
 
 float FxAudienceEffect::SquashOf(float largest, bool measured)

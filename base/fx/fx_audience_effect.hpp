@@ -42,7 +42,8 @@ public:
 
   // The spectators' rotation for a look (0 along the look vector, 1 turned
   // by the look vector's share of h, 2 along h, 3 against it) and the
-  // atlas camera's horizontal axis h. Another look is fatal.
+  // atlas camera's horizontal axis h: "along" puts the spectators' right
+  // side that way. Another look is fatal.
   static sMatrix33 LookRotation(int look, const float lookVector[3], const sFVector& h);
   // The squash of a cell whose measured bones reach `largest` from the
   // cell's centre (0..0.5 of it); 0 when no bone was measured, at most 0.99.

@@ -515,6 +515,7 @@ sBonePainter* MakeSpectatorModel()
   sBonePainter* painter = NewHuman(rest);
   NameSpectatorBones(painter);
   sMaterial* material = LitMaterial(nullptr);
+  material->flags |= 0x2000;  // lit from their vertex colours: jackets, trousers, skin
   const uint32_t jackets[8] = {0xFFC02020, 0xFF2050C0, 0xFF20A040, 0xFFE0B020,
                                0xFF8030A0, 0xFFE06010, 0xFF303030, 0xFF20A0C0};
   const uint32_t trousers = 0xFF283040, skin = 0xFFE0B090;

@@ -44,13 +44,15 @@ TEST(AudienceRules, LooksTurnTheSpectators)
   const sFVector h{0.6f, 0.0f, 0.8f};
   struct Case {
     int look;
-    sFVector facing;  // the rotation's third row
+    sFVector right;  // the rotation's first row
   } cases[] = {{0, {0, 0, -1}}, {2, h}, {3, {-0.6f, 0.0f, -0.8f}}};
   for (const Case& c : cases) {
-    sFVector z = Row(FxAudienceEffect::LookRotation(c.look, vector, h), 2);
-    EXPECT_NEAR(z.x, c.facing.x, 1e-5f) << c.look;
-    EXPECT_NEAR(z.y, c.facing.y, 1e-5f) << c.look;
-    EXPECT_NEAR(z.z, c.facing.z, 1e-5f) << c.look;
+    sMatrix33 rotation = FxAudienceEffect::LookRotation(c.look, vector, h);
+    sFVector x = Row(rotation, 0);
+    EXPECT_NEAR(x.x, c.right.x, 1e-5f) << c.look;
+    EXPECT_NEAR(x.y, c.right.y, 1e-5f) << c.look;
+    EXPECT_NEAR(x.z, c.right.z, 1e-5f) << c.look;
+    EXPECT_FLOAT_EQ(rotation.m[1][1], 1.0f) << "upright";
   }
   // Look 1 turns about the vertical by pi/2 - (vector . h) = pi/2 + 0.8.
   sMatrix33 turned = FxAudienceEffect::LookRotation(1, vector, h);
