@@ -1,5 +1,6 @@
 #include "base/fx/fx_display_board_effect.hpp"
 
+#include "base/core/color.hpp"
 #include "base/core/debug.hpp"
 #include "base/core/format.hpp"
 #include "base/core/memory.hpp"
@@ -34,6 +35,19 @@ int Length(const char16_t* text)
   while (text && text[n])
     n++;
   return n;
+}
+
+// A point farther than the spacing from its neighbour is pulled toward it
+// by the excess and slowed.
+void Pull(FxBanner::Point& p, const FxBanner::Point& neighbour)
+{
+  sFVector d;
+  d.SetSub(neighbour.position, p.position);
+  float length = d.Length();
+  if (length > kSpacing) {
+    p.position.AddScaled(d, (length - kSpacing) / length);
+    p.velocity.Scale(0.999f);
+  }
 }
 
 }  // namespace
@@ -98,16 +112,12 @@ void FxBanner::Step(const float wind[3], int ms)
       p.velocity.Scale(p.damping);
       p.velocity.Add(push);
     }
-    for (int c = 1; c < kColumns - 1; c++) {
-      Point& p = row[c];
-      sFVector d;
-      d.SetSub(row[c - 1].position, p.position);
-      float length = d.Length();
-      if (length > kSpacing) {
-        p.position.AddScaled(d, (length - kSpacing) / length);
-        p.velocity.Scale(0.999f);
-      }
-    }
+    // Toward the neighbour on the first pole's side, then on the second's,
+    // so that neither end of the row hangs slack.
+    for (int c = 1; c < kColumns - 1; c++)
+      Pull(row[c], row[c - 1]);
+    for (int c = kColumns - 2; c > 0; c--)
+      Pull(row[c], row[c + 1]);
   }
 }
 
@@ -266,7 +276,10 @@ void FxDisplayBoardEffect::Paint()
 {
   if (!sEng || count == 0)
     return;
-  uint32_t dark = light_.ambient | 0xFF000000, lit = light_.lightColours[0] | 0xFF000000;
+  // Banners edge-on to the light keep half of it, so that their texts stay
+  // readable.
+  uint32_t lit = light_.lightColours[0] | 0xFF000000;
+  uint32_t dark = sColorBlend(lit, light_.ambient | 0xFF000000, 128);
   geometry_->Begin();
   for (int i = 0; i < count; i++) {
     const FxBanner& banner = banners_[i];
