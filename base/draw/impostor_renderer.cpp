@@ -123,6 +123,9 @@ namespace {
 // The band materials draw both faces: the billboards' corners run
 // clockwise on screen.
 constexpr uint32_t kNoCulling = 0x8;
+// The level copies: opaque, both faces, no depth test or write, no alpha
+// test.
+constexpr uint32_t kCopyFlags = 0x78;
 
 sMaterial* NewMaterial(int shading, uint32_t flags)
 {
@@ -174,6 +177,12 @@ void ImpostorRenderer::InitTargets(int width, int height, int levels, int diviso
     width = target->width / divisor;
     height = target->height / divisor;
   }
+  for (int level = 1; level < levels; level++) {
+    copies_[level] = sNEW(sGeometry);
+    sMaterial* copy = copyMaterials_[level] = NewMaterial(2, kCopyFlags);
+    copy->texParam[0] = 256;
+    copy->SetTexture(0, levels_[level - 1]);
+  }
   int bands = 2 * levels;
   for (int i = 0; i < bands; i++) {
     bool crossFade = i % 2 == 1 && i != bands - 1;
@@ -189,12 +198,36 @@ void ImpostorRenderer::InitTargets(int width, int height, int levels, int diviso
   }
 }
 
-void ImpostorRenderer::BuildLevels(const std::function<void(sTexture* target)>& drawCells)
+// A quad over the whole target in an orthographic view, textured by the
+// level before, opaque and without depth.
+void ImpostorRenderer::BuildLevels()
 {
   if (disabled_)
     return;
-  for (int level = 1; level < levelCount_; level++)
-    drawCells(levels_[level]);
+  struct Vertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+  };
+  static const Vertex kQuad[4] = {{-0.5f, 0.5f, 0, 0xFFFFFFFF, 0, 0}, {0.5f, 0.5f, 0, 0xFFFFFFFF, 1, 0},
+                                  {-0.5f, -0.5f, 0, 0xFFFFFFFF, 0, 1}, {0.5f, -0.5f, 0, 0xFFFFFFFF, 1, 1}};
+  sViewport flat;
+  flat.Init();
+  flat.position = sFVector{0.0f, 0.0f, 10.0f};
+  flat.orthographic = 1;
+  flat.zoomX = flat.zoomY = 1000.0f;
+  flat.clearFlags = 0;
+  sFMatrix identity;
+  identity.Identity();
+  for (int level = 1; level < levelCount_; level++) {
+    if (!sEng->BeginView(flat, levels_[level], nullptr))
+      continue;
+    copies_[level]->Begin();
+    copies_[level]->AddQuads24(kQuad, 1);
+    copies_[level]->End();
+    sEng->AddJob(copies_[level], copyMaterials_[level], &identity);
+    sEng->EndView();
+  }
 }
 
 // The four corners shared by every billboard: upright (across the view
@@ -282,6 +315,10 @@ void ImpostorRenderer::Release()
     sRelease(level);
   for (sMaterial*& material : bandMaterials_)
     sRelease(material);
+  for (sMaterial*& material : copyMaterials_)
+    sRelease(material);
+  for (sGeometry*& copy : copies_)
+    sRelease(copy);
   for (sGeometry*& batch : batches_)
     sRelease(batch);
   heads_ = {};

@@ -12,7 +12,6 @@
 #include "base/gfx/viewport.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class sGeometry;
@@ -77,8 +76,9 @@ public:
   // the band materials; a target that cannot be made disables the
   // renderer. Needs the device.
   void InitTargets(int width, int height, int levels, int divisor, int basePriority, int across, int down);
-  // Each smaller level drawn by the owner's cell painter, as level 0 is.
-  void BuildLevels(const std::function<void(sTexture* target)>& drawCells);
+  // Each smaller level a filtered copy of the one before, once the owner
+  // has drawn level 0.
+  void BuildLevels();
   // Queues the instances (their spare word gets their depth): object size
   // and quality set where the bands change level; d and e squash the
   // billboards' width and height (at most 0.99).
@@ -106,6 +106,8 @@ private:
   sTexture* levels_[impostor::kMaxLevels] = {};
   sGeometry* batches_[impostor::kGeometries] = {};
   sMaterial* bandMaterials_[2 * impostor::kMaxLevels] = {};
+  sMaterial* copyMaterials_[impostor::kMaxLevels] = {};  // level k - 1 for level k
+  sGeometry* copies_[impostor::kMaxLevels] = {};
   int limits_[2 * impostor::kMaxLevels + 1] = {};
   int capacity_ = 0;
   int buckets_ = 0;

@@ -238,7 +238,7 @@ void FxAudienceEffect::PrePaint()
   heightSquash = *std::min_element(std::begin(cellHeightSquash), std::end(cellHeightSquash));
   sViewport squashed = AtlasCamera(owner->GetPaintView(), widthSquash, heightSquash);
   DrawCells(renderer_.Atlas(), squashed, object, !redrawFrame, calculated_);
-  renderer_.BuildLevels([&](sTexture* target) { DrawCells(target, squashed, object, false, false); });
+  renderer_.BuildLevels();
   calculated_ = false;
 }
 

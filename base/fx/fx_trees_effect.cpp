@@ -337,7 +337,7 @@ void FxTreesEffect::PrePaint()
   sViewport camera = AtlasCamera(owner->GetPaintView(), widthSquash, heightSquash);
   redraw = 0;
   DrawCells(renderer_.Atlas(), camera);
-  renderer_.BuildLevels([this, &camera](sTexture* target) { DrawCells(target, camera); });
+  renderer_.BuildLevels();
 }
 
 void FxTreesEffect::Paint()
