@@ -1,7 +1,8 @@
-// The forest beside a course at 1024x768 on the real device (Mesa
-// llvmpipe): 4000 placed trees drawn by the trees effect as impostors (the
-// atlas of four lit tree versions drawn every frame, then one billboard a
-// tree), against the same trees drawn each as its mesh. The camera looks
+// The forest and the crowd beside a course at 1024x768 on the real device
+// (Mesa llvmpipe): 4000 placed trees and 1500 spectators drawn by the trees
+// and audience effects as impostors (the atlases of four tree versions and
+// eight posed spectators drawn every frame, then one billboard each),
+// against the same trees and spectators drawn each as its mesh. The camera looks
 // along the forest from its near end, as a racer does. And the impostor
 // renderer's ordering of 5000 instances into its depth bands (buckets, no
 // sort) against sorting their copies by depth.
@@ -12,6 +13,7 @@
 #include "base/core/pack_writer.hpp"
 #include "base/core/random.hpp"
 #include "base/draw/impostor_renderer.hpp"
+#include "base/fx/fx_audience_effect.hpp"
 #include "base/fx/fx_man.hpp"
 #include "base/fx/fx_placements.hpp"
 #include "base/fx/fx_trees_effect.hpp"
@@ -37,6 +39,8 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kTrees = 4000;
+constexpr int kSpectators = 1500;
+constexpr int kFrameMs = 16;
 constexpr int kInstances = 5000;
 
 class QuietApp : public sApplication {
@@ -65,7 +69,21 @@ std::vector<FxBillboardSource> Forest()
   return trees;
 }
 
-// The effect banks and the forest's placements in an archive of their own.
+// Spectators in rows 6 to 12 m either side of the course over its first
+// 600 m.
+std::vector<FxBillboardSource> Crowd()
+{
+  sRandomGen random{12};
+  std::vector<FxBillboardSource> crowd;
+  for (int i = 0; i < kSpectators; i++) {
+    float side = i % 2 ? 1.0f : -1.0f;
+    crowd.push_back({side * (6.0f + random.Float(6.0f)), 0.0f, -random.Float(600.0f), 1.5f, 0xFFC0C0C0, 0});
+  }
+  return crowd;
+}
+
+// The effect banks and the forest's and crowd's placements in an archive of
+// their own.
 std::string WriteArchive()
 {
   sPackWriter writer;
@@ -74,6 +92,8 @@ std::string WriteArchive()
   auto* placements = sNEW(FxPlacements);
   std::vector<FxBillboardSource> trees = Forest();
   placements->AddBillboards(FxTreesEffect::kId, trees.data(), int(trees.size()));
+  std::vector<FxBillboardSource> crowd = Crowd();
+  placements->AddBillboards(FxAudienceEffect::kId, crowd.data(), int(crowd.size()));
   std::vector<uint8_t> bytes = StreamOfRoot(placements, 1 << 20);
   writer.Add("level/forest_fx.scl", bytes.data(), bytes.size(), sPackStorage::Stored);
   std::string path = (std::filesystem::temp_directory_path() / "kandrell_scenery_bench.pak").string();
@@ -112,12 +132,13 @@ void CloseDevice()
   platform::DestroyMainWindow();
 }
 
-// A manager with the forest's placements and the static bank.
+// A manager with the placements and the static and bone banks.
 FxMan* ForestManager()
 {
   auto* man = sNEW(FxMan);
   man->LoadPlacements("level/forest_fx.scl");
   man->LoadStaticMeshes("gfx/fx_man/fx_static_pch.fin");
+  man->LoadBoneMeshes("gfx/fx_man/fx_bone_pch.fin");
   return man;
 }
 
@@ -129,10 +150,14 @@ void SceneryImpostors(benchmark::State& state)
   auto* trees = sNEW(FxTreesEffect, nullptr);
   trees->textureDetail = 1;
   man->AddEffect(trees);
+  auto* audience = sNEW(FxAudienceEffect, kAudienceScript);
+  audience->resolution = 2;
+  man->AddEffect(audience);
   man->InitEffects();
   sViewport view = Camera();
   for (auto _ : state) {
     platform::PumpMessages();
+    man->Calc(kFrameMs);
     man->SetView(view);
     man->PrePaint();
     gEngine.BeginView(view, nullptr, nullptr);
@@ -157,13 +182,32 @@ void SceneryMeshes(benchmark::State& state)
     placed[i].m[3][0] = forest[i].x;
     placed[i].m[3][2] = forest[i].z;
   }
+  std::vector<FxBillboardSource> crowd = Crowd();
+  std::vector<sFMatrix> standing(crowd.size());
+  for (size_t i = 0; i < crowd.size(); i++) {
+    standing[i].Identity();
+    standing[i].m[3][0] = crowd[i].x;
+    standing[i].m[3][2] = crowd[i].z;
+  }
+  int spectators[FxAudienceEffect::kCells];
+  for (int i = 0; i < FxAudienceEffect::kCells; i++)
+    spectators[i] = man->GetMesh(FxAudienceEffect::kMeshId + uint32_t(i));
   sViewport view = Camera();
+  sFMatrix identity;
+  identity.Identity();
+  float frame = 0.0f;
   for (auto _ : state) {
     platform::PumpMessages();
     man->SetView(view);
     gEngine.BeginView(view, nullptr, nullptr);
     for (const sFMatrix& m : placed)
       man->DrawMesh(mesh, &m, 0x80000001, 0.0f, -1);
+    // Each spectator posed once a frame, shared by its standing places.
+    frame += float(kFrameMs) * 0.04f;
+    for (int spectator : spectators)
+      man->DrawMeshAnimated(spectator, identity, 0x80000003, frame);
+    for (size_t i = 0; i < standing.size(); i++)
+      man->DrawMesh(spectators[i % FxAudienceEffect::kCells], &standing[i], 0x80000003, frame, -1);
     gEngine.EndView();
     gEngine.EndFrame();
   }

@@ -3,6 +3,7 @@
 #include "base/core/debug.hpp"
 #include "base/core/matrix.hpp"
 #include "base/core/memory.hpp"
+#include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
 #include "base/gfx/draw_list.hpp"
 #include "base/gfx/engine.hpp"
@@ -92,6 +93,27 @@ int DrawnOf(int count, int used)
   return std::min(count, batches * kBatch);
 }
 
+void Thin(std::vector<sBillboard>& instances, int32_t kept)
+{
+  size_t keep = size_t((int64_t(instances.size()) * kept) >> 16);
+  while (instances.size() > keep) {
+    size_t victim = size_t(sRandom(int(instances.size())));
+    instances[victim] = instances.back();
+    instances.pop_back();
+  }
+}
+
+sViewport CellView(const sViewport& camera, float left, float top, float width, float height)
+{
+  sViewport cell = camera;
+  cell.x0 = left;
+  cell.y0 = top;
+  cell.x1 = left + width;
+  cell.y1 = top + height;
+  cell.clearFlags = 0;
+  return cell;
+}
+
 }  // namespace impostor
 
 using namespace impostor;
@@ -101,6 +123,9 @@ namespace {
 // The band materials draw both faces: the billboards' corners run
 // clockwise on screen.
 constexpr uint32_t kNoCulling = 0x8;
+// The level copies: opaque, both faces, no depth test or write, no alpha
+// test.
+constexpr uint32_t kCopyFlags = 0x78;
 
 sMaterial* NewMaterial(int shading, uint32_t flags)
 {
@@ -148,8 +173,15 @@ void ImpostorRenderer::InitTargets(int width, int height, int levels, int diviso
       disabled_ = true;
       return;
     }
-    width /= divisor;
-    height /= divisor;
+    // The device may give a smaller target than asked for.
+    width = target->width / divisor;
+    height = target->height / divisor;
+  }
+  for (int level = 1; level < levels; level++) {
+    copies_[level] = sNEW(sGeometry);
+    sMaterial* copy = copyMaterials_[level] = NewMaterial(2, kCopyFlags);
+    copy->texParam[0] = 256;
+    copy->SetTexture(0, levels_[level - 1]);
   }
   int bands = 2 * levels;
   for (int i = 0; i < bands; i++) {
@@ -166,12 +198,36 @@ void ImpostorRenderer::InitTargets(int width, int height, int levels, int diviso
   }
 }
 
-void ImpostorRenderer::BuildLevels(const std::function<void(sTexture* target)>& drawCells)
+// A quad over the whole target in an orthographic view, textured by the
+// level before, opaque and without depth.
+void ImpostorRenderer::BuildLevels()
 {
   if (disabled_)
     return;
-  for (int level = 1; level < levelCount_; level++)
-    drawCells(levels_[level]);
+  struct Vertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+  };
+  static const Vertex kQuad[4] = {{-0.5f, 0.5f, 0, 0xFFFFFFFF, 0, 0}, {0.5f, 0.5f, 0, 0xFFFFFFFF, 1, 0},
+                                  {-0.5f, -0.5f, 0, 0xFFFFFFFF, 0, 1}, {0.5f, -0.5f, 0, 0xFFFFFFFF, 1, 1}};
+  sViewport flat;
+  flat.Init();
+  flat.position = sFVector{0.0f, 0.0f, 10.0f};
+  flat.orthographic = 1;
+  flat.zoomX = flat.zoomY = 1000.0f;
+  flat.clearFlags = 0;
+  sFMatrix identity;
+  identity.Identity();
+  for (int level = 1; level < levelCount_; level++) {
+    if (!sEng->BeginView(flat, levels_[level], nullptr))
+      continue;
+    copies_[level]->Begin();
+    copies_[level]->AddQuads24(kQuad, 1);
+    copies_[level]->End();
+    sEng->AddJob(copies_[level], copyMaterials_[level], &identity);
+    sEng->EndView();
+  }
 }
 
 // The four corners shared by every billboard: upright (across the view
@@ -249,7 +305,7 @@ void ImpostorRenderer::Paint(sBillboard* instances, int count, float objectSize,
   for (int i = 0; i < runCount; i++) {
     DrawBand(runs[i], corners);
     queued_ += runs[i].count;
-    std::memcpy(&nearest_, &out_[size_t(runs[i].first)].reserved, 4);
+    std::memcpy(&nearest_, &out_[size_t(runs[i].first + runs[i].count - 1)].reserved, 4);
   }
 }
 
@@ -259,6 +315,10 @@ void ImpostorRenderer::Release()
     sRelease(level);
   for (sMaterial*& material : bandMaterials_)
     sRelease(material);
+  for (sMaterial*& material : copyMaterials_)
+    sRelease(material);
+  for (sGeometry*& copy : copies_)
+    sRelease(copy);
   for (sGeometry*& batch : batches_)
     sRelease(batch);
   heads_ = {};

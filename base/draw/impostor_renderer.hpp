@@ -9,9 +9,9 @@
 
 #include "base/core/vector.hpp"
 #include "base/gfx/draw_list.hpp"
+#include "base/gfx/viewport.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class sGeometry;
@@ -53,6 +53,13 @@ int OrderByBands(sBillboard* instances, int count, const sFVector& axis, float e
 // of the frame's kGeometries batches are gone.
 int DrawnOf(int count, int used);
 
+// Removes random instances, the last moved into each hole, until the kept
+// fraction (16.16) of them remains.
+void Thin(std::vector<sBillboard>& instances, int32_t kept);
+// The camera drawing into one cell of an atlas: its rectangle in fractions
+// of the target, the target left as it is.
+sViewport CellView(const sViewport& camera, float left, float top, float width, float height);
+
 }  // namespace impostor
 
 class ImpostorRenderer {
@@ -69,10 +76,9 @@ public:
   // the band materials; a target that cannot be made disables the
   // renderer. Needs the device.
   void InitTargets(int width, int height, int levels, int divisor, int basePriority, int across, int down);
-  // Each smaller level drawn by the owner's cell painter, as level 0 is.
-  // (A copy of each level from the one before showed the wrong part of
-  // the source on the offscreen device, so the levels are drawn.)
-  void BuildLevels(const std::function<void(sTexture* target)>& drawCells);
+  // Each smaller level a filtered copy of the one before, once the owner
+  // has drawn level 0.
+  void BuildLevels();
   // Queues the instances (their spare word gets their depth): object size
   // and quality set where the bands change level; d and e squash the
   // billboards' width and height (at most 0.99).
@@ -83,7 +89,8 @@ public:
   sTexture* Atlas() const { return levels_[0]; }
   int LevelCount() const { return levelCount_; }
   sTexture* Level(int level) const { return levels_[level]; }
-  // The depth of the nearest band drawn in the last Paint (10000 when none).
+  // The depth of the nearest instance drawn in the last Paint (10000 when
+  // none).
   float Nearest() const { return nearest_; }
   // The billboards queued by the last Paint, far to near.
   int Queued() const { return queued_; }
@@ -99,6 +106,8 @@ private:
   sTexture* levels_[impostor::kMaxLevels] = {};
   sGeometry* batches_[impostor::kGeometries] = {};
   sMaterial* bandMaterials_[2 * impostor::kMaxLevels] = {};
+  sMaterial* copyMaterials_[impostor::kMaxLevels] = {};  // level k - 1 for level k
+  sGeometry* copies_[impostor::kMaxLevels] = {};
   int limits_[2 * impostor::kMaxLevels + 1] = {};
   int capacity_ = 0;
   int buckets_ = 0;

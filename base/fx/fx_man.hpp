@@ -119,7 +119,7 @@ public:
   void LoadFxTable(const char* name);
   const FxTable& Table() const { return table_; }
   const sSpriteHandler* Sprites() const { return sprites_; }
-  const sSpriteHandler* SpritesRTT() const { return spritesRTT_; }
+  sSpriteHandler* SpritesRTT() const { return spritesRTT_; }
 
   // The passes over the active effects, in list order.
   void PrePaint();

@@ -263,11 +263,6 @@ void FxPathAnimEffect::Restart()
       timer = kTimerStart;
 }
 
-bool FxBurstEffect::Init()
-{
-  return true;
-}
-
 // ---- sun glare
 
 FxSunGlareEffect::FxSunGlareEffect(const float* sun)

@@ -1,7 +1,7 @@
 #pragma once
 // The effects that put meshes and lights at the placed spots of a race
 // level: mesh instances, four-part turning objects, meshes flying along
-// the placed paths, timed bursts and the sun glare. The meshes are drawn
+// the placed paths and the sun glare. The meshes are drawn
 // with FxMan::DrawMesh at frame 0, layer -1 and light selector 0x80000003.
 
 #include "base/core/matrix.hpp"
@@ -96,16 +96,6 @@ private:
   // The next group with paths after g (g itself when it is the only one);
   // at most kGroups steps.
   int NextWithPaths(int g) const;
-};
-
-// Timed bursts in the sky near a placed point.
-class FxBurstEffect : public FxEffect {
-public:
-  static constexpr uint32_t kId = 0x1300;
-
-  bool Init() override;
-
-  uint8_t enabled = 1;  // set by the race every frame
 };
 
 // A bright billboard at the sun and a chain of six glares toward the

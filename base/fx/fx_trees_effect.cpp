@@ -3,12 +3,17 @@
 #include "base/core/color.hpp"
 #include "base/core/debug.hpp"
 #include "base/core/matrix.hpp"
+#include "base/core/memory.hpp"
+#include "base/core/profiler.hpp"
 #include "base/core/random.hpp"
+#include "base/core/rounding.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/fx/fx_impostor_scenery.hpp"
 #include "base/fx/fx_man.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
+#include "base/gfx/render_job.hpp"
 #include "base/gfx/texture.hpp"
 
 #include <algorithm>
@@ -18,27 +23,13 @@
 namespace {
 
 constexpr float kTreeHeight = -5.1f;  // where the tree stands below the atlas camera's aim
-// One atlas level: the smaller render targets came out showing a part of
-// their picture magnified on the offscreen device, so the far trees use
-// the full atlas too.
-constexpr int kAtlasLevels = 1;
 
-// Removes random instances, the last moved into each hole, until the kept
-// fraction (16.16) remains.
-void Thin(std::vector<sBillboard>& instances, int32_t kept)
-{
-  size_t keep = size_t((int64_t(instances.size()) * kept) >> 16);
-  while (instances.size() > keep) {
-    size_t victim = size_t(sRandom(int(instances.size())));
-    instances[victim] = instances.back();
-    instances.pop_back();
-  }
-}
-
-sFVector Row(const sMatrix33& m, int row)
-{
-  return {m.m[row][0], m.m[row][1], m.m[row][2]};
-}
+// The bent vertices: position, colour, one texture pair.
+constexpr uint32_t kSwayFlags = GF_DIFFUSE | GF_ONE_PAIR | sKindFlags(GK_TRIANGLES);
+constexpr int kSwayWords = 6;
+constexpr int kLitWords = 9;  // position, the two sway weights and a spare word, colour, u, v
+constexpr int kMostVertices = 2048, kMostTriangles = 2048;
+constexpr int kDepthBuckets = 64;
 
 void Blend(sFVector& axis, const sFVector& level, float w)
 {
@@ -50,12 +41,87 @@ void Blend(sFVector& axis, const sFVector& level, float w)
 
 }  // namespace
 
+namespace tree_sway {
+
+float Saw(float v)
+{
+  float f = v + 49152.0f;
+  uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  bits &= 0xFF8001FFu;
+  std::memcpy(&f, &bits, 4);
+  return f - 32769.0f;
+}
+
+// Matrix 0 is the object's, matrix 1 holds the wind vector, its speed and
+// the wind's time (ms); the user data are the part's geometry and the
+// sway geometry.
+void PaintJob(sRenderJob* job)
+{
+  PerfBegin(PERF_HANDLER1);
+  const auto* source = static_cast<const sGeometry*>(job->userObject);
+  auto* out = static_cast<sGeometry*>(job->userList);
+  int vertices = source->vertexCount, triangles = source->indexCount / 3;
+  // The part's own copy of its vertices is read (kept in memory), not its
+  // place in a device buffer.
+  sVERIFY(source->vertices && vertices > 0 && vertices < kMostVertices && triangles < kMostTriangles);
+  sVERIFY(source->vertexWords >= kLitWords);
+  const float* wind = &job->matrices[1].m[0][0];
+  const float speed = wind[3];
+  const int time = int(uint16_t(sFloorToInt(wind[4])));
+  const float px = float((time * 229) & 0x1FFFF) / 65536.0f;
+  const float py = float((time * 104) & 0x1FFFF) / 65536.0f;
+  const float pz = float((time * 146) & 0x1FFFF) / 65536.0f;
+  sFMatrix camera;
+  sEng->GetCameraMatrix(camera, 1);
+  out->Lock(vertices, triangles * 3, kSwayFlags);
+  float* bent = reinterpret_cast<float*>(out->vertices);
+  float depth[kMostVertices];
+  const float* in = reinterpret_cast<const float*>(source->vertices);
+  for (int v = 0; v < vertices; v++, in += source->vertexWords, bent += kSwayWords) {
+    float x = in[0], y = in[1], z = in[2], w1 = in[3], b = speed * in[4];
+    bent[0] = x + wind[0] * w1 + b * Wave(Saw(x * 6.047888f + px));
+    bent[1] = y + wind[1] * w1 - speed * w1 * 0.3f + b * Wave(Saw(y * 9.867606f + py));
+    bent[2] = z + wind[2] * w1 + b * Wave(Saw(z * 5.4112678f + pz));
+    std::memcpy(&bent[3], &in[6], 12);
+    depth[v] = bent[0] * camera.m[0][2] + bent[1] * camera.m[1][2] + bent[2] * camera.m[2][2] + camera.m[3][2];
+  }
+  // Far triangles first: 64 buckets by the sum of their depths, the last
+  // added of a bucket first.
+  int heads[kDepthBuckets];
+  int next[kMostTriangles];
+  std::fill(std::begin(heads), std::end(heads), -1);
+  const uint16_t* indices = source->indices;
+  for (int t = 0; t < triangles; t++) {
+    float sum = depth[indices[3 * t]] + depth[indices[3 * t + 1]] + depth[indices[3 * t + 2]];
+    int k = std::clamp(sFloorToInt(2.0f * (sum - 36.0f)), 0, kDepthBuckets - 1);
+    next[t] = heads[k];
+    heads[k] = t;
+  }
+  uint16_t* sorted = out->indices;
+  for (int k = kDepthBuckets - 1; k >= 0; k--)
+    for (int t = heads[k]; t >= 0; t = next[t]) {
+      std::memcpy(sorted, &indices[3 * t], 6);
+      sorted += 3;
+    }
+  out->UnlockAll(true);
+  out->ReleaseBuffers();
+  PerfEnd(PERF_HANDLER1);
+}
+
+}  // namespace tree_sway
+
 FxTreesEffect::FxTreesEffect(const sLightSet* lightTemplate)
 {
   if (lightTemplate) {
     light_ = *lightTemplate;
     lit_ = true;
   }
+}
+
+FxTreesEffect::~FxTreesEffect()
+{
+  sRelease(sway_);
 }
 
 uint32_t FxTreesEffect::ColourOf(uint32_t stored)
@@ -80,24 +146,23 @@ uint32_t FxTreesEffect::ColourOf(uint32_t stored)
 
 bool FxTreesEffect::Init()
 {
-  const sBillboard* placed = nullptr;
-  int count = owner->FindBillboards(kId, &placed);
-  if (kept == 0 || count == 0)
+  if (!FxTakePlaced(*owner, kId, kept, instances_))
     return false;
-  instances_.assign(placed, placed + count);
   for (sBillboard& tree : instances_) {
     float s = sFRandom(6.0f);
     sFVector at = tree.position;
     at.y += (s + 8.0f) * 0.9f;
     tree.InitCell(at, s + 8.0f, ColourOf(tree.colour), sRandom(4));
   }
-  Thin(instances_, kept);
+  impostor::Thin(instances_, kept);
   static const int kAtlas[3] = {512, 1024, 2048};
   if (textureDetail < 0 || textureDetail > 2)
     sFatal("FXMAN_TREES: illegal texture detail\n");
   renderer_.Init(int(instances_.size()), 8192, 3072.0f, 0.1f);
   if (sEng && sEng->HasDevice())
-    renderer_.InitTargets(kAtlas[textureDetail], kAtlas[textureDetail], kAtlasLevels, 2, basePriority, 2, 2);
+    renderer_.InitTargets(kAtlas[textureDetail], kAtlas[textureDetail], 6 + textureDetail, 2, basePriority, 2, 2);
+  if (lit_)
+    sway_ = sNEW(sGeometry);
   for (int j = 0; j < kQuadrants; j++) {
     uint32_t id = kMeshId + uint32_t(kind * 16 + j);
     meshes_[j] = owner->GetMesh(id);
@@ -120,7 +185,10 @@ bool FxTreesEffect::Init()
 }
 
 // The level's light baked into the vertex colours: ambient plus the first
-// light by the normal; the material then draws them unlit.
+// light by the normal; the material then draws them unlit. The normal's
+// first two words then hold the sway weights: how far the wind bends the
+// point (growing with its height squared) and how much it shakes (with its
+// distance from the trunk).
 void FxTreesEffect::PrepareMesh(int index)
 {
   sFVector toLight = light_.directions[0];
@@ -132,7 +200,7 @@ void FxTreesEffect::PrepareMesh(int index)
     sGeometry* geometry = part->geometry;
     if (!geometry || !geometry->vertices)
       continue;
-    sVERIFY(geometry->vertexWords >= 9);
+    sVERIFY(geometry->vertexWords >= kLitWords);
     for (int v = 0; v < geometry->vertexCount; v++) {
       float* vertex = reinterpret_cast<float*>(geometry->vertices) + size_t(v) * size_t(geometry->vertexWords);
       sFVector normal{vertex[3], vertex[4], vertex[5]};
@@ -145,24 +213,29 @@ void FxTreesEffect::PrepareMesh(int index)
         lit |= uint32_t(std::clamp(c * 255.0f, 0.0f, 255.0f)) << shift;
       }
       std::memcpy(&vertex[6], &lit, 4);
+      vertex[3] = vertex[1] * vertex[1] * 0.0033333334f;
+      vertex[4] = std::sqrt(vertex[0] * vertex[0] + vertex[2] * vertex[2]) * 0.033333333f;
     }
-    if (part->material)
+    geometry->keepMemory = 1;
+    if (part->material) {
       part->material->flags &= ~0x84u;
+      sMaterial::PrepareShader(part->material);
+    }
   }
 }
 
 sViewport FxTreesEffect::AtlasCamera(const sViewport& paintView, float d, float e)
 {
-  sFVector a = Row(paintView.rotation, 2);
+  sFVector a = FxRow(paintView.rotation, 2);
   sFVector h{a.z, 0.0f, -a.x};
   if (h.Dot(h) < 1e-12f)
-    h = Row(paintView.rotation, 0);
+    h = FxRow(paintView.rotation, 0);
   h.Normalize();
   sFVector up{0.0f, 1.0f, 0.0f};
   sFVector third;
   third.SetCross(h, up);
   float w = std::fabs(paintView.rotation.m[1][1]);
-  sFVector axes[3] = {Row(paintView.rotation, 0), Row(paintView.rotation, 1), a};
+  sFVector axes[3] = {FxRow(paintView.rotation, 0), FxRow(paintView.rotation, 1), a};
   const sFVector level[3] = {h, up, third};
   sViewport camera;
   camera.Init();
@@ -207,8 +280,33 @@ void FxTreesEffect::MeasureSquash(const sViewport& camera)
   heightSquash = std::min(1.0f - std::clamp(2.0f * y, 0.0f, 1.0f), 0.99f);
 }
 
+void FxTreesEffect::DrawSwaying(int index, const sFMatrix& stand, float f)
+{
+  const FxWindState& wind = owner->Wind();
+  for (const sStaticPart* part = owner->Mesh(index).parts; part; part = part->next) {
+    if (!part->geometry || !part->material)
+      continue;
+    sVERIFY(part->geometry->vertexCount > 0 && part->geometry->vertices);
+    sRenderJob* job = sEng->AllocJob(2);
+    job->kind = RJ_CALLBACK;
+    job->callback = tree_sway::PaintJob;
+    job->material = part->material;
+    job->lightSelector = lightSelector;
+    job->matrices[0] = stand;
+    float* w = &job->matrices[1].m[0][0];
+    std::fill(w, w + 16, 0.0f);
+    w[0] = wind.wind[0] * f;
+    w[1] = wind.wind[1] * f;
+    w[2] = wind.wind[2] * f;
+    w[3] = wind.speed * f;
+    w[4] = float(wind.time);
+    job->userObject = part->geometry;
+    job->userList = sway_;
+  }
+}
+
 // The four tree versions, one per quadrant of the target, as the atlas
-// camera sees them.
+// camera sees them; lit trees sway, each quadrant's a little less.
 void FxTreesEffect::DrawCells(sTexture* target, const sViewport& camera)
 {
   sFMatrix stand;
@@ -216,16 +314,14 @@ void FxTreesEffect::DrawCells(sTexture* target, const sViewport& camera)
   stand.m[3][1] = kTreeHeight;
   sEng->ClearTarget(target, 0, 3);
   for (int i = 0; i < kQuadrants; i++) {
-    sViewport quadrant = camera;
-    quadrant.x0 = i >= 2 ? 0.5f : 0.0f;
-    quadrant.y0 = i % 2 ? 0.5f : 0.0f;
-    quadrant.x1 = quadrant.x0 + 0.5f;
-    quadrant.y1 = quadrant.y0 + 0.5f;
-    quadrant.clearFlags = 0;
+    sViewport quadrant = impostor::CellView(camera, i >= 2 ? 0.5f : 0.0f, i % 2 ? 0.5f : 0.0f, 0.5f, 0.5f);
     if (!sEng->BeginView(quadrant, target, nullptr))
       continue;
     owner->SetPaintView(&quadrant);
-    owner->DrawMesh(meshes_[i], &stand, lightSelector, 0.0f, -1);
+    if (lit_)
+      DrawSwaying(meshes_[i], stand, 1.0f - float(i) * 0.2f);
+    else
+      owner->DrawMesh(meshes_[i], &stand, lightSelector, 0.0f, -1);
     sEng->EndView();
     owner->SetPaintView(nullptr);
   }
@@ -235,11 +331,13 @@ void FxTreesEffect::PrePaint()
 {
   if (renderer_.Disabled() || !renderer_.Atlas() || int(instances_.size()) <= kFewest)
     return;
+  // Measured with the camera unsquashed, so that the squash does not feed
+  // back into itself from frame to frame, then drawn squashed.
+  MeasureSquash(AtlasCamera(owner->GetPaintView(), 0.0f, 0.0f));
   sViewport camera = AtlasCamera(owner->GetPaintView(), widthSquash, heightSquash);
-  MeasureSquash(camera);
   redraw = 0;
   DrawCells(renderer_.Atlas(), camera);
-  renderer_.BuildLevels([this, &camera](sTexture* target) { DrawCells(target, camera); });
+  renderer_.BuildLevels();
 }
 
 void FxTreesEffect::Paint()

@@ -13,7 +13,26 @@
 #include <cstdint>
 #include <vector>
 
+class sGeometry;
 class sTexture;
+struct sRenderJob;
+
+namespace tree_sway {
+
+// The periodic value in -1..1 of v (period 2, steps of 1/256): v added to
+// 49152 in single precision, the sign, exponent and low 9 mantissa bits
+// kept, less 32769.
+float Saw(float v);
+// c^3 - c.
+inline float Wave(float c)
+{
+  return c * c * c - c;
+}
+// The job's painting: the part's vertices bent by the wind of the job's
+// second matrix into the sway geometry, its triangles far to near, drawn.
+void PaintJob(sRenderJob* job);
+
+}  // namespace tree_sway
 
 class FxTreesEffect : public FxEffect {
 public:
@@ -26,12 +45,13 @@ public:
   // With a light template the tree meshes are lit by its ambient and
   // first light.
   explicit FxTreesEffect(const sLightSet* lightTemplate);
+  ~FxTreesEffect() override;
   bool Init() override;
   void PrePaint() override;
   void Paint() override;
 
-  // The atlas camera for a paint view, with the squash of the last frame;
-  // the tree stands at (0, -5.1, 0) of it.
+  // The atlas camera for a paint view, zoomed by the squash; the tree
+  // stands at (0, -5.1, 0) of it.
   static sViewport AtlasCamera(const sViewport& paintView, float d, float e);
 
   uint8_t redraw = 1;  // cleared by the race at phase changes
@@ -51,11 +71,14 @@ public:
 
 private:
   void PrepareMesh(int index);
+  // Each part as a job whose painting bends it in the wind, scaled by f.
+  void DrawSwaying(int index, const sFMatrix& stand, float f);
   void DrawCells(sTexture* target, const sViewport& camera);
   void MeasureSquash(const sViewport& camera);
   uint32_t ColourOf(uint32_t stored);
 
   ImpostorRenderer renderer_;
+  sGeometry* sway_ = nullptr;  // receives the bent copy of a part while it is painted
   std::vector<sBillboard> instances_;
   int meshes_[kQuadrants] = {};
   sFVector boxMin_[kQuadrants] = {}, boxMax_[kQuadrants] = {};

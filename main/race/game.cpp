@@ -8,7 +8,9 @@
 #include "base/draw/static_painter.hpp"
 #include "base/fx/fx_man.hpp"
 #include "base/fx/fx_placed_effects.hpp"
-#include "base/fx/fx_scenery_effects.hpp"
+#include "base/fx/fx_audience_effect.hpp"
+#include "base/fx/fx_burst_effect.hpp"
+#include "base/fx/fx_display_board_effect.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
@@ -523,10 +525,10 @@ void Game::Calc(uint32_t elapsed, int tick)
     float sway = 0.3f * (2.0f + std::sin(float(msInPhase) * 0.0005f));
     sFVector look = {sRaceView.rotation.m[0][0], sRaceView.rotation.m[0][1], sRaceView.rotation.m[0][2] - sway};
     look.Normalize();
-    audience->look[0] = look.x;
-    audience->look[1] = look.y;
-    audience->look[2] = look.z;
-    audience->look[3] = 0.0f;
+    audience->lookVector[0] = look.x;
+    audience->lookVector[1] = look.y;
+    audience->lookVector[2] = look.z;
+    audience->lookVector[3] = 0.0f;
   }
 
   // The pad's held buttons of the active bindings, and its stick.

@@ -8,10 +8,14 @@
 #include "base/core/types.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/fx/fx_man.hpp"
+#include "base/fx/fx_audience_effect.hpp"
+#include "base/fx/fx_burst_effect.hpp"
+#include "base/fx/fx_flag_effect.hpp"
 #include "base/fx/fx_placed_effects.hpp"
-#include "base/fx/fx_scenery_effects.hpp"
+#include "base/fx/fx_display_board_effect.hpp"
 #include "base/fx/fx_trees_effect.hpp"
 #include "main/app/driver_record.hpp"
+#include "main/app/game_app.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/app/text_table.hpp"
 #include "main/race/course_border_effect.hpp"
@@ -63,10 +67,11 @@ void Game::InitFx()
   fx->SetWind(conditions[3], conditions[4], conditions[5]);
 
   audience = sNEW(FxAudienceEffect, "gfx/fx_man/audience_animations.txt");
-  audience->mode = 2;
-  audience->target[0] = audience->target[1] = 0.0f;
-  audience->target[2] = -1.0f;
-  audience->renderFlags = 0x80000003;
+  audience->resolution = 2;
+  audience->look = 0;
+  audience->lookVector[0] = audience->lookVector[1] = 0.0f;
+  audience->lookVector[2] = -1.0f;
+  audience->lightSelector = 0x80000003;
   pathAnim = sNEW(FxPathAnimEffect);
   fx->AddEffect(pathAnim);
   fx->AddEffect(sNEW(FxMeshInstancesEffect));
@@ -90,7 +95,8 @@ void Game::InitFx()
   boardTexts[2] = GetText(kVenueText + venue);
   for (int i = 0; i < 7; i++)
     boardTexts[3 + i] = GetText(kFirstBoardText + i);
-  board = sNEW(FxDisplayBoardEffect, nullptr, boardTexts, &lights[0]);
+  // The board writes in the application's bold font.
+  board = sNEW(FxDisplayBoardEffect, app ? app->Font(AF_ARIAL_BOLD) : nullptr, boardTexts, &lights[0]);
   fx->AddEffect(board);
   fx->AddEffect(audience);
   fx->AddEffect(trees);
@@ -129,5 +135,6 @@ void Game::ShowStarter()
   boardTexts[0] = driver->firstName;
   boardTexts[1] = driver->lastName;
   board->redraw = 1;
-  flags->SetFlagNations(RaceVenueLook(venue).nation, driver->nation);
+  flags->SetFlagPictures(FxFlagEffect::kNationFlags + RaceVenueLook(venue).nation,
+                         FxFlagEffect::kNationFlags + driver->nation);
 }

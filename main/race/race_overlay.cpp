@@ -4,7 +4,7 @@
 #include "base/core/format.hpp"
 #include "base/draw/font.hpp"
 #include "base/fx/fx_man.hpp"
-#include "base/fx/fx_scenery_effects.hpp"
+#include "base/fx/fx_audience_effect.hpp"
 #include "main/app/game_app.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/app/text_table.hpp"
@@ -80,7 +80,7 @@ void Game::DebugOverlay()
   sSPrintFW(line, 256, u"lastime: cp1: %06.3f, cp2: %06.3f, end: %06.3f", last[0], last[1], last[2]);
   DebugLine(font, y, kLine, line);
   sSPrintFW(line, 256, u"pubdistance: %06.3f,croweddistance: %06.3f",
-            audience ? audience->CrowdDistance() : FxAudienceEffect::kNoTargetDistance, crowdDistance);
+            audience ? audience->CrowdDistance() : FxAudienceEffect::kNoRendererDistance, crowdDistance);
   DebugLine(font, y, kLine, line);
   const float wind = fx ? fx->Wind().magnitude : 0.0f, previous = fx ? fx->Wind().previousMagnitude : 0.0f;
   sSPrintFW(line, 256, u"windabs: %06.3f,windabs: %06.3f", wind, previous);

@@ -16,7 +16,9 @@
 #include "main/menu/menu.hpp"
 #include "base/fx/fx_placed_effects.hpp"
 #include "base/gfx/engine.hpp"
-#include "base/fx/fx_scenery_effects.hpp"
+#include "base/fx/fx_audience_effect.hpp"
+#include "base/fx/fx_flag_effect.hpp"
+#include "base/fx/fx_display_board_effect.hpp"
 #include "base/fx/fx_trees_effect.hpp"
 #include "main/race/camera.hpp"
 #include "main/race/game.hpp"
@@ -98,10 +100,11 @@ void Game::SetPhase(int newPhase)
   case RP_INTRO:
     sRaceView.nearPlane = 0.5f;
     sRaceView.farPlane = 7000.0f;
-    audience->crowdLevel = 0;
-    audience->look[0] = audience->look[1] = audience->look[3] = 0.0f;
-    audience->look[2] = -1.0f;
-    flags->SetFlagNations(RaceVenueLook(venue).nation, driver->nation);
+    audience->look = 0;
+    audience->lookVector[0] = audience->lookVector[1] = audience->lookVector[3] = 0.0f;
+    audience->lookVector[2] = -1.0f;
+    flags->SetFlagPictures(FxFlagEffect::kNationFlags + RaceVenueLook(venue).nation,
+                         FxFlagEffect::kNationFlags + driver->nation);
     board->redraw = 1;
     trees->redraw = 0;
     break;

@@ -7,6 +7,7 @@
 #include "base/core/types.hpp"
 #include "base/draw/bone_painter.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/fx/fx_audience_effect.hpp"
 #include "base/fx/fx_placements.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
@@ -57,6 +58,7 @@ enum : uint32_t {
 };
 
 constexpr int kTreesPerCourse = 1000;
+constexpr size_t kMostBoards = 8;  // the display board effect's
 constexpr int kFinishCrowd = 220;
 constexpr int kGateCrowd = 20;
 
@@ -211,6 +213,7 @@ void AddSpectators(Dresser& d, std::vector<FxBillboardSource>& crowd)
     size_t finish = line.centre.size() - 3;
     for (size_t i : {finish, finish + 1})
       AddCrowd(d, line, i, kFinishCrowd / 2, 0.5f, crowd);
+    AddCrowd(d, line, 0, kGateCrowd, 0.3f, crowd);  // at the start
     for (size_t i = 6; i + 4 < finish; i += 10)
       AddCrowd(d, line, i, kGateCrowd, 0.3f, crowd);
   }
@@ -296,6 +299,9 @@ FxPlacements* MakeLevelPlacements(const LevelData& level, uint32_t seed)
   for (const CourseLine& line : d.lines) {
     sFVector down = line.Direction(0);
     boards.push_back(Placed(d.Beside(line, 0, 0.9f, 1.0f, 4.0f), down));
+    size_t finish = line.centre.size() - 3;
+    if (boards.size() < kMostBoards)
+      boards.push_back(Placed(d.Beside(line, finish, 0.3f, -1.0f, 4.0f), line.Direction(finish)));
     for (float side : {1.0f, -1.0f})
       meshes.push_back(Placed(d.Beside(line, 0, 0.2f, side, 12.0f), down));
     size_t middle = line.centre.size() / 2;
@@ -439,16 +445,17 @@ void Tree(MeshBuilder& m, int kind, int version)
 }
 
 // The flag's pole, 6 m.
+// Drawn at the cloth's position, 1.1 above the placed point.
 void FlagPole(MeshBuilder& m)
 {
-  m.Frustum(0.0f, 0.06f, 6.0f, 0.04f, 6, 0xFFD0D0D0);
+  m.Frustum(-1.1f, 0.06f, 5.0f, 0.04f, 6, 0xFFD0D0D0);
 }
 
 // The display board's two poles, 4 m apart, 3.5 m tall.
-void BoardPoles(MeshBuilder& m)
+// One of a board's two poles: the banner's top row hangs 4 up.
+void BoardPole(MeshBuilder& m)
 {
-  for (float x : {-2.0f, 2.0f})
-    m.Frustum(0.0f, 0.08f, 3.5f, 0.08f, 6, 0xFF707070, x, 0.0f);
+  m.Frustum(0.0f, 0.08f, 4.3f, 0.08f, 6, 0xFF707070);
 }
 
 // A start hut with a pitched roof.
@@ -512,7 +519,7 @@ std::vector<StaticMesh> StaticMeshes()
     for (int version = 0; version < 4; version++)
       meshes.push_back({0xF0100u + uint32_t(kind * 16 + version), [=](MeshBuilder& m) { Tree(m, kind, version); }});
   meshes.push_back({0xF1000, FlagPole});
-  meshes.push_back({0xF1100, BoardPoles});
+  meshes.push_back({0xF1100, BoardPole});
   meshes.push_back({0xF1200, Hut});
   for (int part = 0; part < 4; part++)
     meshes.push_back({0xF1400u + uint32_t(part), [=](MeshBuilder& m) { FourPart(m, part); }});
@@ -583,7 +590,7 @@ sBitmap* Glow(int size, uint32_t colour)
 }
 
 // A spark's trail: bright along the middle, fading across and toward the
-// end (v runs along the trail).
+// end (u runs along the trail from its head).
 sBitmap* Trail(uint32_t colour)
 {
   constexpr int kSize = 32;
@@ -591,8 +598,8 @@ sBitmap* Trail(uint32_t colour)
   auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
   for (int y = 0; y < kSize; y++)
     for (int x = 0; x < kSize; x++) {
-      float across = 1.0f - std::fabs(float(x) + 0.5f - kSize * 0.5f) / (kSize * 0.5f);
-      float along = 1.0f - float(y) / float(kSize);
+      float across = 1.0f - std::fabs(float(y) + 0.5f - kSize * 0.5f) / (kSize * 0.5f);
+      float along = 1.0f - float(x) / float(kSize);
       pixels[y * kSize + x] = uint32_t(across * across * along * 255.0f) << 24 | (colour & 0xFFFFFF);
     }
   return picture;
@@ -646,10 +653,26 @@ std::vector<sBitmap*> EffectSprites()
   return pictures;
 }
 
-// The display boards' black and white rows first.
+// A heart: two discs over a point, white (the board tints it).
+sBitmap* Heart()
+{
+  constexpr int kSize = 32;
+  sBitmap* picture = NewPicture(kSize, kSize);
+  auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
+  for (int y = 0; y < kSize; y++)
+    for (int x = 0; x < kSize; x++) {
+      float fx = (float(x) + 0.5f) / kSize * 2.0f - 1.0f, fy = (float(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      bool lobe = std::hypot(std::fabs(fx) - 0.45f, fy + 0.35f) < 0.5f;
+      bool point = fy >= -0.35f && std::fabs(fx) < 0.95f * (0.85f - fy) * 0.85f && fy < 0.85f;
+      pixels[y * kSize + x] = lobe || point ? 0xFFFFFFFF : 0x00FFFFFF;
+    }
+  return picture;
+}
+
+// The display boards' black and white rows and their heart first.
 std::vector<sBitmap*> RTTSprites()
 {
-  std::vector<sBitmap*> pictures = {SolidTile(32, 32, 0xFF000000), SolidTile(32, 32, 0xFFFFFFFF)};
+  std::vector<sBitmap*> pictures = {SolidTile(32, 32, 0xFF000000), SolidTile(32, 32, 0xFFFFFFFF), Heart()};
   AddLabelledTiles(pictures, "fxRTT", kRTTSprites);
   return pictures;
 }
@@ -676,6 +699,9 @@ bool Holds(const RaceBank& bank, const sSimpleObject& root)
     const auto& painter = static_cast<const sBonePainter&>(root);
     for (uint32_t key = 0x1301; key <= 0x1308; key++)
       if (!painter.HasSubMesh(key))
+        return false;
+    for (uint32_t bone : FxAudienceEffect::kBoneIds)
+      if (painter.FindBone(bone) < 0)
         return false;
     return painter.KeyCount() > 0;
   }

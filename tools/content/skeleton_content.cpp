@@ -497,13 +497,32 @@ std::vector<Sequence> SpectatorSequences()
   };
 }
 
+// The spectators' names of the human bones the audience effect measures
+// a pose by (head, forearms, hands, shins and the root).
+void NameSpectatorBones(sBonePainter* painter)
+{
+  static const uint32_t kRenamed[][2] = {
+      {SkierBone::Head, 0xF101}, {SkierBone::LeftForearm, 0xF211}, {SkierBone::RightForearm, 0xF311},
+      {SkierBone::Root, 0xF002}};
+  std::vector<sBone> bones(size_t(painter->BoneCount()));
+  for (int b = 0; b < painter->BoneCount(); b++) {
+    bones[size_t(b)] = painter->Bone(b);
+    for (const auto& pair : kRenamed)
+      if (bones[size_t(b)].nameId == pair[0])
+        bones[size_t(b)].nameId = pair[1];
+  }
+  painter->SetSkeleton(bones.data(), int(bones.size()));
+}
+
 }  // namespace
 
 sBonePainter* MakeSpectatorModel()
 {
   sFVector rest[kHumanBones];
   sBonePainter* painter = NewHuman(rest);
+  NameSpectatorBones(painter);
   sMaterial* material = LitMaterial(nullptr);
+  material->flags |= 0x2000;  // lit from their vertex colours: jackets, trousers, skin
   const uint32_t jackets[8] = {0xFFC02020, 0xFF2050C0, 0xFF20A040, 0xFFE0B020,
                                0xFF8030A0, 0xFFE06010, 0xFF303030, 0xFF20A0C0};
   const uint32_t trousers = 0xFF283040, skin = 0xFFE0B090;

@@ -6,14 +6,18 @@
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
+#include "base/core/random.hpp"
 #include "base/draw/bone_painter.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/fx/fx_audience_effect.hpp"
+#include "base/fx/fx_burst_effect.hpp"
+#include "base/fx/fx_display_board_effect.hpp"
 #include "base/fx/fx_effect.hpp"
+#include "base/fx/fx_flag_effect.hpp"
 #include "base/fx/fx_man.hpp"
 #include "base/fx/fx_placed_effects.hpp"
 #include "base/fx/fx_placements.hpp"
-#include "base/fx/fx_scenery_effects.hpp"
 #include "base/fx/fx_trees_effect.hpp"
 #include "tests/base/core/broker_fixture.hpp"
 #include "tests/base/fx/fx_fixture.hpp"
@@ -84,6 +88,12 @@ protected:
     std::vector<uint32_t> pathWords = WriteWords(withPaths);
     withPaths->Release();
     writer.Add("level/p_fx.scl", pathWords.data(), pathWords.size() * 4, sPackStorage::Stored);
+    FxPlacements* manyFlags = sNEW(FxPlacements);
+    std::vector<sFMatrix> flags(17, Translation(0, 0, 0));
+    manyFlags->AddTransforms(FxFlagEffect::kId, flags.data(), int(flags.size()));
+    std::vector<uint32_t> flagWords = WriteWords(manyFlags);
+    manyFlags->Release();
+    writer.Add("level/f_fx.scl", flagWords.data(), flagWords.size() * 4, sPackStorage::Stored);
     std::string archive = folder + "/fx.pak";
     ASSERT_TRUE(writer.Save(archive.c_str()));
     OpenPackFile(archive.c_str());
@@ -325,22 +335,73 @@ TEST_F(FxManTest, TheRaceEffectsStartOnTheGeneratedBanks)
     man->AddEffect(effect);
   man->InitEffects();
   for (FxEffect* effect : all)
-    EXPECT_EQ(effect->active, effect != trees && effect != lod) << "the trees and turning objects need placements";
-  EXPECT_GE(flags->meshIndex, 1);
+    EXPECT_EQ(effect->active, effect != trees && effect != lod && effect != audience && effect != flags)
+        << "the trees, spectators, flags and turning objects need placements";
   EXPECT_GE(board->meshIndex, 1);
   EXPECT_FLOAT_EQ(audience->CrowdDistance(), 400.0f);
   EXPECT_TRUE(glare->enabled);
   EXPECT_FLOAT_EQ(glare->position[2], 3.0f);
   board->redraw = 1;
   man->PrePaint();
-  EXPECT_EQ(board->redraw, 0);
+  EXPECT_EQ(board->redraw, 1) << "without a font the request stays";
   paths->timers[3][4] = 1.0f;
   paths->Restart();
   EXPECT_FLOAT_EQ(paths->timers[3][4], FxPathAnimEffect::kTimerStart);
-  flags->SetFlagNations(1, 2);
-  for (int picture : flags->pictures)
-    EXPECT_TRUE(picture == 13 || picture == 14) << "flags, not the glare and burst sprites";
+  EXPECT_EQ(flags->SetFlagPictures(13, 14), 0) << "no flags placed";
   sDelete(man);
+}
+
+// Two placed flags take the pictures given; a 17th placed flag is left
+// out; without an effect sprite bank painting a flag stops.
+TEST_F(FxManTest, FlagsHangAtTheirPlacements)
+{
+  auto* man = sNEW(FxMan);
+  man->LoadPlacements("level/p_fx.scl");
+  man->LoadStaticMeshes("gfx/fx_man/fx_static_pch.fin");
+  auto* flags = sNEW(FxFlagEffect, nullptr);
+  man->AddEffect(flags);
+  man->InitEffects();
+  ASSERT_TRUE(flags->active);
+  EXPECT_EQ(flags->SetFlagPictures(13, 14), 2);
+  for (int i = 0; i < flags->count; i++)
+    EXPECT_TRUE(flags->cloths[i]->picture == 13 || flags->cloths[i]->picture == 14);
+  EXPECT_FATAL(man->Paint(), "FXMAN:FLAG: no material found!");
+  sDelete(man);
+
+  man = sNEW(FxMan);
+  man->LoadPlacements("level/f_fx.scl");
+  man->LoadStaticMeshes("gfx/fx_man/fx_static_pch.fin");
+  flags = sNEW(FxFlagEffect, nullptr);
+  man->AddEffect(flags);
+  man->InitEffects();
+  EXPECT_EQ(flags->count, FxFlagEffect::kFlags);
+  sDelete(man);
+}
+
+// The burst timer starts at 4000 to 5499 ms and fires past 6000: the first
+// burst starts its one to four emitters 0.5 to 2 s after the start.
+TEST_F(FxManTest, TheFirstBurstComesWithinTwoSeconds)
+{
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    sSetRandomSeed(seed);
+    auto* man = sNEW(FxMan);
+    man->LoadPlacements("level/p_fx.scl");
+    auto* burst = sNEW(FxBurstEffect);
+    man->AddEffect(burst);
+    man->InitEffects();
+    ASSERT_TRUE(burst->active);
+    EXPECT_GE(burst->timer, 4000);
+    EXPECT_LT(burst->timer, 5500);
+    int ms = 0;
+    while (burst->Emitter(0).countdown < 0 && ms < 3000) {
+      man->Calc(10);
+      ms += 10;
+    }
+    EXPECT_GE(ms, 500) << seed;
+    EXPECT_LE(ms, 2020) << seed;
+    EXPECT_LE(burst->timer, 1010) << "set back after the burst";
+    sDelete(man);
+  }
 }
 
 // One group with paths (0x2000: two paths, one mesh): it is the current
