@@ -39,7 +39,7 @@ int Make(const char* folder)
   if (!out.Write(folder))
     return 1;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("mkcontent: done, %.1f MB of files in %.1f s\n", double(out.FileBytes()) / 1e6, seconds);
+  std::printf("mkcontent: done, %.1f MB of files before packing, in %.1f s\n", double(out.FileBytes()) / 1e6, seconds);
   return 0;
 }
 
