@@ -107,7 +107,7 @@ PanelItems TrackPanelItems(Menu& menu, int discipline, int venue)
 {
   sVERIFY(discipline >= 0 && discipline < kDisciplines && venue >= 0 && venue < kVenues);
   const PanelRect& p = kTrackPanel;
-  const std::initializer_list<int> rows = {25, 40, 35};
+  const std::initializer_list<int> rows = kTrackPanelRows;
   PanelItems items;
   AddFrame(items, p);
 

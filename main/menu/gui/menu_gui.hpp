@@ -245,6 +245,8 @@ public:
   int samplesStarted = 0;
   char trackName[kMusicTrackPathSize] = {};  // the track playing
   MenuBar* Bar(int index) const { return bars_[index]; }
+  // The GUI's two tables, shared by the screens that list rows.
+  TableWidget& Table(int index) const { return *tables_[index]; }
 
 private:
   struct FocusEntry {
