@@ -59,6 +59,28 @@ int ClickedRow(TableWidget& table, float y, float height)
   return table.RowAt(float(input.mouseX), float(input.mouseY));
 }
 
+// A framed panel at a place of the content column, from its top left at
+// (330, 108). The GUI's filled panel would hide the plain texts on it.
+void ContentFrame(float x, float y, float w, float h)
+{
+  constexpr float kLeft = 330, kTop = 108;
+  PanelItems items;
+  AddFrame(items, {kLeft + x, kTop + y, kLeft + x + w, kTop + y + h});
+  DrawPanelItems(*sMenu->gui, items);
+}
+
+// The rows of the content column split by weights, framed; a row of a
+// negative weight keeps its place but has no frame.
+void ContentRows(int count, const float* weights)
+{
+  for (int row = 0; row < count; row++) {
+    float y, h;
+    MenuGui::GetPanelRow(count, weights, row, y, h);
+    if (weights[row] > 0)
+      ContentFrame(0, y, kTableWidth, h);
+  }
+}
+
 // An InfoText's title and body in the content panel.
 void DrawInfoText(int index, float titleY, int bodyElement, float bodyY, float bodyHeight)
 {
@@ -166,8 +188,8 @@ void RaceModeScreen::OnFrame()
   MenuGui* gui = sMenu->gui;
   gui->SetScreen(id);
   gui->Title(GetText(kQuickStartTitle));
-  gui->Panel(1, 0, 0, 422, 360);
-  gui->Panel(2, 0, 378, 422, 76);
+  ContentFrame(0, 0, 422, 360);
+  ContentFrame(0, 378, 422, 76);
   DrawInfoText(13, 116, 10, 146, 330);
   auto& list = static_cast<RaceDriverListScreen&>(*sMenu->Screen(kRaceListSelf));
   gui->Text(GetText(kOpponentsText), 340, 500, 200, -1, kScreenTextStyle);
@@ -266,7 +288,7 @@ void DriverEditScreen::OnFrame()
 void DriverEditScreen::DrawBaseMode()
 {
   MenuGui* gui = sMenu->gui;
-  gui->Panel(4, 0, 405, 422, 49);
+  ContentFrame(0, 405, 422, 49);
   int choices = sMenu->standardCount + sMenu->data.profileCount;
   gui->Selector(5, baseIndex, choices, 560, 530, 4);
   gui->Text(GetText(723), 338, 525, 419, -1, kScreenTextStyle | 2);
@@ -418,7 +440,7 @@ void RaceTrackScreen::OnFrame()
   gui->SetScreen(id);
   gui->Title(GetText(driversPresent ? kSetupTitle : kQuickStartTitle));
   sMenu->DrawTrackPanel(discipline, venue);
-  gui->Panel(30, -290, 0, 210, 104);
+  ContentFrame(-290, 0, 210, 104);
   gui->Text(GetText(844), 44, 108, 200, -1, kScreenTextStyle | 2);
   for (int k = 0; k < 4; k++)
     gui->Text(GetText(845 + k), 44, 134 + 20.0f * float(k), 200, -1, kScreenTextStyle);
@@ -483,7 +505,7 @@ void SingleRaceScreen::OnFrame()
   menu.cupDriverSpare = selectedRow;
   int count = ParticipantCount();
   if (count == 0) {
-    gui->Panel(5, 0, 0, 422, 454);
+    ContentFrame(0, 0, 422, 454);
     DrawInfoText(40, 116, 10, 146, 454);
   } else {
     DrawParticipants(count);
@@ -579,7 +601,7 @@ void RaceTypeScreen::OnFrame()
   gui->SetScreen(id);
   gui->Title(GetText(kSetupTitle));
   constexpr float kWeights[] = {80, 20};
-  gui->PanelRows(2, kWeights, 1, 0, 422);
+  ContentRows(2, kWeights);
   DrawInfoText(41, 108, 12, 138, 274);
   gui->Selector(3, raceType, kGroups, 600, 533, 4);
   gui->Text(GetText(kLeagueTexts + raceType), 334, 490, 220, -1, kScreenTextStyle | 2);
@@ -627,7 +649,7 @@ void RaceDriverSelectScreen::OnFrame()
   gui->Title(GetText(kSetupTitle));
   int count = std::clamp(sMenu->singleSeries.count, 0, kMaxRaces);
   if (count == 0) {
-    gui->Panel(5, 0, 0, 422, 454);
+    ContentFrame(0, 0, 422, 454);
     DrawInfoText(37, 116, 10, 146, 454);
   } else {
     DrawRaces(count);
@@ -728,16 +750,16 @@ void RaceSummaryScreen::OnFrame()
   gui->SetScreen(id);
   gui->Title(GetText(kCupTitle));
   constexpr float kWeights[] = {23.5f, 23.5f, -53};
-  gui->PanelRows(3, kWeights, 1, 0, 422);
+  ContentRows(3, kWeights);
   float tableTop, tableHeight;
   MenuGui::GetPanelRow(3, kWeights, 2, tableTop, tableHeight);
   gui->TextAt(4, GetText(199), 340, 108, kScreenTextStyle | 2, 300, 18);
   gui->DrawSprite(kGroupSprites + league, 340, 130, 0xffffffff, 48, 48);
-  gui->TextAt(5, GetText(kGroupTexts + league), 400, 145, kScreenTextStyle, 130, 18);
+  gui->Text(GetText(kGroupTexts + league), 400, 145, 130, -1, kScreenTextStyle);
   gui->Selector(6, league, kGroups, 540, 185, 4);
   gui->TextAt(7, GetText(761), 340, 226, kScreenTextStyle | 2, 300, 18);
   gui->DrawSprite(kDisciplineSprites + discipline, 340, 248, 0xffffffff, 48, 48);
-  gui->TextAt(8, GetText(kDisciplineTexts + discipline), 400, 263, kScreenTextStyle, 130, 18);
+  gui->Text(GetText(kDisciplineTexts + discipline), 400, 263, 130, -1, kScreenTextStyle);
   gui->Selector(9, discipline, kDisciplineCount, 540, 301, 4);
   const EventSeries& cup = sLeagues.leagues[league].series[discipline];
   DrawCup(cup, tableTop + kTableY);

@@ -34,16 +34,17 @@ protected:
   static void SetUpTestSuite()
   {
     harness = new MenuHarness("menu_single_race", kLarge);
-    folder = TestTempDir("menu_single_race_pictures");
   }
   static void TearDownTestSuite()
   {
     delete harness;
     harness = nullptr;
   }
-  // Every test starts on the participants' page with none added.
+  // Every test starts on the participants' page with none added; its
+  // pictures go to a folder of its own.
   void SetUp() override
   {
+    folder = TestTempDir("pictures");
     ASSERT_TRUE(harness->Settle());
     if (harness->Current() != 0) {
       harness->menu().GotoScreen(0, false, false);
