@@ -214,8 +214,9 @@ sBitmap* ButtonBackdrop(int)
 {
   constexpr int kSide = 64;
   return Painted(kSide, kSide, [&](float x, float y) {
+    // Clear inside the rim, so that the button's own picture shows.
     float r = ShapeLength(x - 32, y - 32);
-    uint32_t colour = Over(0xFF24405E, 0xFFE8F0FA, Cover(std::fabs(r - 27.5f) - 2.0f));
-    return Covered(colour, Cover(r - 30));
+    uint32_t colour = Over(0xFF24405E, 0xFFE8F0FA, Cover(std::fabs(r - 27.5f) - 1.5f));
+    return Covered(colour, Cover(std::fabs(r - 27.5f) - 3.0f));
   });
 }

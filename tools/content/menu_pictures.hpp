@@ -23,5 +23,6 @@ sBitmap* FlagPicture(int sprite);
 // The arrow buttons: 14 right, 16 left, and their highlighted forms 15
 // and 17.
 sBitmap* ArrowPicture(int sprite);
-// The round backdrop of the buttons (482): a dark disc with a light rim.
+// The round backdrop of the buttons (482): a light rim on a dark ring,
+// clear inside.
 sBitmap* ButtonBackdrop(int sprite);

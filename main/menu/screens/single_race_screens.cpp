@@ -635,11 +635,6 @@ void RaceDriverSelectScreen::OnEnter()
   cancelled = 0;
 }
 
-void RaceDriverSelectScreen::OnLeave()
-{
-  started = 0;
-}
-
 void RaceDriverSelectScreen::OnFrame()
 {
   if (started)
@@ -734,11 +729,6 @@ void RaceSummaryScreen::OnEnter()
 {
   MenuScreen::OnEnter();
   cancelled = 0;
-  started = 0;
-}
-
-void RaceSummaryScreen::OnLeave()
-{
   started = 0;
 }
 

@@ -128,25 +128,35 @@ public:
   int raceType = 0;  // 0 to 2
 };
 
+// What the race list and the cup summary share: the visit's cancel, the
+// race started (nothing more is drawn until the menu is left) and its
+// index.
+class SingleRaceStartScreen : public MenuScreen {
+public:
+  void OnLeave() override { started = 0; }
+  // The races, the first now, the rest by the cup continuation.
+  virtual void StartRace() = 0;
+  // Fields cleared and the series emptied (count -1).
+  virtual void Reset() = 0;
+
+  uint8_t cancelled = 0;
+  int raceIndex = 0;
+  uint8_t started = 0;
+};
+
 // Screen 17: the race list.
-class RaceDriverSelectScreen : public MenuScreen {
+class RaceDriverSelectScreen : public SingleRaceStartScreen {
 public:
   static constexpr int kMaxRaces = 10;
 
   RaceDriverSelectScreen();
   void OnEnter() override;
-  void OnLeave() override;
   void OnFrame() override;
-  // The races of the list, the first now, the rest by the cup
-  // continuation.
-  void StartRace();
-  // Fields cleared, no race selected, the series emptied (count -1).
-  void Reset();
+  void StartRace() override;
+  // No race selected; the series under the single race's name.
+  void Reset() override;
 
-  uint8_t cancelled = 0;
   int selectedRace = -1;
-  int raceIndex = 0;
-  uint8_t started = 0;
 
 private:
   void DrawRaces(int count);
@@ -154,25 +164,22 @@ private:
 };
 
 // Screen 18: a cup of the league system raced as a single race.
-class RaceSummaryScreen : public MenuScreen {
+class RaceSummaryScreen : public SingleRaceStartScreen {
 public:
   // The rows of the cup's table.
   static constexpr int kRows = 9;
 
   RaceSummaryScreen();
   void OnEnter() override;
-  void OnLeave() override;
   void OnFrame() override;
   // The cup's races with its league's computer drivers.
-  void StartRace();
-  // Fields cleared, the series emptied under the quick start's name.
-  void Reset();
+  void StartRace() override;
+  // The first league and discipline; the series under the quick start's
+  // name.
+  void Reset() override;
 
-  uint8_t cancelled = 0;
   int discipline = 0;  // 0 to 3
   int league = 0;      // 0 to 2
-  int raceIndex = 0;
-  uint8_t started = 0;
 
 private:
   void DrawCup(const EventSeries& cup, float top);
