@@ -172,13 +172,13 @@ sBitmap* FlagPicture(int sprite)
         step = s;
       }
   const Design& design = kDesigns[nation];
-  constexpr int kWidth = 48, kHeight = 24;
+  constexpr int kWidth = 64, kHeight = 32;
   float phase = float(step) / kFlagSteps * 2 * kPi;
   return Painted(kWidth, kHeight, [&](float px, float py) {
     // The cloth waves more towards its free end.
     float u = px / kWidth;
     float wave = std::sin(u * 3 * kPi - phase);
-    float y = (py - 1.5f * u * wave) / kHeight;
+    float y = (py - 2.0f * u * wave) / kHeight;
     if (y < 0 || y >= 1)
       return 0u;
     float x = u;

@@ -112,8 +112,9 @@ void MainMenuScreen::DrawHelp()
   DrawPanelItems(*gui, items, kScreenTextStyle);
   const std::vector<InfoText>& help = sMenu->infoTexts.Current();
   if (helpIndex < int(help.size())) {
+    // The body a line below the title's large letters.
     gui->InsetText(help[size_t(helpIndex)].title, 330, 116, 422, -1, kScreenTextStyle | 2);
-    gui->InsetWrappedText(10, help[size_t(helpIndex)].body, 330, 146, 422, 454, kScreenTextStyle);
+    gui->WrappedText(help[size_t(helpIndex)].body, 335, 150, 412, 390, kScreenTextStyle);
   }
   std::u16string version = Format(GetText(kVersionText), kVersion);
   float versionEnd = kVersionX + std::min(gui->FontForStyle(kScreenTextStyle)->GetTextWidth(version.c_str()), kVersionWidth);

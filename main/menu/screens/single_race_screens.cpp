@@ -671,7 +671,8 @@ void RaceDriverSelectScreen::DrawRaces(int count)
   constexpr float kHeight = 459, kRowStep = 42;
   TableWidget& table = SetUpTable(4, kMaxRaces, kTableY, kHeight, GetText(732));
   table.SetColumnWidth(2, 50);
-  table.SetColumnWidth(3, 100);
+  // The regions' names are longer than a column of 100 takes.
+  table.SetColumnWidth(3, 150);
   int clicked = ClickedRow(table, kTableY, kHeight);
   if (clicked >= 0 && clicked < count)
     selectedRace = clicked;

@@ -9,6 +9,7 @@
 #include "main/menu/screens/single_race_screens.hpp"
 #include "tests/main/menu/menu_harness.hpp"
 #include "tests/support/harness.hpp"
+#include "tools/content/text_tables.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -355,6 +356,78 @@ TEST_F(SingleRace, ResultsPageControlStaysWithinFourPages)
     harness->Click(step.x, 552);
     EXPECT_EQ(results.page, step.page);
   }
+}
+
+// The pages as a player reads them: the English wording of the content
+// tool in place of the test archives' "EN <id>", a race list and a cup
+// prepared, and results with run times. Each page is kept as a picture.
+TEST_F(SingleRace, PagesWithTheirWording)
+{
+  std::vector<TextSourceEntry> entries;
+  std::string error;
+  ASSERT_TRUE(ParseTextSource(kTextSource, entries, error)) << error;
+  std::vector<uint8_t> english = MakeTextTable(entries, TextLanguage::English);
+  TextTable* archived = sEnglishTexts;
+  sEnglishTexts = ParseTextTable(english.data(), english.size());
+  SetLanguage(1);
+  menu().GotoScreen(0, false, false);
+  ASSERT_TRUE(harness->Settle());
+  Shot("words_main_menu");
+  menu().GotoScreen(14, false, false);
+  ASSERT_TRUE(harness->Settle());
+  Shot("words_quick_start");
+
+  // The single race is chosen on the main menu, which drops the quick
+  // start's series.
+  menu().GotoScreen(0, false, false);
+  ASSERT_TRUE(harness->Settle());
+  ClickAndSettle(kBarX, BarY(2));
+  AddParticipant(0);
+  AddParticipant(3);
+  Shot("words_participants");
+  ClickAndSettle(kBarX, BarY(0));
+  Shot("words_driver_edit_base");
+  ClickAndSettle(kCornerX, kCornerLow);
+  Shot("words_driver_edit_names");
+  ClickAndSettle(kCornerX, kCornerMiddle);
+  ClickAndSettle(kBarX, BarY(3));
+  Shot("words_race_type");
+  ClickAndSettle(kCornerX, kCornerLow);
+  Shot("words_race_list_none");
+  ClickAndSettle(kBarX, BarY(0));
+  Shot("words_track_choice");
+  ClickAndSettle(kCornerX, kCornerLow);
+  AddRace(3, 2);
+  AddRace(5, 3);
+  Shot("words_race_list");
+  menu().GotoScreen(kParticipants, false, false);
+  ASSERT_TRUE(harness->Settle());
+  ClickAndSettle(kBarX, BarY(2));
+  static_cast<RaceSummaryScreen&>(*menu().Screen(kCupSummary)).league = 1;
+  Shot("words_cup_summary");
+
+  // Results: the participants and the first group's drivers with times.
+  EventSeries& series = menu().singleSeries;
+  series.Init(nullptr, 0, 739);
+  series.count = 1;
+  series.events[0].venue = 2;
+  series.events[0].discipline = 0;
+  for (int place = 0; place < kStarters; place++) {
+    int id = place < 2 ? menu().cupDrivers[place].id : 100 + place;
+    series.AddDriver(id);
+    RunResult run{};
+    run.Set(61000 + 370 * ((place * 7) % kStarters), 0);
+    series.events[0].SetRunResult(id, 1, run);
+    series.events[0].SetRunResult(id, 2, run);
+  }
+  series.regularValid = 0;
+  menu().GotoScreen(kResults, false, false);
+  ASSERT_TRUE(harness->Settle());
+  Shot("words_results");
+
+  FreeTextTable(sEnglishTexts);
+  sEnglishTexts = archived;
+  SetLanguage(1);
 }
 
 }  // namespace
