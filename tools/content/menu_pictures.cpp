@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -148,22 +149,10 @@ sBitmap* FlagPicture(int sprite)
 {
   // Designs of our own: the kind (0 three upright bands, 1 three lying
   // bands, 2 a cross off the middle, 3 a disc, 4 a diagonal band) and
-  // three colours.
-  struct Design {
-    int kind;
-    uint32_t colours[3];
-  };
-  constexpr Design kDesigns[kNations] = {
-      {0, {0xFF1F5FAF, 0xFFFFFFFF, 0xFFD0302A}}, {1, {0xFF101010, 0xFFD0302A, 0xFFF2C12E}},
-      {2, {0xFFD0302A, 0xFFFFFFFF, 0xFFD0302A}}, {1, {0xFFFFFFFF, 0xFF1F5FAF, 0xFFD0302A}},
-      {0, {0xFF2E8B3E, 0xFFFFFFFF, 0xFFD0302A}}, {2, {0xFF1F5FAF, 0xFFF2C12E, 0xFF1F5FAF}},
-      {3, {0xFFFFFFFF, 0xFFD0302A, 0xFFFFFFFF}}, {1, {0xFFD0302A, 0xFFFFFFFF, 0xFFD0302A}},
-      {4, {0xFF2E8B3E, 0xFFF2C12E, 0xFF1F5FAF}}, {0, {0xFF1F5FAF, 0xFFF2C12E, 0xFF1F5FAF}},
-      {2, {0xFF1F5FAF, 0xFFFFFFFF, 0xFF1F5FAF}}, {1, {0xFF2E8B3E, 0xFFFFFFFF, 0xFF1F5FAF}},
-      {3, {0xFF1F5FAF, 0xFFF2C12E, 0xFF1F5FAF}}, {0, {0xFFE07020, 0xFFFFFFFF, 0xFF2E8B3E}},
-      {4, {0xFFD0302A, 0xFFFFFFFF, 0xFF101010}}, {1, {0xFF7A1F3D, 0xFFFFFFFF, 0xFF7A1F3D}},
-      {2, {0xFF2E8B3E, 0xFFFFFFFF, 0xFFD0302A}}, {3, {0xFF2E8B3E, 0xFFFFFFFF, 0xFF2E8B3E}},
-  };
+  // three colours of a palette of unusual hues, in unusual pairings.
+  constexpr uint32_t kPalette[] = {0xFF1A8C8C, 0xFFE67E22, 0xFF6C3483, 0xFF9ACD32, 0xFF1B2A49,
+                                   0xFFF5E6C8, 0xFFD98BA0, 0xFF5D6D7E, 0xFFD4AC0D};
+  constexpr int kColours = int(std::size(kPalette)), kKinds = 5;
   int nation = 0, step = 0;
   for (int n = 0; n < kNations; n++)
     for (int s = 0; s < kFlagSteps; s++)
@@ -171,7 +160,9 @@ sBitmap* FlagPicture(int sprite)
         nation = n;
         step = s;
       }
-  const Design& design = kDesigns[nation];
+  const int kind = nation % kKinds;
+  const uint32_t colours[3] = {kPalette[nation % kColours], kPalette[(nation + 4) % kColours],
+                               kPalette[(nation + 7) % kColours]};
   constexpr int kWidth = 64, kHeight = 32;
   float phase = float(step) / kFlagSteps * 2 * kPi;
   return Painted(kWidth, kHeight, [&](float px, float py) {
@@ -183,7 +174,7 @@ sBitmap* FlagPicture(int sprite)
       return 0u;
     float x = u;
     int band = 0;
-    switch (design.kind) {
+    switch (kind) {
     case 0: band = std::min(int(x * 3), 2); break;
     case 1: band = std::min(int(y * 3), 2); break;
     case 2: band = std::fabs(x - 0.36f) < 0.09f || std::fabs(y - 0.5f) < 0.17f ? 1 : 0; break;
@@ -191,19 +182,22 @@ sBitmap* FlagPicture(int sprite)
     default: band = std::fabs(x - y) < 0.22f ? 1 : x > y ? 2 : 0; break;
     }
     float shade = 0.82f + 0.18f * wave;
-    return MixColour(0xFF000000, design.colours[band], shade);
+    return MixColour(0xFF000000, colours[band], shade);
   });
 }
 
 sBitmap* ArrowPicture(int sprite)
 {
   constexpr int kSide = 32;
-  bool right = sprite < 16, lit = sprite % 2 == 1;
-  uint32_t colour = lit ? 0xFFFFE070 : 0xFFFFFFFF;
+  // An arrow to the right, turned a quarter for each step: 14 right, 16
+  // left, 102 down, 104 up; the odd sprites are the highlighted forms.
+  int first = sprite & ~1;
+  int turns = first == 14 ? 0 : first == 16 ? 2 : first == 102 ? 1 : 3;
+  uint32_t colour = sprite % 2 ? 0xFFFFE070 : 0xFFFFFFFF;
   ShapePoint corners[3] = {{11, 7}, {24, 16}, {11, 25}};
-  if (!right)
-    for (ShapePoint& c : corners)
-      c.x = kSide - c.x;
+  for (ShapePoint& c : corners)
+    for (int t = 0; t < turns; t++)
+      c = {kSide - c.y, c.x};
   return Painted(kSide, kSide, [&](float x, float y) {
     float d = PolygonDistance({x, y}, corners, 3);
     return Covered(Over(0xFF202020, colour, Cover(d + 1.2f)), Cover(d));

@@ -20,8 +20,8 @@ sBitmap* StarPicture(int sprite);
 // A nation's flag at one of the sixteen steps of its wave; the sprite's
 // nation and step come from the flag table of the driver cards.
 sBitmap* FlagPicture(int sprite);
-// The arrow buttons: 14 right, 16 left, and their highlighted forms 15
-// and 17.
+// The arrow buttons: 14 right, 16 left, 102 down, 104 up, each followed by
+// its highlighted form.
 sBitmap* ArrowPicture(int sprite);
 // The round backdrop of the buttons (482): a light rim on a dark ring,
 // clear inside.

@@ -45,6 +45,7 @@ TableWidget& SetUpTable(int columns, int rows, float y, float height, const char
   table.Setup(columns, rows, 1);
   table.SetRect(kTableX, y, kTableWidth, height);
   table.SetHeaderHeight(kHeaderHeight);
+  table.SetSelectedRow(-1);
   table.PrintHeader(nullptr, header, 0, 0);
   return table;
 }
@@ -291,7 +292,8 @@ void DriverEditScreen::DrawBaseMode()
   ContentFrame(0, 405, 422, 49);
   int choices = sMenu->standardCount + sMenu->data.profileCount;
   gui->Selector(5, baseIndex, choices, 560, 530, 4);
-  gui->Text(GetText(723), 338, 525, 419, -1, kScreenTextStyle | 2);
+  // The hint ends before the selector's buttons.
+  gui->Text(GetText(723), 338, 525, 200, -1, kScreenTextStyle | 2);
   const DriverRecord& slot = Slot();
   gui->Text(Format(u"%s %s", slot.firstName, slot.lastName).c_str(), 338, 130, 419, -1, kScreenTextStyle | 2);
   if (Clicked(CornerButton(kStartKind, kStartText, 545))) {
@@ -320,6 +322,7 @@ void DriverEditScreen::DrawNameMode()
       editState = k + 1;
       namesEdited = 1;
     }
+  ContentFrame(0, -5, kTableWidth, 60);
   gui->Text(GetText(355), 340, 112, 150, -1, kScreenTextStyle);
   gui->Text(GetText(356), 340, 135, 150, -1, kScreenTextStyle);
   if (editing)
@@ -480,6 +483,8 @@ void RaceResultScreen::OnFrame()
   gui->Title(name ? name : u"");
   gui->PlayerHeader();
   sMenu->singleSeries.ComputeStandings(0);
+  // The table is shared: no row of another page stays selected.
+  gui->Table(0).SetSelectedRow(-1);
   sMenu->singleSeries.DrawStandings(gui->Table(0), page, name ? name : u"", false, false);
   sMenu->DrawPageControl(page);
   if (Clicked(CornerButton(kLeaveKind, kLeaveText, 545)))
