@@ -384,15 +384,17 @@ void RaceDriverListScreen::OnFrame()
         Format(u"%s (%s)", GetText(kVenueTexts + event.venue), GetText(kShortDisciplineTexts + event.discipline));
     gui->Text(line.c_str(), 340, 120 + 24.0f * float(k), 400, -1, kScreenTextStyle);
   }
-  if (Clicked(gui->MainButton(GetText(281), 0, false))) {
+  // The race list's words (texts 281, 286 and 287 name the ski service
+  // and shop categories).
+  if (Clicked(gui->MainButton(GetText(730), 0, false))) {
     if (count == 0)
       state = 1;
     else
       StartRace();
   }
-  if (Clicked(gui->MainButton(GetText(286), 0, count >= RaceDriverSelectScreen::kMaxRaces)))
+  if (Clicked(gui->MainButton(GetText(735), 0, count >= RaceDriverSelectScreen::kMaxRaces)))
     Goto(kTrackChoice);
-  if (Clicked(gui->MainButton(GetText(287), 0, count == 0)))
+  if (Clicked(gui->MainButton(GetText(736), 0, count == 0)))
     series.count = count - 1;
   if (Clicked(CornerButton(kBackKind, kBackText, 545)))
     Goto(kMainMenu);
