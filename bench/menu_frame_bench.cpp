@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -50,21 +49,14 @@ void MenuPaint(benchmark::State& state)
     auto menuDrawn = std::chrono::steady_clock::now();
     sGameApp->paintOver = [&] { menuDrawn = std::chrono::steady_clock::now(); };
     int i = 0;
-    double painted = 0;
     for (auto _ : state) {
       MovePointer(harness, i++);
       gRunNow += 10;
       sGameApp->OnTick(gRunNow, 10);
       auto start = std::chrono::steady_clock::now();
       sGameApp->OnPaint();
-      double seconds = std::chrono::duration<double>(menuDrawn - start).count();
-      state.SetIterationTime(seconds);
-      painted += seconds;
+      state.SetIterationTime(std::chrono::duration<double>(menuDrawn - start).count());
     }
-    // The figure: the paint's own time, as the processor time of the
-    // iterations holds the ticks as well.
-    state.counters["value"] = painted * 1e6 / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.SetLabel("us per run");
     sGameApp->paintOver = nullptr;
   }
   sSetAdapterFactory(nullptr);
@@ -73,9 +65,9 @@ void MenuPaint(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(MenuFrame)->Name("MenuFrame1024/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SpinBudget, frame, 1.0 / 60)->Name("MenuFrame1024/ref:60Hz-frame")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Budget, frame, 1.0 / 60)->Name("MenuFrame1024/ref:60Hz-frame")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MenuPaint)->Name("MenuGuiCost/ours")->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SpinBudget, tick, 0.010)->Name("MenuGuiCost/ref:10ms-tick")->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Budget, tick, 0.010)->Name("MenuGuiCost/ref:10ms-tick")->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

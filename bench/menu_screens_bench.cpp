@@ -30,8 +30,9 @@ void MenuFrameQuickStart(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(MenuFrameQuickStart)->Name("MenuFrameQuickStart1024/ours")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SpinBudget, frame, 1.0 / 60)
+BENCHMARK_CAPTURE(Budget, frame, 1.0 / 60)
     ->Name("MenuFrameQuickStart1024/ref:60Hz-frame")
+    ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
