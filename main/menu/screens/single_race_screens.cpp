@@ -82,15 +82,16 @@ void ContentRows(int count, const float* weights)
   }
 }
 
-// An InfoText's title and body in the content panel.
-void DrawInfoText(int index, float titleY, int bodyElement, float bodyY, float bodyHeight)
+// An InfoText's title and, a line below its large letters, its body in
+// the content panel.
+void DrawInfoText(int index, float titleY, float bodyHeight)
 {
   const std::vector<InfoText>& texts = sMenu->infoTexts.Current();
   if (index >= int(texts.size()))
     return;
   MenuGui& gui = *sMenu->gui;
-  gui.InsetText(texts[size_t(index)].title, 330, titleY, 422, -1, 2);
-  gui.InsetWrappedText(bodyElement, texts[size_t(index)].body, 330, bodyY, 422, bodyHeight, 0);
+  gui.InsetText(texts[size_t(index)].title, 330, titleY, 422, -1, kScreenTextStyle | 2);
+  gui.WrappedText(texts[size_t(index)].body, 335, titleY + 34, 412, bodyHeight, kScreenTextStyle);
 }
 
 // The name of a venue in the race list (venue 10 has a form of its own
@@ -191,7 +192,7 @@ void RaceModeScreen::OnFrame()
   gui->Title(GetText(kQuickStartTitle));
   ContentFrame(0, 0, 422, 360);
   ContentFrame(0, 378, 422, 76);
-  DrawInfoText(13, 116, 10, 146, 330);
+  DrawInfoText(13, 116, 300);
   auto& list = static_cast<RaceDriverListScreen&>(*sMenu->Screen(kRaceListSelf));
   gui->Text(GetText(kOpponentsText), 340, 500, 200, -1, kScreenTextStyle);
   gui->Text(GetText(kGroupTexts + list.group), 340, 522, 200, -1, kScreenTextStyle | 2);
@@ -513,7 +514,7 @@ void SingleRaceScreen::OnFrame()
   int count = ParticipantCount();
   if (count == 0) {
     ContentFrame(0, 0, 422, 454);
-    DrawInfoText(40, 116, 10, 146, 454);
+    DrawInfoText(40, 116, 400);
   } else {
     DrawParticipants(count);
   }
@@ -609,9 +610,9 @@ void RaceTypeScreen::OnFrame()
   gui->Title(GetText(kSetupTitle));
   constexpr float kWeights[] = {80, 20};
   ContentRows(2, kWeights);
-  DrawInfoText(41, 108, 12, 138, 274);
+  DrawInfoText(41, 108, 274);
   gui->Selector(3, raceType, kGroups, 600, 533, 4);
-  gui->Text(GetText(kLeagueTexts + raceType), 334, 490, 220, -1, kScreenTextStyle | 2);
+  gui->Text(GetText(kLeagueTexts + raceType), 334, 490, 176, -1, kScreenTextStyle | 1);
   gui->DrawSprite(kGroupSprites + raceType, 515, 490, 0xffffffff, 64, 64);
   gui->Text(GetText(kOpponentsText), 334, 518, 180, -1, kScreenTextStyle);
   gui->Text(GetText(kLevelTexts + raceType), 334, 538, 180, -1, kScreenTextStyle);
@@ -652,7 +653,7 @@ void RaceDriverSelectScreen::OnFrame()
   int count = std::clamp(sMenu->singleSeries.count, 0, kMaxRaces);
   if (count == 0) {
     ContentFrame(0, 0, 422, 454);
-    DrawInfoText(37, 116, 10, 146, 454);
+    DrawInfoText(37, 116, 400);
   } else {
     DrawRaces(count);
   }
