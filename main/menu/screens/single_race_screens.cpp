@@ -182,7 +182,6 @@ void RaceModeScreen::OnEnter()
   sMenu->singleSeries.Init(nullptr, 0, kQuickSeriesName);
   auto& list = static_cast<RaceDriverListScreen&>(*sMenu->Screen(kRaceListSelf));
   list.group = 0;
-  list.flag = 0;
 }
 
 void RaceModeScreen::OnFrame()
@@ -237,7 +236,7 @@ void DriverEditScreen::OnEnter()
 {
   MenuScreen::OnEnter();
   if (freshOrCancelled) {
-    baseIndex = confirmedIndex = 0;
+    baseIndex = 0;
     editState = 0;
     editBuffer[0] = 0;
     baseMode = 1;
@@ -299,7 +298,6 @@ void DriverEditScreen::DrawBaseMode()
   gui->Text(Format(u"%s %s", slot.firstName, slot.lastName).c_str(), 338, 130, 419, -1, kScreenTextStyle | 2);
   if (Clicked(CornerButton(kStartKind, kStartText, 545))) {
     baseMode = 0;
-    confirmedIndex = baseIndex;
   } else if (Clicked(CornerButton(kLeaveKind, kLeaveText, 505))) {
     Goto(kParticipants);
   } else if (Clicked(CornerButton(kCancelKind, kBackText, 465))) {
@@ -403,7 +401,6 @@ void RaceDriverListScreen::OnFrame()
 
 void RaceDriverListScreen::StartRace()
 {
-  raceIndex = 0;
   StartSingleRace(0, group);
 }
 
@@ -612,7 +609,7 @@ void RaceTypeScreen::OnFrame()
   ContentRows(2, kWeights);
   DrawInfoText(41, 108, 274);
   gui->Selector(3, raceType, kGroups, 600, 533, 4);
-  gui->Text(GetText(kLeagueTexts + raceType), 334, 490, 176, -1, kScreenTextStyle | 1);
+  gui->Text(GetText(kLeagueTexts + raceType), 334, 494, 176, -1, kScreenTextStyle);
   gui->DrawSprite(kGroupSprites + raceType, 515, 490, 0xffffffff, 64, 64);
   gui->Text(GetText(kOpponentsText), 334, 518, 180, -1, kScreenTextStyle);
   gui->Text(GetText(kLevelTexts + raceType), 334, 538, 180, -1, kScreenTextStyle);
@@ -632,7 +629,6 @@ void RaceDriverSelectScreen::Reset()
 {
   cancelled = 0;
   selectedRace = -1;
-  raceIndex = 0;
   started = 0;
   ResetSeries(kSingleSeriesName);
 }
@@ -716,7 +712,6 @@ void RaceDriverSelectScreen::StartRace()
   EventSeries& series = sMenu->singleSeries;
   series.events[series.count].Clear();
   series.count++;
-  raceIndex = 0;
   StartSingleRace(1, series.events[0].league);
   state = 0;
   started = 1;
@@ -729,7 +724,7 @@ RaceSummaryScreen::RaceSummaryScreen() = default;
 void RaceSummaryScreen::Reset()
 {
   cancelled = 0;
-  discipline = league = raceIndex = 0;
+  discipline = league = 0;
   started = 0;
   ResetSeries(kQuickSeriesName);
 }
@@ -811,7 +806,6 @@ void RaceSummaryScreen::StartRace()
     event.month = 12;
   }
   series.count = count;
-  raceIndex = 0;
   StartSingleRace(2, league);
   state = 0;
   started = 1;

@@ -42,7 +42,6 @@ public:
   uint8_t namesValid = 0;
   uint8_t baseMode = 1;  // choosing the driver to start from
   int baseIndex = 0;     // over Menu::GetSelectableDriver
-  int confirmedIndex = 0;
   int editState = 0;  // 0 none, 1 the first name, 2 the last name
   char16_t editBuffer[kEditUnits] = {};
   char16_t firstName[kNameLength] = {};
@@ -68,8 +67,6 @@ public:
   void StartRace();
 
   int group = 0;  // 0 to 2
-  uint8_t flag = 0;
-  int raceIndex = 0;
 };
 
 // Screen 12: the venue and discipline of a race to add.
@@ -128,9 +125,8 @@ public:
   int raceType = 0;  // 0 to 2
 };
 
-// What the race list and the cup summary share: the visit's cancel, the
-// race started (nothing more is drawn until the menu is left) and its
-// index.
+// What the race list and the cup summary share: the visit's cancel and
+// the race started (nothing more is drawn until the menu is left).
 class SingleRaceStartScreen : public MenuScreen {
 public:
   void OnLeave() override { started = 0; }
@@ -140,7 +136,6 @@ public:
   virtual void Reset() = 0;
 
   uint8_t cancelled = 0;
-  int raceIndex = 0;
   uint8_t started = 0;
 };
 
