@@ -672,11 +672,12 @@ void RaceDriverSelectScreen::OnFrame()
 // Venue, discipline, the venue's picture and its region for each race.
 void RaceDriverSelectScreen::DrawRaces(int count)
 {
-  constexpr float kHeight = 459, kRowStep = 42;
+  // The picture's column just holds the picture; the regions' names need
+  // more than 100.
+  constexpr float kHeight = 459, kRowStep = 42, kPicture = 35, kPictureColumn = 44;
   TableWidget& table = SetUpTable(4, kMaxRaces, kTableY, kHeight, GetText(732));
-  table.SetColumnWidth(2, 50);
-  // The regions' names are longer than a column of 100 takes.
-  table.SetColumnWidth(3, 150);
+  table.SetColumnWidth(2, kPictureColumn);
+  table.SetColumnWidth(3, 120);
   int clicked = ClickedRow(table, kTableY, kHeight);
   if (clicked >= 0 && clicked < count)
     selectedRace = clicked;
@@ -689,9 +690,10 @@ void RaceDriverSelectScreen::DrawRaces(int count)
     table.PrintCell(nullptr, row, 3, GetText(kRegionTexts + event.venue), 0, 0, TC_FONT_B);
   }
   table.Draw(false);
+  float pictureX = kTableX + table.ColumnLeft(2) + (kPictureColumn - kPicture) / 2;
   for (int row = 0; row < count; row++)
-    sMenu->gui->DrawSprite(kVenueSprites + series.events[row].venue, 612, 148 + kRowStep * float(row), 0xffffffff,
-                           35, 35);
+    sMenu->gui->DrawSprite(kVenueSprites + series.events[row].venue, pictureX, 148 + kRowStep * float(row),
+                           0xffffffff, kPicture, kPicture);
 }
 
 void RaceDriverSelectScreen::RemoveSelected()
