@@ -48,7 +48,7 @@ uint32_t Over(uint32_t under, uint32_t over, float cover)
 float Ridge(int venue, int layer, float x)
 {
   float seed = float(venue * 7 + layer * 13);
-  float h = 0.45f + 0.18f * float(layer);
+  float h = 0.36f + 0.05f * float(venue % 4) + 0.18f * float(layer);
   h -= 0.16f * std::sin(x * (2.1f + 0.37f * float(venue % 5)) + seed);
   h -= 0.08f * std::sin(x * (5.3f + 0.21f * float(venue % 3)) + seed * 1.7f);
   h -= 0.03f * std::sin(x * 13.0f + seed * 0.3f);
@@ -61,9 +61,10 @@ sBitmap* VenuePicture(int sprite)
 {
   constexpr int kSide = 64;
   int venue = sprite - 110;
-  // Sky hues from dawn to deep blue, one per venue.
+  // A sky of its own for each of the 18 venues: six hues above, three
+  // below.
   uint32_t skyTop = MixColour(0xFF2E5FA8, 0xFF8A4E9C, float(venue % 6) / 5.0f);
-  uint32_t skyLow = MixColour(0xFFBFDDF5, 0xFFF6D2A8, float(venue % 4) / 3.0f);
+  uint32_t skyLow = MixColour(0xFFBFDDF5, 0xFFF6D2A8, float(venue / 6 % 3) / 2.0f);
   uint32_t rock[2] = {MixColour(0xFF5C6478, 0xFF6E5A4E, float(venue % 3) / 2.0f), 0xFF3B4252};
   return Painted(kSide, kSide, [&](float px, float py) {
     float x = px / kSide * 2 * kPi, y = py / kSide;
