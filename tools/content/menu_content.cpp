@@ -116,6 +116,7 @@ constexpr SpriteRange kSpriteRanges[] = {
     // take a sprite from earlier ones.
     {14, 17, ArrowPicture},     // the arrow buttons and their highlights
     {102, 105, ArrowPicture},
+    {463, 466, ArrowPicture},
     {482, 482, ButtonBackdrop},
     {109, 109, StarPicture},
     {110, 127, VenuePicture},

@@ -190,11 +190,21 @@ sBitmap* FlagPicture(int sprite)
 sBitmap* ArrowPicture(int sprite)
 {
   constexpr int kSide = 32;
-  // An arrow to the right, turned a quarter for each step: 14 right, 16
-  // left, 102 down, 104 up; the odd sprites are the highlighted forms.
-  int first = sprite & ~1;
-  int turns = first == 14 ? 0 : first == 16 ? 2 : first == 102 ? 1 : 3;
-  uint32_t colour = sprite % 2 ? 0xFFFFE070 : 0xFFFFFFFF;
+  // An arrow to the right turned by quarters (clockwise): the buttons'
+  // pictures, their highlighted forms and the key and pad glyphs.
+  struct Arrow {
+    int sprite, turns;
+    bool lit;
+  };
+  constexpr Arrow kArrows[] = {{14, 0, false},  {15, 0, true},   {16, 2, false},  {17, 2, true},
+                               {102, 1, false}, {103, 1, true},  {104, 3, false}, {105, 3, true},
+                               {463, 3, false}, {464, 1, false}, {465, 2, false}, {466, 0, false}};
+  Arrow arrow = kArrows[0];
+  for (const Arrow& a : kArrows)
+    if (a.sprite == sprite)
+      arrow = a;
+  int turns = arrow.turns;
+  uint32_t colour = arrow.lit ? 0xFFFFE070 : 0xFFFFFFFF;
   ShapePoint corners[3] = {{11, 7}, {24, 16}, {11, 25}};
   for (ShapePoint& c : corners)
     for (int t = 0; t < turns; t++)

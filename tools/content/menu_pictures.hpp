@@ -21,7 +21,8 @@ sBitmap* StarPicture(int sprite);
 // nation and step come from the flag table of the driver cards.
 sBitmap* FlagPicture(int sprite);
 // The arrow buttons: 14 right, 16 left, 102 down, 104 up, each followed by
-// its highlighted form.
+// its highlighted form; and the glyphs of the keys and pad (463 up, 464
+// down, 465 left, 466 right).
 sBitmap* ArrowPicture(int sprite);
 // The round backdrop of the buttons (482): a light rim on a dark ring,
 // clear inside.
