@@ -4,6 +4,7 @@
 // the end of Menu::Paint on a device that draws nothing, against the 10 ms
 // tick.
 #include "base/gfx/device_context.hpp"
+#include "bench/bench_budget.hpp"
 #include "main/app/game_app.hpp"
 #include "main/menu/menu.hpp"
 #include "tests/base/gfx/null_device.hpp"
@@ -59,13 +60,6 @@ void MenuPaint(benchmark::State& state)
     sGameApp->paintOver = nullptr;
   }
   sSetAdapterFactory(nullptr);
-}
-
-// A budget as the reference: one iteration of that many seconds.
-void Budget(benchmark::State& state, double seconds)
-{
-  for (auto _ : state)
-    state.SetIterationTime(seconds);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // (the preset card with its pictures, bars and texts) at 1024x768 on the
 // offscreen device (Mesa llvmpipe), in process processor time (llvmpipe
 // draws on worker threads), against the 16.7 ms of a 60 Hz frame.
+#include "bench/bench_budget.hpp"
 #include "main/menu/menu.hpp"
 #include "tests/main/menu/menu_harness.hpp"
 
@@ -24,13 +25,6 @@ void MenuFrameQuickStart(benchmark::State& state)
   harness.Settle();
   for (auto _ : state)
     harness.Frame();
-}
-
-// A budget as the reference: one iteration of that many seconds.
-void Budget(benchmark::State& state, double seconds)
-{
-  for (auto _ : state)
-    state.SetIterationTime(seconds);
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ for bench in build/benchmarks/*; do
       if (vcol && $vcol != "" && label != "") { value = $vcol; unit = label; if (label ~ /per run$/) lower[base] = 1 }
       else if ($6 != "") { value = $6 / 1e6; unit = "MB/s" }
       else if ($7 != "") { value = $7 / 1e6; unit = "M items/s" }
+      # A figure of manual time (a budget, or a part of the iteration timed
+      # by the benchmark) has it in the real-time column; its processor
+      # time is that of the whole loop.
+      else if (name ~ /\/manual_time$/) { value = $3; unit = $5 " per run"; lower[base] = 1 }
       else { value = $4; unit = $5 " per run"; lower[base] = 1 }
       if (side == "ours") { ours[base] = value; ounit[base] = unit; order[++n] = base }
       else if (side ~ /^ref:/) { ref[base] = value; rname[base] = substr(side, 5) }

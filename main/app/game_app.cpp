@@ -329,18 +329,7 @@ bool GameApp::ContinueCup()
   race.conditions.Randomize();
   if (event.league >= 0 && event.league < 3)
     sLeagues.SelectLeague(event.league);
-  int place = 0;
-  for (; place < menu_->cupDriverCount && place < Menu::kCupDrivers; place++) {
-    DriverRecord* driver = &menu_->cupDrivers[place];
-    driver->rating = 0.7f + sFRandom(0.2f);
-    race.startOrder[place] = driver;
-    cup->AddDriver(driver->id);
-  }
-  for (; place < kStarters; place++) {
-    DriverRecord* driver = menu_->FindDriver(event.league * 100 + 100 + place);
-    race.startOrder[place] = driver;
-    cup->AddDriver(driver->id);
-  }
+  menu_->StartCupDrivers(event.league);
   cup->ComputeStandings(0);
   requested_ = FS_RACE;
   BeginLoading(kLoadingSteps, PictureFor(firstMenu_ ? kIntroPicture : kControlsPicture, PictureLanguageEnglish()));

@@ -10,7 +10,9 @@
 #include "base/gfx/material.hpp"
 #include "platform/clock.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -90,6 +92,10 @@ void TableWidget::Setup(int columns, int rows, int style)
   rows_ = rows;
   style_ = style;
   setUp_ = true;
+  // A table that draws several layouts in turn keeps no fixed width of an
+  // earlier one.
+  std::fill(std::begin(columnWidth_), std::end(columnWidth_), 0.0f);
+  std::fill(std::begin(fixed_), std::end(fixed_), false);
 }
 
 // A table without rows has no stripes: its row height is 0.

@@ -57,7 +57,8 @@ public:
   // of the table's use; below 120 the callers take small fonts) is kept.
   void Init(int sizeClass, int second, mFont* baseFont);
   int SizeClass() const { return sizeClass_; }
-  // Columns 0 to 19, rows, style (non-zero: framed).
+  // Columns 0 to 19, rows, style (non-zero: framed); every column shares
+  // the width again until SetColumnWidth fixes it.
   void Setup(int columns, int rows, int style);
   void SetRect(float x, float y, float width, float height);
   void SetHeaderHeight(float height);

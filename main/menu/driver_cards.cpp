@@ -13,8 +13,9 @@ namespace {
 
 // The first of each nation's sixteen flag sprites. Nations 8 to 17 take
 // sixteen-sprite runs of our own in the menu bank's free space between
-// the runs of nations 0 to 7.
-constexpr int kFlagBases[] = {0, 147, 131, 259, 195, 323, 275, 371, 163, 179, 211, 227, 243, 291, 307, 339, 355, 387};
+// the runs of nations 1 to 7; nation 0 takes the run behind them all, as
+// sprites 0 to 15 are the GUI's plain quads and button pictures.
+constexpr int kFlagBases[] = {403, 147, 131, 259, 195, 323, 275, 371, 163, 179, 211, 227, 243, 291, 307, 339, 355, 387};
 constexpr int kFlagSteps = 16;
 
 constexpr int kStarSprite = 109, kGroupSprites = 452, kGroups = 3, kMostStars = 4;

@@ -184,6 +184,11 @@ public:
   // Before every race start, after RaceSetup::Init: the options' detail
   // words, their volumes and the race key set into the race setup.
   void CopyOptionsToRace();
+  // The single-race drivers as the first starters of the race, each with a
+  // new form value, and behind them the group's computer drivers (ids
+  // group * 100 + 100 + place); every starter is entered into the race's
+  // series.
+  void StartCupDrivers(int group);
   // The tables and texts of language 1 English, any other German; the
   // race setup keeps the language.
   void SetLanguage(int language);
@@ -258,6 +263,10 @@ public:
   int cupDriverSpare = 0;
   // The series of a single race or quick start (count -1: none prepared).
   EventSeries singleSeries;
+  // The single race's opponent group (0 to 2) and its route: 1 through
+  // the race list, 0 through the cup summary.
+  int singleRaceType = 0;
+  uint8_t singleRaceRoute = 0;
 
   sViewport view;          // the menu's render view
   sViewport backdropView;  // the view of the menu's 3D background

@@ -1,9 +1,11 @@
 // The helpers that several menu screens share: the track, conditions and
 // skier panels, the wax rating, the level of a profile's points, the
-// options copied into a race, the language of the menu's tables, the
-// standings page of a driver and the page control of the standings.
+// options copied into a race, the starters of a single race, the page
+// control of the paged tables, the language of the menu's tables and the
+// standings page of a driver.
 #include "base/core/debug.hpp"
 #include "base/core/format.hpp"
+#include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
 #include "base/core/types.hpp"
 #include "main/app/league_system.hpp"
@@ -51,8 +53,23 @@ bool FindPage(bool listGiven, int& page, int id, IdAt idAt)
 void Menu::DrawTrackPanel(int& discipline, int& venue)
 {
   StepTrackDiscipline(race, discipline, venue, 0);
-  if (gui)
-    DrawPanelItems(*gui, TrackPanelItems(*this, discipline, venue));
+  if (!gui)
+    return;
+  // The selectors of the discipline and of the venue on the headings'
+  // lines of their rows, right of the pictures.
+  constexpr int kDisciplineSelector = 40, kVenueSelector = 41;
+  constexpr float kSelectorX = 600;
+  const std::initializer_list<int> rows = kTrackPanelRows;
+  int chosen = discipline;
+  gui->Selector(kDisciplineSelector, chosen, kDisciplines, kSelectorX, RowTop(kTrackPanel, rows, 0) + 14, 4);
+  if (chosen != discipline)
+    StepTrackDiscipline(race, discipline, venue, chosen - discipline);
+  VenueList& list = race.venueLists[discipline];
+  int position = list.position;
+  gui->Selector(kVenueSelector, position, list.count, kSelectorX, RowTop(kTrackPanel, rows, 1) + 14, 4);
+  if (position != list.position)
+    StepTrackVenue(race, discipline, venue, position - list.position);
+  DrawPanelItems(*gui, TrackPanelItems(*this, discipline, venue));
 }
 
 void Menu::DrawConditionsPanel(const Panel92& panel)
@@ -109,6 +126,23 @@ void Menu::CopyOptionsToRace()
   data.options.RaceDetail(race.detail);
   race.volume = data.options.volume;
   race.raceKeys = data.keys[KeyBindings::RaceSet];
+}
+
+void Menu::StartCupDrivers(int group)
+{
+  EventSeries* series = race.cup;
+  int place = 0;
+  for (; place < std::min(cupDriverCount, int(kCupDrivers)); place++) {
+    DriverRecord* driver = &cupDrivers[place];
+    driver->rating = 0.7f + sFRandom(0.2f);
+    race.startOrder[place] = driver;
+    series->AddDriver(driver->id);
+  }
+  for (; place < kStarters; place++) {
+    DriverRecord* driver = FindDriver(group * 100 + 100 + place);
+    race.startOrder[place] = driver;
+    series->AddDriver(driver->id);
+  }
 }
 
 void Menu::SetLanguage(int language)

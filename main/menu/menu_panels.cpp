@@ -116,7 +116,7 @@ PanelItems TrackPanelItems(Menu& menu, int discipline, int venue)
 {
   sVERIFY(discipline >= 0 && discipline < kDisciplines && venue >= 0 && venue < kVenues);
   const PanelRect& p = kTrackPanel;
-  const std::initializer_list<int> rows = {25, 40, 35};
+  const std::initializer_list<int> rows = kTrackPanelRows;
   PanelItems items;
   AddFrame(items, p);
 
@@ -144,8 +144,10 @@ PanelItems TrackPanelItems(Menu& menu, int discipline, int venue)
       Format(u"%s %s", holder->firstName, holder->lastName),
       time,
   };
+  // The label of each row: gates, drop, length, record holder, record time.
+  constexpr int kLabels[5] = {762, 763, 764, 765, 767};
   for (int row = 0; row < 5; row++)
-    AddRow(items, p, y + kLineHeight * float(row + 1), GetText(318 + row), values[row]);
+    AddRow(items, p, y + kLineHeight * float(row + 1), GetText(kLabels[row]), values[row]);
   return items;
 }
 

@@ -89,6 +89,7 @@ void AddSegmentBar(PanelItems& items, const PanelRect& place, int value, int seg
 
 // The track panel's place and its three rows (25, 40 and 35 per cent).
 constexpr PanelRect kTrackPanel = {330, 100, 752, 554};
+constexpr std::initializer_list<int> kTrackPanelRows = {25, 40, 35};
 
 // The figures and the record of a venue's course of a discipline:
 // headings, pictures, names, the five labelled rows (gates, drop, length,

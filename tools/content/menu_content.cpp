@@ -1,6 +1,7 @@
 #include "tools/content/menu_content.hpp"
 
 #include "base/gfx/bitmap.hpp"
+#include "tools/content/menu_pictures.hpp"
 #include "tools/content/picture_shapes.hpp"
 #include "tools/content/sprite_banks.hpp"
 
@@ -85,7 +86,7 @@ sBitmap* Numbered(int sprite)
 }
 
 // The painter of each range of sprites; sprites of no row are numbered
-// tiles.
+// tiles. A sprite in several rows takes the last.
 struct SpriteRange {
   int first, last;
   sBitmap* (*paint)(int sprite);
@@ -111,6 +112,17 @@ constexpr SpriteRange kSpriteRanges[] = {
     {481, 484, Disc},   // button backdrops and turning highlights
     {459, 459, LitBall},  // the mountain's shading
     {460, 460, Snow},     // and its snow
+    // The pictures of the single race and quick start pages; later rows
+    // take a sprite from earlier ones.
+    {14, 17, ArrowPicture},     // the arrow buttons and their highlights
+    {102, 105, ArrowPicture},
+    {463, 466, ArrowPicture},
+    {482, 482, ButtonBackdrop},
+    {109, 109, StarPicture},
+    {110, 127, VenuePicture},
+    {131, 418, FlagPicture},    // 16 steps of each nation's flag
+    {452, 454, GroupPicture},
+    {455, 458, DisciplinePicture},
 };
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "main/menu/screens/main_menu_screen.hpp"
 
 #include "base/core/random.hpp"
+#include "base/draw/font.hpp"
 #include "main/app/game_app.hpp"
 #include "main/app/text_table.hpp"
 #include "main/menu/gui/menu_gui.hpp"
 #include "main/menu/menu.hpp"
 #include "main/menu/menu_panels.hpp"
 #include "main/menu/screens/screen_text.hpp"
+
+#include <algorithm>
 
 namespace {
 
@@ -30,12 +33,15 @@ constexpr MainButtonRow kMainButtons[] = {
     {118, -1, 19},  // quit
 };
 constexpr int kSingleRaceBar = 2;
-constexpr PanelRect kHelpPanel = {322, 100, 760, 554};
+// The help panel: 422 x 454 from the content column's corner (330, 108).
+constexpr PanelRect kHelpPanel = {330, 108, 752, 562};
 constexpr int kTitleText = 120, kQuitText = 99, kSeriesName = 739;
 // The line at the bottom right and the version line beside the corner
-// button (a format of one number).
+// button (a format of one number). The line at the right ends at its x and
+// keeps clear of the version line: it is cut to the room between them.
 constexpr int kCornerText = 850, kVersionText = 17;
 constexpr float kVersion = 1.0f;
+constexpr float kCornerRight = 750, kVersionX = 330, kVersionWidth = 320, kTextGap = 16;
 constexpr uint32_t kQuitYes = 0x4, kQuitNo = 0x8;
 // Entry 10 of the active key bindings (after the device word): the pad
 // button that asks to quit.
@@ -106,10 +112,12 @@ void MainMenuScreen::DrawHelp()
   DrawPanelItems(*gui, items, kScreenTextStyle);
   const std::vector<InfoText>& help = sMenu->infoTexts.Current();
   if (helpIndex < int(help.size())) {
-    gui->Text(help[size_t(helpIndex)].title, 330, 116, 422, -1, kScreenTextStyle | 2);
-    gui->WrappedText(help[size_t(helpIndex)].body, 330, 146, 422, 454, kScreenTextStyle);
+    // The body a line below the title's large letters.
+    gui->InsetText(help[size_t(helpIndex)].title, 330, 116, 422, -1, kScreenTextStyle | 2);
+    gui->WrappedText(help[size_t(helpIndex)].body, 335, 150, 412, 390, kScreenTextStyle);
   }
-  gui->Text(GetText(kCornerText), 750, 545, 700, 20, 0x1a000200);
   std::u16string version = Format(GetText(kVersionText), kVersion);
-  gui->Text(version.c_str(), 330, 548, 320, -1, kScreenTextStyle);
+  float versionEnd = kVersionX + std::min(gui->FontForStyle(kScreenTextStyle)->GetTextWidth(version.c_str()), kVersionWidth);
+  gui->Text(GetText(kCornerText), kCornerRight, 545, kCornerRight - versionEnd - kTextGap, 20, 0x1a000200);
+  gui->Text(version.c_str(), kVersionX, 548, kVersionWidth, -1, kScreenTextStyle);
 }

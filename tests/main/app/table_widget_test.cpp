@@ -100,6 +100,11 @@ TEST_F(Tables, ColumnsShareWhatTheFixedOnesLeave)
     EXPECT_EQ(table->ColumnLeft(c), lefts[c]) << c;
     EXPECT_EQ(table->UsableWidth(c), usable[c]) << c;
   }
+  // A new layout on the same table: the widths fixed before are gone.
+  table->Setup(4, 4, 1);
+  table->SetColumnWidth(3, 100);
+  for (int c = 0; c < 4; c++)
+    EXPECT_FLOAT_EQ(table->ColumnLeft(c), float(c) * 400.0f / 3) << c;
   EXPECT_FATAL(table->Setup(20, 4, 1), "Assertion");
   table->Setup(19, 4, 1);
   sDelete(table);

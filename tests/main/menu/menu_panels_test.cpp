@@ -50,7 +50,8 @@ TEST_F(MenuPanels, TrackPanelShowsTheCourseAndItsRecord)
     EXPECT_TRUE(HasText(items, u"1:23:45"));
     EXPECT_TRUE(HasText(items, GetText(517 + c.discipline)));
     EXPECT_TRUE(HasText(items, GetText(462 + c.venue)));
-    for (int label = 318; label <= 322; label++)
+    // The rows' labels have ids of their own (not the career notices').
+    for (int label : {762, 763, 764, 765, 767})
       EXPECT_TRUE(HasText(items, GetText(label)));
     EXPECT_TRUE(HasSprite(items, 455 + c.discipline));
     EXPECT_TRUE(HasSprite(items, 110 + c.venue));

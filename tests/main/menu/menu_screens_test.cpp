@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -122,6 +123,17 @@ TEST_F(Screens, NationFlagsOfEveryNationAndNoneOutsideTheTable)
     for (int phase : {0, 15})
       EXPECT_GE(NationFlagSprite(nation, phase), 0) << nation;
   EXPECT_EQ(NationFlagSprite(3, 17), NationFlagSprite(3, 1));
+  // Every step of every flag a sprite of its own in the flags' run of the
+  // bank, clear of the GUI's plain quads and button pictures.
+  std::set<int> sprites;
+  for (int nation = 0; nation < 18; nation++)
+    for (int phase = 0; phase < 16; phase++) {
+      int sprite = NationFlagSprite(nation, phase);
+      EXPECT_GE(sprite, 131) << nation;
+      EXPECT_LE(sprite, 418) << nation;
+      sprites.insert(sprite);
+    }
+  EXPECT_EQ(sprites.size(), size_t(18 * 16));
   EXPECT_EQ(NationFlagSprite(-1, 0), -1);
   EXPECT_EQ(NationFlagSprite(18, 0), -1);
 }

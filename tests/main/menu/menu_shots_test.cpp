@@ -126,12 +126,12 @@ TEST_F(MenuShots, TrackPanelOfADownhillAndASlalomVenue)
     const PanelRect& p = kTrackPanel;
     EXPECT_TRUE(Grey(PixelAt(*picture, (p.x0 + p.x1) / 2, p.y0 + 1.5f))) << "the frame's top";
     EXPECT_TRUE(Grey(PixelAt(*picture, p.x0 + 1.5f, (p.y0 + p.y1) / 2))) << "the frame's left side";
-    // The venue's picture in the middle row, its tile's colour over most
-    // of it; the record's rows below hold text.
+    // The venue's picture in the middle row covers its place: hardly a
+    // pixel there has the colour of the backdrop beside it; the record's
+    // rows below hold text.
     float pictureTop = p.y0 + 0.25f * (p.y1 - p.y0) + 12 + 22;
-    uint32_t tile = PixelAt(*picture, p.x0 + 30, pictureTop + 20);
-    EXPECT_FALSE(Grey(tile));
-    EXPECT_LT(OtherShare(*picture, {p.x0 + 26, pictureTop + 16, p.x0 + 120, pictureTop + 26}, tile), 0.2);
+    uint32_t beside = PixelAt(*picture, p.x1 - 4, pictureTop + 20);
+    EXPECT_GT(OtherShare(*picture, {p.x0 + 26, pictureTop + 16, p.x0 + 120, pictureTop + 100}, beside), 0.9);
     uint32_t under = PixelAt(*picture, p.x1 - 4, p.y1 - 4);
     EXPECT_GT(OtherShare(*picture, {p.x0 + 12, p.y1 - 120, p.x1 - 12, p.y1 - 12}, under), 0.01) << "the rows' text";
     picture->Release();
