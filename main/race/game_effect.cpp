@@ -79,7 +79,7 @@ void GameEffect::Reset()
   Sort();
   previousTracker = tracker;
   total = 0;
-  softHitSound = hardHit = hardHitFall = 0;
+  softHitSound = hardHit = eventFlag = 0;
   strength = 1.0f;
   nearest = 10.0f;
 }
@@ -195,7 +195,7 @@ void GameEffect::Contact(const sFVector& contact, const sTransformSet& transform
       state.hit = 1;
       state.animationStart = 4000;
       strength = d;
-      hardHit = hardHitFall = 1;
+      hardHit = eventFlag = 1;
       physics->race->poleHit = 1;
       total = 0;
       hitCount++;

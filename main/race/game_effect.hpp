@@ -89,11 +89,12 @@ public:
   TrackerPointState* states = nullptr;
   int32_t total = 0;  // ms
   int32_t hitCount = 0;
-  // Read and cleared by the race sounds: a brush, a hit, the hit that
-  // makes the physics' fall test run.
+  // Read and cleared by the race sounds: a brush, a hit.
   uint8_t softHitSound = 0;
   uint8_t hardHit = 0;
-  uint8_t hardHitFall = 0;
+  // A hit outside slalom (total restarts with it): the commentary speaks
+  // of the line once total passes 250 ms, and clears the flag.
+  uint8_t eventFlag = 0;
   float strength = 1.0f;
   float nearest = 10.0f;  // horizontal distance of the nearest untouched point in contact range
   sFVector tracker = {};

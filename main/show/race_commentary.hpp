@@ -11,6 +11,13 @@
 #include <cstdint>
 
 class Game;
+struct League;
+
+// The intro's career opener, 1 to 48 rows after "05_00_", of the league's
+// event at a calendar position: the special event by driver class and
+// discipline, a regular one also by its stage in its series (the first,
+// the last but one, or between); 0 when there is no event there.
+int CareerOpener(League& league, int position, int discipline, int driverClass);
 
 class RaceCommentary {
 public:
@@ -55,7 +62,9 @@ private:
   int phaseMs_ = 0;
   int introPaints_ = 0;
   uint8_t once_ = 0;
-  // The late-gate comment's 50 % chance, drawn each run.
+  // The rating comment's 20 % and the late-gate comment's 50 % chance,
+  // drawn each run.
+  uint8_t chance20_ = 0;
   uint8_t chance50_ = 0;
   uint8_t crashArmed_ = 0;
   uint8_t missFollowUp_ = 0;

@@ -115,9 +115,10 @@ TEST_F(TrackerTest, PolePassesTouchAndHitByDistance)
     EXPECT_EQ(state.hit != 0, c.hit);
     EXPECT_EQ(tracker_.hitCount, c.hit ? 1 : 0);
     EXPECT_EQ(tracker_.hardHit != 0, c.hit);
-    // Only the other disciplines' hits make the physics try a fall.
+    // Only the other disciplines' hits make the physics try a fall and
+    // raise the commentary's event.
     bool falls = c.hit && c.discipline != Slalom;
-    EXPECT_EQ(tracker_.hardHitFall != 0, falls);
+    EXPECT_EQ(tracker_.eventFlag != 0, falls);
     EXPECT_EQ(race_.poleHit != 0, falls);
     EXPECT_EQ(tracker_.softHitSound != 0, c.touched && !c.hit);
     if (c.hit) {

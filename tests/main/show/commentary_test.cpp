@@ -1,7 +1,11 @@
 // The TV commentary on recorded files and a recorded voice channel: take
 // counting, the shuffled order without repeats, the refusals, the weather
-// conditions, the variant chosen by each selection kind and the intro list.
+// conditions, the variant chosen by each selection kind, the intro list
+// and the career event's opener.
 #include "main/show/commentary.hpp"
+
+#include "main/app/league_system.hpp"
+#include "main/show/race_commentary.hpp"
 
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
@@ -358,6 +362,76 @@ TEST_F(CommentaryTest, RacerInfoOutsideTheNationsIsSkipped)
     }
     EXPECT_EQ(racerInfo, c.set < 0 ? std::set<int>{} : std::set<int>{c.set}) << "nation " << c.nation;
   }
+}
+
+TEST_F(CommentaryTest, LineSpeedAndRatingTopicsSpeakOfTheirSituation)
+{
+  struct Case {
+    const char* what;
+    int topic;
+    void (*set)(CommentarySituation&);
+    const char* take;  // the set whose take streams; null for none
+  };
+  const Case cases[] = {
+      {"line, no hit", 3, [](CommentarySituation&) {}, nullptr},
+      {"line, hit in slalom", 3, [](CommentarySituation& s) { s.trackerFirstFlag = 1; s.discipline = 3; }, nullptr},
+      {"line, hit", 3, [](CommentarySituation& s) { s.trackerFirstFlag = 1; }, "31_03_"},
+      {"line, hit while disqualified", 3,
+       [](CommentarySituation& s) { s.trackerFirstFlag = 1; s.raceMessage = 1; }, "31_01_"},
+      {"speed, slow", 5, [](CommentarySituation& s) { s.speed = 20.0f; }, nullptr},
+      {"speed, quick", 5, [](CommentarySituation& s) { s.speed = 60.0f; }, "38_03_"},
+      {"speed, fast", 5, [](CommentarySituation& s) { s.speed = 90.0f; }, "38_04_"},
+      {"rating, weak", 6, [](CommentarySituation& s) { s.rating = 0.3f; }, "40_01_"},
+      {"rating, good", 6, [](CommentarySituation& s) { s.rating = 0.8f; }, "40_03_"},
+      {"rating, top", 6, [](CommentarySituation& s) { s.rating = 0.95f; }, "40_04_"},
+  };
+  for (const CommentarySet& set : kCommentarySets)
+    io.AddTakes(set.name, 1);
+  Start();
+  for (const Case& c : cases) {
+    commentary.Preload(c.topic);
+    CommentarySituation s;
+    c.set(s);
+    io.streamed.clear();
+    EXPECT_EQ(commentary.Comment(c.topic, s), c.take != nullptr) << c.what;
+    const std::vector<std::string> streamed =
+        c.take ? std::vector<std::string>{RecordingIo::Name(c.take, 1)} : std::vector<std::string>{};
+    EXPECT_EQ(io.streamed, streamed) << c.what;
+  }
+}
+
+TEST(CareerOpener, ByTheEventsStageInItsSeries)
+{
+  // A giant slalom series of four January races and a special final in
+  // February; the other series are empty.
+  League league;
+  EventSeries& series = league.series[2];
+  series.count = 5;
+  for (int j = 0; j < 4; j++) {
+    series.events[j].venue = j;
+    series.events[j].day = 5 + 7 * j;
+    series.events[j].month = 1;
+  }
+  series.special.venue = 4;
+  series.special.day = 20;
+  series.special.month = 2;
+  series.special.special = 1;
+  constexpr int kGiantSlalom = 2, kClass = 1;
+  const int regular = 1 + 3 * kGiantSlalom + 16 * kClass;
+  struct Case {
+    int position;
+    int opener;
+  };
+  const Case cases[] = {
+      {0, regular + 0},                      // the series' first race
+      {1, regular + 1},                      // between
+      {2, regular + 1},                      // between
+      {3, regular + 2},                      // the last but one of the count
+      {4, 13 + 16 * kClass + kGiantSlalom},  // the special event
+      {5, 0},                                // no event there
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CareerOpener(league, c.position, kGiantSlalom, kClass), c.opener) << "position " << c.position;
 }
 
 }  // namespace
