@@ -165,10 +165,8 @@ void GameApp::Init()
   intro_ = sNEW(IntroSequence);
   game_ = sNEW(Game);
   session_ = sNEW(NetGameSession);
-
-  CopyName(texts329_, sCountOf(texts329_), GetText(329));
-  CopyName(texts330_, sCountOf(texts330_), GetText(330));
-  CopyName(texts331_, sCountOf(texts331_), GetText(331));
+  netSetup = sNEW(NetSetup, session_);
+  ResetNetNames();
 
   current_ = FS_IDLE;
   pending_ = 0;
@@ -211,9 +209,11 @@ void GameApp::Exit()
   }
   sTimeTab = nullptr;
   sDelete(game_);
-  sDelete(session_);
-  sDelete(host_);
-  sDelete(client_);
+  SetNetClient(nullptr);
+  SetNetHost(nullptr);
+  netCurrentRace = nullptr;
+  sRelease(netSetup);
+  sRelease(session_);
   sRelease(sprites_);
   for (sPolygon*& shape : shapes_)
     sDelete(shape);
@@ -640,15 +640,41 @@ void GameApp::OnTick(uint32_t time, int step)
 
 void GameApp::OnFrame(uint32_t)
 {
-  if (host_) {
-    host_->Update();
-    // A session the host has ended takes a race back to the menu.
-    if (current_ == FS_RACE && session_ &&
-        session_->Record().Word(NetSessionRecord::State) == NetSessionRecord::Ended)
+  if (netHost)
+    netHost->Update();
+  if (netClient) {
+    netClient->Update();
+    // A game its host has ended takes a race back to the menu.
+    NetGameSession* session = ClientSession();
+    if (current_ == FS_RACE && session && session->Record().Word(NetSessionRecord::State) == NetSessionRecord::Ended)
       RequestFlowState(FS_MENU);
   }
-  if (client_)
-    client_->Update();
+}
+
+NetGameSession* GameApp::ClientSession() const
+{
+  return netClient ? static_cast<NetGameSession*>(netClient->GetData()) : nullptr;
+}
+
+void GameApp::ResetNetNames()
+{
+  CopyName(netFirstName, sCountOf(netFirstName), GetText(778));
+  CopyName(netLastName, sCountOf(netLastName), GetText(779));
+  CopyName(netRaceTitle, sCountOf(netRaceTitle), GetText(780));
+}
+
+void GameApp::SetNetClient(NetGameClient* client)
+{
+  if (netClient != client)
+    sRelease(netClient);
+  netClient = client;
+}
+
+void GameApp::SetNetHost(NetGameHost* host)
+{
+  if (netHost != host)
+    sRelease(netHost);
+  netHost = host;
 }
 
 void GameApp::OnDeviceRestored()

@@ -7,6 +7,8 @@
 #include "base/gfx/viewport.hpp"
 #include "base/sys/application.hpp"
 #include "main/app/action_state.hpp"
+#include "main/app/driver_record.hpp"
+#include "main/app/event_series.hpp"
 #include "main/app/game_input.hpp"
 
 #include <cstdint>
@@ -20,6 +22,8 @@ class Menu;
 class NetGameClient;
 class NetGameHost;
 class NetGameSession;
+class NetSetup;
+class sNetBlob;
 class TableWidget;
 class TexturePuzzler;
 class mFont;
@@ -97,7 +101,11 @@ public:
   const char* LoadingPicture() const { return loadingPicture_; }
   int ScreenSizeIndex() const { return screenSize_; }
   Menu* GetMenu() const { return menu_; }
+  // The template session that a hosted or joined game copies.
   NetGameSession* Session() const { return session_; }
+  // The session a network race runs on: the joined game's (null without
+  // one).
+  NetGameSession* ClientSession() const;
   TexturePuzzler* Puzzler() const { return puzzler_; }
   Game* GetGame() const { return game_; }
   IntroSequence* GetIntro() const { return intro_; }
@@ -117,6 +125,32 @@ public:
   // Drawn last in each frame's 2D, before the frame's sprites and texts are
   // flushed: tools and tests put 2D of their own over a frame.
   std::function<void()> paintOver;
+
+  // ---- the network game, configured and run by the network screens
+  static constexpr int kNetTitleUnits = 256;
+  // The player's names in a network game and the title of its series.
+  char16_t netFirstName[kNameLength] = {};
+  char16_t netLastName[kNameLength] = {};
+  char16_t netRaceTitle[kNetTitleUnits] = {};
+  int netDriverIndex = 0;  // the standard driver the player races with
+  // The round record of netSetup's session being edited, and its place.
+  sNetBlob* netCurrentRace = nullptr;
+  int netCurrentRaceIndex = 0;
+  uint8_t netAnnounce = 0;  // a hosted game is announced to the master server
+  // The game being configured, over the template session, with the address
+  // a join goes to.
+  NetSetup* netSetup = nullptr;
+  // The joined game and the hosted one; replaced only through SetNetClient
+  // and SetNetHost, which release the one before.
+  NetGameClient* netClient = nullptr;
+  NetGameHost* netHost = nullptr;
+  // The results of the network races, named by netRaceTitle.
+  EventSeries netSeries;
+  // The name buffers and the series title from their texts (778 to 780) of
+  // the current language.
+  void ResetNetNames();
+  void SetNetClient(NetGameClient* client);
+  void SetNetHost(NetGameHost* host);
 
 private:
   void ReadScreenSize();
@@ -143,8 +177,6 @@ private:
   Menu* menu_ = nullptr;
   Game* game_ = nullptr;
   NetGameSession* session_ = nullptr;
-  NetGameHost* host_ = nullptr;      // set by the lobby
-  NetGameClient* client_ = nullptr;  // set by the lobby
   sSpriteHandler* sprites_ = nullptr;
   mFontHandler* fontHandler_ = nullptr;
   mFont* fonts_[AF_COUNT] = {};
@@ -163,9 +195,6 @@ private:
   int loadingDraws_ = 0;
   const char* loadingPicture_ = nullptr;
   int screenSize_ = 0;
-  char16_t texts329_[120] = {};
-  char16_t texts330_[120] = {};
-  char16_t texts331_[512] = {};
 };
 
 extern GameApp* sGameApp;

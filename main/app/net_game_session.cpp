@@ -313,6 +313,16 @@ int NetSessionRecord::RoundCount() const
   return rounds < 0 ? 0 : rounds > kNetRounds ? kNetRounds : rounds;
 }
 
+void NetSessionRecord::CopyName(char16_t* text, int size) const
+{
+  CopyText(*this, 2 * Name, text, size);
+}
+
+void NetSessionRecord::SetName(const char16_t* text)
+{
+  PutText(*this, 2 * Name, text);
+}
+
 NetGameSession::NetGameSession()
 {
   for (int group = 0; group < sCountOf(kGroups); group++) {
@@ -327,9 +337,7 @@ NetGameSession::NetGameSession()
   NetSessionRecord& record = Record();
   record.SetWord(NetSessionRecord::PlayerLimit, kNetPlayers);
   record.SetWord(NetSessionRecord::AgreedVote, -1);
-  char16_t name[NetSessionRecord::kNameUnits];
-  sCopyWString(name, GetText(kSessionNameText), NetSessionRecord::kNameUnits);
-  PutText(record, 2 * NetSessionRecord::Name, name);
+  record.SetName(GetText(kSessionNameText));
 }
 
 uint32_t NetGameSession::GetClass() const
@@ -382,6 +390,15 @@ sNetBlob& NetGameSession::LastName(int player) const
 {
   sVERIFY(IsPlayer(player));
   return *At(First(LastNames) + player);
+}
+
+void NetGameSession::Names(int player, char16_t* first, char16_t* last, int size) const
+{
+  first[0] = last[0] = 0;
+  if (!IsPlayer(player))
+    return;
+  CopyText(FirstName(player), 0, first, size);
+  CopyText(LastName(player), 0, last, size);
 }
 
 int NetGameSession::ResultIndex(int entry)
@@ -438,11 +455,8 @@ void NetGameSession::SendChat(const char16_t* text)
   if (!connection_)
     return;
   int self = connection_->GetClientId();
-  char16_t first[NetSessionRecord::kNameUnits] = {}, last[NetSessionRecord::kNameUnits] = {};
-  if (IsPlayer(self)) {
-    CopyText(FirstName(self), 0, first, sCountOf(first));
-    CopyText(LastName(self), 0, last, sCountOf(last));
-  }
+  char16_t first[NetSessionRecord::kNameUnits], last[NetSessionRecord::kNameUnits];
+  Names(self, first, last, NetSessionRecord::kNameUnits);
   char16_t tag[2 * NetSessionRecord::kNameUnits + 8];
   ChatTag(first, last, tag, sCountOf(tag));
   char16_t line[kChatBytes / 2 - 1];
@@ -512,7 +526,7 @@ int NetGameSession::FinishedCount(int pass) const
 
 void NetGameSession::Title(char16_t* text, int size) const
 {
-  CopyText(Record(), 2 * NetSessionRecord::Name, text, size);
+  Record().CopyName(text, size);
 }
 
 void NetGameSession::ClearResultRecords()

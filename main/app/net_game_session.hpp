@@ -46,6 +46,9 @@ constexpr int32_t kNetDriverIdBase = 400;
 constexpr int kNetDriverChoices = 10;
 // The ranges of a round record's race.
 constexpr int kNetLeagues = 3, kNetDisciplines = 4, kNetVenues = 18;
+// A round record: league, discipline, venue, then the race's six condition
+// values (floats) from this word on.
+constexpr int kNetRaceConditionWord = 3;
 
 // Player states (word 1 of a player record).
 enum : int32_t { kPlayerAbsent = 0, kPlayerJoined = 1, kPlayerReady = 2, kPlayerRacing = 3 };
@@ -78,6 +81,9 @@ public:
   void End();
   // The rounds, limited to 0 to 10.
   int RoundCount() const;
+  // The game name: terminated within `size`; set cut to 15 units.
+  void CopyName(char16_t* text, int size) const;
+  void SetName(const char16_t* text);
 };
 
 class NetGameSession : public sNetDataList {
@@ -106,6 +112,8 @@ public:
   sNetBlob& PlayerRecord(int player) const;
   sNetBlob& FirstName(int player) const;
   sNetBlob& LastName(int player) const;
+  // A player's names, terminated within `size` (empty outside 0 to 11).
+  void Names(int player, char16_t* first, char16_t* last, int size) const;
   // The list index of each group's first blob.
   static int ResultIndex(int entry);
 

@@ -166,7 +166,7 @@ void Game::Init()
   std::snprintf(levelName, sizeof levelName, "%s", name);
   input = app ? &app->input : nullptr;
   puzzler = app ? app->Puzzler() : nullptr;
-  session = app && setup->mode == RM_NETWORK ? app->Session() : nullptr;
+  session = app && setup->mode == RM_NETWORK ? app->ClientSession() : nullptr;
   menuRequested = 0;
 
   sPhysicsSetup.Init(discipline);
