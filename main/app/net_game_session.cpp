@@ -90,6 +90,13 @@ bool ValidPlayerRecord(const sNetBlob& blob)
          InRange(blob.Word(2), -1, 3) && InRange(blob.Word(3), 0, 1) && InRange(blob.Word(4), 0, 1);
 }
 
+// A computer starter's run of pass 0 to 2 (blob id pass + 1), or none.
+bool ValidComputerRun(const sNetBlob& blob)
+{
+  return InRange(blob.GetId(), 0, 3) && InRange(blob.Word(1), 0, kNetMaxRunMs) && InRange(blob.Word(2), 0, 99) &&
+         blob.Word(3) >= 0;
+}
+
 bool ValidAny(const sNetBlob&)
 {
   return true;
@@ -145,7 +152,7 @@ constexpr Group kGroups[] = {
     {1, NetSessionRecord::kBytes, ValidSessionRecord},             // the session record
     {kNetRounds, NetGameSession::kRoundBytes, ValidRoundRecord},   // round records
     {kNetResults, NetGameSession::kResultBytes, ValidAny},         // result records
-    {kNetLobbyRecords, NetGameSession::kLobbyBytes, ValidAny},     // the lobby's records
+    {kNetLobbyRecords, NetGameSession::kLobbyBytes, ValidComputerRun},  // computer starters' runs
     {kNetPlayers, NetGameSession::kPlayerBytes, ValidPlayerRecord},  // player records
     {kNetPlayers, NetGameSession::kNameBytes, ValidName},          // first names
     {kNetPlayers, NetGameSession::kNameBytes, ValidName},          // last names
@@ -374,6 +381,12 @@ sNetBlob& NetGameSession::ResultRecord(int entry) const
   return *At(First(Results) + entry);
 }
 
+sNetBlob& NetGameSession::ComputerRun(int starter) const
+{
+  sVERIFY(starter >= 0 && starter < kNetLobbyRecords);
+  return *At(First(Lobby) + starter);
+}
+
 sNetBlob& NetGameSession::PlayerRecord(int player) const
 {
   sVERIFY(IsPlayer(player));
@@ -554,6 +567,8 @@ void NetGameSession::CheckAllReady()
     return;
   record.SetWord(NetSessionRecord::State, NetSessionRecord::Running);
   ClearResultRecords();
+  for (int starter = 0; starter < kNetLobbyRecords; starter++)
+    ComputerRun(starter).Blank();
   record.SetWord(NetSessionRecord::AgreedVote, -1);
   for (int player = 0; player < kNetPlayers; player++) {
     sNetBlob& present = PlayerRecord(player);

@@ -46,6 +46,8 @@ constexpr int32_t kNetDriverIdBase = 400;
 constexpr int kNetDriverChoices = 10;
 // The ranges of a round record's race.
 constexpr int kNetLeagues = 3, kNetDisciplines = 4, kNetVenues = 18;
+// The longest run a computer starter's record may carry (ms).
+constexpr int32_t kNetMaxRunMs = 6000000;
 // A round record: league, discipline, venue, then the race's six condition
 // values (floats) from this word on.
 constexpr int kNetRaceConditionWord = 3;
@@ -108,6 +110,10 @@ public:
   sNetBlob& ChatLine(int line) const;
   sNetBlob& RoundRecord(int round) const;
   sNetBlob& ResultRecord(int entry) const;
+  // The computer starters' runs of the current pass (see the race's vote
+  // outcome): blob id the pass + 1; words 0 id, 1 time (ms), 2 missed
+  // gates, 3 top speed.
+  sNetBlob& ComputerRun(int starter) const;
   // Words: 0 value, 1 state, 2 vote, 3 flag.
   sNetBlob& PlayerRecord(int player) const;
   sNetBlob& FirstName(int player) const;
@@ -143,7 +149,7 @@ public:
   int FinishedCount(int pass) const;
   void Title(char16_t* text, int size) const;
   // Starts the race when every present player is ready (and one is), in
-  // the lobby or between rounds.
+  // the lobby or between rounds: results and computer runs cleared.
   void CheckAllReady();
   // Adopts a vote all present players agree on: below the round's limit it
   // chooses an outcome (the vote outcome), at the limit the round advances.
@@ -164,9 +170,9 @@ public:
   void EnterResult(int entry);
   sNetConnection* GetConnection() const { return connection_; }
 
-  // What a vote below the limit chooses: the race fills the computer
-  // opponents' run times from the current round's words 0 to 2. Installed
-  // by the race; none does nothing.
+  // What a vote below the limit chooses: the host's race fills the
+  // computer starters' runs of the pass into the ComputerRun records.
+  // Installed by the race; none does nothing.
   using VoteOutcome = void (*)(NetGameSession& session, int vote);
   static void SetVoteOutcome(VoteOutcome outcome);
   // The width in pixels of a text in the menu font, for the chat tag;

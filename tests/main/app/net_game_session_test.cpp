@@ -442,7 +442,7 @@ TEST_F(NetSessionSend, ChatTagShortensWhenTooWide)
 // texts terminated; a refused update leaves the blob's bytes as they were.
 TEST_F(NetSession, ReplicatedDataOutsideItsRangesIsRefusedWhole)
 {
-  constexpr int kRecord = 13, kRound = 14, kPlayer = 120, kFirst = 132, kChat = 0;
+  constexpr int kRecord = 13, kRound = 14, kRun = 72, kPlayer = 120, kFirst = 132, kChat = 0;
   const int32_t nan = 0x7FC00000;
   struct Case {
     const char* what;
@@ -464,6 +464,9 @@ TEST_F(NetSession, ReplicatedDataOutsideItsRangesIsRefusedWhole)
       {"discipline -1", kRound, 1, -1},
       {"venue 99", kRound, 2, 99},
       {"condition not a number", kRound, 5, nan},
+      {"computer run time -1", kRun, 1, -1},
+      {"computer run past the no-time mark", kRun, 1, kNetMaxRunMs + 1},
+      {"computer run with 100 misses", kRun, 2, 100},
       {"driver choice 1000", kPlayer, 0, 1000},
       {"player state 9", kPlayer, 1, 9},
       {"vote -2", kPlayer, 2, -2},
@@ -475,7 +478,7 @@ TEST_F(NetSession, ReplicatedDataOutsideItsRangesIsRefusedWhole)
   auto update = [&](int index, int word, int32_t value, int text = -1) {
     sNetBlob* blob = static_cast<sNetBlob*>(session_->At(index)->New());
     blob->Copy(session_->At(index));
-    blob->SetId(77);
+    blob->SetId(index == kRun ? 1 : 77);  // a computer run's id is its pass + 1
     for (int unit = text; text >= 0 && unit < blob->GetLength() / 2; unit++)
       blob->SetUnit(unit, u'A');
     blob->SetWord(word, value);
@@ -495,6 +498,15 @@ TEST_F(NetSession, ReplicatedDataOutsideItsRangesIsRefusedWhole)
   EXPECT_EQ(Record().GetId(), 77);
   EXPECT_TRUE(update(kRound, 2, 17));
   EXPECT_TRUE(update(kPlayer, 0, 9));
+  EXPECT_TRUE(update(kRun, 1, 61000));
+  // A computer run of a pass past the third is refused.
+  sNetBlob* run = static_cast<sNetBlob*>(session_->ComputerRun(0).New());
+  run->Copy(&session_->ComputerRun(0));
+  run->SetId(4);
+  std::vector<uint8_t> bytes = Wire(*run);
+  run->Release();
+  sWordReader in(bytes.data(), bytes.size());
+  EXPECT_FALSE(session_->ComputerRun(0).NetRead(in));
 
   // A server entry is decoded only from exactly a 56-byte record.
   sNetMessage* info = NewMessage(kNetServerInfo, 0, 0, 0, 1);
