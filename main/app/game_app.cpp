@@ -11,6 +11,7 @@
 #include "base/draw/bitmap_font.hpp"
 #include "base/draw/debug_panel.hpp"
 #include "base/draw/font.hpp"
+#include "base/draw/net_monitor.hpp"
 #include "base/draw/print_queue.hpp"
 #include "base/draw/render_target_compositor.hpp"
 #include "base/draw/sprite_handler.hpp"
@@ -505,6 +506,20 @@ void GameApp::PaintState()
   }
 }
 
+// The server's panel at the top left, the client's below it, in the
+// debug font.
+void GameApp::PaintNetMonitor()
+{
+  constexpr float kLeft = 10, kServerTop = 10, kClientTop = 80;
+  mFont* font = fonts_[AF_HECUBUS];
+  if (!font)
+    return;
+  if (netHost)
+    sNetMonitor::PaintServer(*netHost, *font, kLeft, kServerTop);
+  if (netClient)
+    sNetMonitor::PaintClient(*netClient, *font, kLeft, kClientTop);
+}
+
 sViewport GameApp::PaintRacePrePass(sTexture*& target)
 {
   // The passes before the race view: the race effect's, the landscape's
@@ -577,6 +592,8 @@ void GameApp::OnPaint()
       transition_ = MT_STEADY;
       menu_->leaving = 0;
     }
+    if (netMonitorDisplay)
+      PaintNetMonitor();
     if (current_ == FS_RACE) {
       sEng->EndView();
       game_->TweakPostFx();

@@ -122,6 +122,8 @@ public:
   uint8_t startSong = 1;
   // The usage bars and the profiler's overlay over each frame.
   uint8_t profilerDisplay = 0;
+  // The network monitor's panels of the hosted and the joined game.
+  uint8_t netMonitorDisplay = 0;
   // Drawn last in each frame's 2D, before the frame's sprites and texts are
   // flushed: tools and tests put 2D of their own over a frame.
   std::function<void()> paintOver;
@@ -161,6 +163,7 @@ private:
   void EnterMenu();
   bool ContinueCup();
   void PaintState();
+  void PaintNetMonitor();
   // The race's passes before its view; gives the race view to open and its
   // target (null: the back buffer).
   sViewport PaintRacePrePass(sTexture*& target);

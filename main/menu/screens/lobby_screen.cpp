@@ -220,7 +220,7 @@ void LobbyScreen::OnFrame()
   if (session)
     session->Record().CopyName(name, NetSessionRecord::kNameUnits);
   gui.Title(session ? Format(GetText(184), name).c_str() : u"");
-  BuildChatText(session);
+  ChatText(session, chatText);
   gui.Panel(1, 0, 0, 422, 100.89f);
   if (session)
     DrawPlayers(*session);
@@ -247,7 +247,7 @@ void LobbyScreen::OnFrame()
     RunChatEntry(*session, self);
 }
 
-void LobbyScreen::BuildChatText(const NetGameSession* session)
+void LobbyScreen::ChatText(const NetGameSession* session, char16_t* chatText)
 {
   if (session && RoundDue(*session)) {
     const sNetBlob& race = RaceDue(*session);
@@ -282,18 +282,24 @@ void LobbyScreen::BuildChatText(const NetGameSession* session)
   }
 }
 
+std::u16string LobbyScreen::PlayerLine(const NetGameSession& session, int slot)
+{
+  int32_t state = session.PlayerRecord(slot).Word(1);
+  if (state == kPlayerAbsent)
+    return u"";
+  char16_t first[NetSessionRecord::kNameUnits], last[NetSessionRecord::kNameUnits];
+  session.Names(slot, first, last, NetSessionRecord::kNameUnits);
+  return Format(u"%s %s%s", first, last, state == kPlayerReady ? u" ready" : u"");
+}
+
 void LobbyScreen::DrawPlayers(const NetGameSession& session) const
 {
   MenuGui& gui = *sMenu->gui;
   for (int slot = 0; slot < kNetPlayers; slot++) {
-    int32_t state = session.PlayerRecord(slot).Word(1);
-    if (state == kPlayerAbsent)
-      continue;
-    char16_t first[NetSessionRecord::kNameUnits], last[NetSessionRecord::kNameUnits];
-    session.Names(slot, first, last, NetSessionRecord::kNameUnits);
-    std::u16string line = Format(u"%s %s%s", first, last, state == kPlayerReady ? u" ready" : u"");
-    gui.WrappedText(line.c_str(), slot < 6 ? kLeft : kLeft + 200, kTop + 16.0f * float(slot % 6), 422, -1,
-                    kScreenTextStyle);
+    std::u16string line = PlayerLine(session, slot);
+    if (!line.empty())
+      gui.WrappedText(line.c_str(), slot < 6 ? kLeft : kLeft + 200, kTop + 16.0f * float(slot % 6), 422, -1,
+                      kScreenTextStyle);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "main/menu/menu_screen.hpp"
 
 #include <cstdint>
+#include <string>
 
 class NetGameClient;
 class NetGameSession;
@@ -39,6 +40,13 @@ public:
   void StartRace(NetGameSession& session, int self);
   // The entry width the chat line leaves after the sender tag of the names.
   static float ChatEntryWidth(const char16_t* first, const char16_t* last);
+  // The lobby's text (kChatUnits): the race due (or that none is), then
+  // the players' chat lines in the order the host wrote them, '#' after
+  // each.
+  static void ChatText(const NetGameSession* session, char16_t* text);
+  // The line of a slot in the players' panel: "First Last", " ready" when
+  // it is; empty for an absent player.
+  static std::u16string PlayerLine(const NetGameSession& session, int slot);
 
   char16_t chatText[kChatUnits] = {};
   char16_t chatEntry[kEntryUnits] = {};
@@ -48,7 +56,6 @@ public:
   uint8_t farewell = 0;  // the host's farewell runs since leaveTime
 
 private:
-  void BuildChatText(const NetGameSession* session);
   void DrawPlayers(const NetGameSession& session) const;
   void DrawActionButton(NetGameSession& session, int self);
   void DrawStatus(const NetGameClient* client, const NetGameSession* session, bool hasId);

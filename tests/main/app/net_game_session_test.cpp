@@ -9,8 +9,11 @@
 #include "main/app/league_system.hpp"
 #include "tests/base/sys/net_fixture.hpp"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -682,6 +685,78 @@ TEST_F(NetSessionLoopback, SearchFindsTheSessionRecord)
   EXPECT_EQ(decoded->Word(NetSessionRecord::PlayerLimit), 12);
   decoded->Release();
   browser->Release();
+}
+
+// The network fuzz target's lobby seed: a welcome of the client, then the
+// host's updates of the session (in range, then out of range), and server
+// entries of the LAN search and the master server's list, long and short.
+// Remake it with KANDRELL_REMAKE_FUZZ_SEEDS=1 after a change of the wire
+// forms.
+class NetFuzzSeed : public NetSession {
+protected:
+  // One record of the target's input: handler, sender, clock step, length
+  // (0: a whole message) and the message's bytes.
+  void Add(int handler, int sender, const sNetMessage& message)
+  {
+    const uint8_t header[] = {uint8_t(handler), uint8_t(sender), 1, 0};
+    seed_.insert(seed_.end(), header, header + 4);
+    std::vector<uint8_t> bytes = Bytes(message);
+    seed_.insert(seed_.end(), bytes.begin(), bytes.end());
+  }
+  // A data update of the session's blob at `index` as the host sends it.
+  void Update(int index, int32_t time)
+  {
+    sNetMessage* job = NewMessage(kNetDataUpdate, index, 1, 0, time);
+    job->SetPayload(*session_->At(index));
+    Add(1, 0, *job);
+    job->Release();
+  }
+  std::vector<uint8_t> seed_;
+};
+
+TEST_F(NetFuzzSeed, LobbySeedIsMadeByTheSessionsWriters)
+{
+  constexpr int kRecord = 13, kRound = 14, kPlayer = 120, kLast = 144;
+  sNetMessage* welcome = NewMessage(kNetWelcome, 0, 1, 0, 10);
+  welcome->SetPayloadWord(0, 1);
+  Add(1, 0, *welcome);
+  welcome->Release();
+  Record().SetWord(NetSessionRecord::PlayerLimit, 4);
+  Record().SetWord(NetSessionRecord::Rounds, 2);
+  session_->RoundRecord(0).SetWord(2, 5);
+  session_->PlayerRecord(1).SetWord(1, kPlayerReady);
+  int32_t time = 20;
+  for (int index : {kRecord, kRound, kPlayer + 1})
+    Update(index, time++);
+  // Out of range: refused on receipt.
+  Record().SetWord(NetSessionRecord::PlayerLimit, 200);
+  Record().SetWord(NetSessionRecord::Round, -5);
+  session_->RoundRecord(0).SetWord(2, 99);
+  session_->PlayerRecord(1).SetWord(0, 1000);
+  for (int unit = 0; unit < 16; unit++)
+    session_->LastName(1).SetUnit(unit, u'X');
+  for (int index : {kRecord, kRound, kPlayer + 1, kLast + 1})
+    Update(index, time++);
+
+  Record().SetWord(NetSessionRecord::PlayerLimit, 4);
+  Record().SetWord(NetSessionRecord::Round, 0);
+  sNetMessage* info = NewMessage(kNetServerInfo, 0, kNetNoId, 0, time++);
+  info->SetPayload(Record());
+  Add(2, 3, *info);
+  sNetMessage* entry = sNEW(sNetMessage);
+  ASSERT_TRUE(sNetMakeServerListEntry(*info, "127.0.0.1", 1, *entry));
+  Add(3, 0, *entry);
+  info->SetPayloadWord(1, 52);  // a short record
+  Add(2, 4, *info);
+  entry->Release();
+  info->Release();
+
+  std::string path = std::string(FUZZ_CORPUS_DIR) + "/net_message_fuzz/lobby_updates";
+  std::string bytes(seed_.begin(), seed_.end());
+  if (std::getenv("KANDRELL_REMAKE_FUZZ_SEEDS"))
+    std::ofstream(path, std::ios::binary) << bytes;
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), bytes) << path;
 }
 
 }  // namespace

@@ -53,7 +53,6 @@ protected:
   static void SetUpTestSuite()
   {
     harness = new MenuHarness("network_screens", kLarge);
-    folder = TestTempDir("network_screens_pictures");
   }
   static void TearDownTestSuite()
   {
@@ -69,6 +68,7 @@ protected:
     settings.masterHost[0] = 0;
     settings.gamePort = FreePort();
     settings.masterPort = FreePort();
+    folder = TestTempDir("pictures");
     ASSERT_TRUE(harness->Settle());
     Goto(kHub);
   }
@@ -462,6 +462,9 @@ TEST_F(NetworkScreens, LobbyWithTwoPlayersChatReadyAndTheHostsFarewell)
   harness->Frame(2);
   EXPECT_FALSE(Disabled(797));
   Shot("84_lobby");
+  app().netMonitorDisplay = 1;
+  Shot("84_lobby_monitor");
+  app().netMonitorDisplay = 0;
 
   // The search lists the hosted game.
   auto& search = Screen<ServerSearchScreen>(kSearch);
@@ -492,6 +495,25 @@ TEST_F(NetworkScreens, LobbyWithTwoPlayersChatReadyAndTheHostsFarewell)
   EXPECT_EQ(harness->Current(), kSetup);
   peer->Release();
   other->Release();
+}
+
+// A join nobody answers: the lobby waits for the welcome behind its box,
+// whose cancel leaves for the search.
+TEST_F(NetworkScreens, UnansweredJoinWaitsBehindTheConnectingBox)
+{
+  JoinNetGame("127.0.0.1");
+  ASSERT_TRUE(FramesUntil([] { return harness->Current() == kLobby && !harness->Transition(); }));
+  harness->Frame();
+  const WidgetReport* box = harness->FindWidget(GetText(798));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->kind, -2);
+  EXPECT_EQ(harness->FindWidget(GetText(797)), nullptr) << "no ready button without an id";
+  Shot("84_status_box");
+  Screen<LobbyScreen>(kLobby).leaveAsked = 1;
+  harness->Frame();
+  EXPECT_EQ(app().netClient, nullptr);
+  EXPECT_EQ(harness->Target(), kSearch);
+  ASSERT_TRUE(harness->Settle());
 }
 
 // A host of the test's own that welcomes the player and then replicates
