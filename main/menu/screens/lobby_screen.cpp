@@ -225,7 +225,7 @@ void LobbyScreen::OnFrame()
   if (session)
     DrawPlayers(*session);
   gui.Panel(2, 0, kChatTop, 422, 280.93f);
-  gui.WrappedText(chatText, kLeft + 5, kTop + kChatTop + 5, 412, 290.93f, kScreenTextStyle);
+  gui.WrappedText(chatText, kLeft + 5, kTop + kChatTop + 5, 412, 290.93f, kPanelTextStyle);
   gui.Panel(3, 0, kEntryTop, 422, 20);
   if (session && hasId)
     DrawActionButton(*session, self);
@@ -299,7 +299,7 @@ void LobbyScreen::DrawPlayers(const NetGameSession& session) const
     std::u16string line = PlayerLine(session, slot);
     if (!line.empty())
       gui.WrappedText(line.c_str(), slot < 6 ? kLeft : kLeft + 200, kTop + 16.0f * float(slot % 6), 422, -1,
-                      kScreenTextStyle);
+                      kPanelTextStyle);
   }
 }
 
@@ -379,7 +379,7 @@ void LobbyScreen::RunChatEntry(NetGameSession& session, int self)
   GameApp& app = *sGameApp;
   char16_t first[NetSessionRecord::kNameUnits], last[NetSessionRecord::kNameUnits];
   session.Names(self, first, last, NetSessionRecord::kNameUnits);
-  if (!sMenu->gui->TextEntry(3, chatEntry, kEntryUnits, kLeft + 5, kTop + kEntryTop + 5, 412, 14, 2,
+  if (!sMenu->gui->TextEntry(4, chatEntry, kEntryUnits, kLeft + 5, kTop + kEntryTop + 5, 412, 14, 2,
                              ChatEntryWidth(first, last)))
     return;
   if (chatEntry[0])

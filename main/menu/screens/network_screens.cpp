@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -40,6 +41,32 @@ const InfoText* Info(int position)
 {
   const std::vector<InfoText>& texts = sMenu->infoTexts.Current();
   return position >= 0 && position < int(texts.size()) ? &texts[size_t(position)] : nullptr;
+}
+
+// Wrapped text inset in a panel as the GUI insets it, at the place given
+// (help texts keep their place whatever the layout table holds).
+void InsetWrapped(const char16_t* text, float x, float y, float w, float h)
+{
+  sMenu->gui->WrappedText(text, x + 5, y - 10, w - 10, h, kPanelTextStyle);
+}
+
+// The application's table as a framed list in the content column: the
+// header text over the rows, fixed widths for some columns.
+struct ColumnWidth {
+  int column;
+  float width;
+};
+TableWidget& ListTable(int columns, int rows, float top, float height, std::initializer_list<ColumnWidth> widths,
+                       int header)
+{
+  TableWidget& table = *sGameApp->Table();
+  table.Setup(columns, rows, 1);
+  table.SetRect(330, top, 422, height);
+  table.SetHeaderHeight(40);
+  for (const ColumnWidth& width : widths)
+    table.SetColumnWidth(width.column, width.width);
+  table.PrintHeader(nullptr, GetText(header), 0, 0);
+  return table;
 }
 
 // The leave button at the lower corner, to a screen.
@@ -113,13 +140,13 @@ void DrawDriverStats(const DriverRecord& driver, float nameY, float firstRowY)
 {
   MenuGui& gui = *sMenu->gui;
   GameApp& app = *sGameApp;
-  gui.Text(Format(u"%s %s", app.netFirstName, app.netLastName).c_str(), 380, nameY, 422, -1, kScreenTextStyle);
+  gui.Text(Format(u"%s %s", app.netFirstName, app.netLastName).c_str(), 380, nameY, 422, -1, kPanelTextStyle);
   for (int i = 0; i < 4; i++) {
     float y = firstRowY + 20.0f * float(i);
-    gui.Text(GetText(kStatTexts + i), 380, y, 422, -1, kScreenTextStyle);
-    gui.Text(Format(u"%3.0f%%", driver.athlete.values[i]).c_str(), 480, y, 422, -1, kScreenTextStyle);
-    gui.Text(GetText(kTalentTexts + i), 580, y, 422, -1, kScreenTextStyle);
-    gui.Text(Format(u"%3.0f%%", float(driver.talents.values[i])).c_str(), 680, y, 422, -1, kScreenTextStyle);
+    gui.Text(GetText(kStatTexts + i), 380, y, 422, -1, kPanelTextStyle);
+    gui.Text(Format(u"%3.0f%%", driver.athlete.values[i]).c_str(), 480, y, 422, -1, kPanelTextStyle);
+    gui.Text(GetText(kTalentTexts + i), 580, y, 422, -1, kPanelTextStyle);
+    gui.Text(Format(u"%3.0f%%", float(driver.talents.values[i])).c_str(), 680, y, 422, -1, kPanelTextStyle);
   }
 }
 
@@ -195,7 +222,7 @@ void NetworkScreen::OnFrame()
   const float rows[] = {80, 20};
   gui.PanelRows(2, rows, 2, 0, 422);
   if (const InfoText* help = Info(28))
-    gui.InsetWrappedText(3, help->body, 330, 108, 422, 424, kScreenTextStyle);
+    InsetWrapped(help->body, 330, 108, 422, 424);
   DrawNames();
   RunNameEntry();
   Leave(kMainMenu);
@@ -271,14 +298,14 @@ void NetworkSetupScreen::OnFrame()
   gui.PanelRows(4, rows, 4, 0, 422);
   DrawGameName(record);
   if (const InfoText* help = helpIndex >= 0 ? Info(helpIndex) : nullptr)
-    gui.InsetWrappedText(6, help->body, 330, 138, 422, 454, kScreenTextStyle);
+    InsetWrapped(help->body, 330, 138, 422, 454);
   if (count == 0) {
     if (const InfoText* empty = Info(38)) {
       gui.InsetText(empty->title, 330, 215.83f, 422, -1, kStyle);
-      gui.InsetWrappedText(7, empty->body, 330, 245.83f, 422, 454, kScreenTextStyle);
+      InsetWrapped(empty->body, 330, 245.83f, 422, 454);
     }
     if (const InfoText* settings = settingsMode ? Info(45) : nullptr)
-      gui.InsetWrappedText(15, settings->body, 330, 332.83f, 422, 454, kScreenTextStyle);
+      InsetWrapped(settings->body, 330, 332.83f, 422, 454);
   } else {
     float top, height;
     MenuGui::GetPanelRow(4, rows, 2, top, height);
@@ -343,7 +370,7 @@ void NetworkSetupScreen::DrawGameName(NetSessionRecord& record)
   if (!nameEdit)
     record.CopyName(nameBuffer_, NetSessionRecord::kNameUnits);
   LabelledValue(780, nameEdit ? u"" : nameBuffer_, 337, 480, 106);
-  if (nameEdit && gui.TextEntry(5, nameBuffer_, NetSessionRecord::kNameUnits, 480, 111, 200, 14, kNameCharacters, 0)) {
+  if (nameEdit && gui.TextEntry(16, nameBuffer_, NetSessionRecord::kNameUnits, 480, 111, 200, 14, kNameCharacters, 0)) {
     record.SetName(nameBuffer_);
     nameEdit = 0;
   }
@@ -351,15 +378,9 @@ void NetworkSetupScreen::DrawGameName(NetSessionRecord& record)
 
 void NetworkSetupScreen::DrawRaceTable(const NetGameSession& session, float top, float height)
 {
-  TableWidget& table = *sGameApp->Table();
   GameApp& app = *sGameApp;
   int count = session.Record().RoundCount();
-  table.Setup(3, kNetRounds, 1);
-  table.SetRect(330, top, 422, height);
-  table.SetHeaderHeight(40);
-  table.SetColumnWidth(1, 100);
-  table.SetColumnWidth(2, 130);
-  table.PrintHeader(nullptr, GetText(815), 0, 0);
+  TableWidget& table = ListTable(3, kNetRounds, top, height, {{1, 100}, {2, 130}}, 815);
   for (int row = 0; row < count; row++) {
     RaceChoice race = ReadRace(session.RoundRecord(row));
     table.PrintCell(nullptr, row, 0, GetText(kVenueTexts + race.venue), 0, 0, TC_OUTLINE1 | TC_OUTLINE2);
@@ -475,17 +496,17 @@ void NetworkPage80Screen::OnFrame()
   Template().Record().CopyName(name, NetSessionRecord::kNameUnits);
   gui.Text(Format(u"%s: %s", GetText(780), name).c_str(), 340, 108, 422, -1, kStyle);
   if (const InfoText* help = Info(21))
-    gui.InsetWrappedText(5, help->body, 330, 153, 422, 300, kScreenTextStyle);
+    InsetWrapped(help->body, 330, 153, 422, 300);
 
   gui.Text(GetText(781), 340, 238, 422, -1, kStyle);
   gui.DrawSprite(kLeagueSprites + league, 455, 238, 0xffffffff, 64, 64);
   gui.Text(GetText(kGroupTexts + league), 535, 246, 200, -1, kStyle);
-  gui.Selector(6, league, kNetLeagues, 540, 281, 4);
+  gui.Selector(8, league, kNetLeagues, 540, 281, 4);
 
   gui.Text(GetText(783), 340, 356, 422, -1, kStyle);
   gui.DrawSprite(kDisciplineSprites + discipline, 455, 356, 0xffffffff, 64, 64);
   gui.Text(GetText(kDisciplineTexts + discipline), 535, 364, 200, -1, kStyle);
-  gui.Selector(7, discipline, kNetDisciplines, 540, 399, 4);
+  gui.Selector(9, discipline, kNetDisciplines, 540, 399, 4);
 
   const VenueList& list = sMenu->race.venueLists[discipline];
   venuePosition = std::clamp(venuePosition, 0, std::max(list.count - 1, 0));
@@ -494,7 +515,7 @@ void NetworkPage80Screen::OnFrame()
   gui.Text(GetText(782), 340, 449, 422, -1, kStyle);
   gui.DrawSprite(kVenueSprites + venue, 411, 449, 0xffffffff, 108, 108);
   gui.Text(GetText(kVenueTexts + venue), 535.5f, 502.5f, 200, -1, kStyle);
-  gui.Selector(8, venuePosition, list.count, 539, 537, 4);
+  gui.Selector(10, venuePosition, list.count, 539, 537, 4);
 
   if (gui.FixedButton(kBackKind, GetText(kBackText), 40, 505, 32, 32, false) & MenuGui::kClicked) {
     entered = 1;
@@ -601,17 +622,17 @@ void ServerSearchScreen::OnFrame()
     browser->Update();
   gui.SetScreen(id);
   gui.Title(GetText(182));
-  if (gui.MainButton(GetText(792), 4, addressEdit != 0) & MenuGui::kClicked) {
+  if (gui.MainButton(GetText(792), 0, addressEdit != 0) & MenuGui::kClicked) {
     ReleaseSelection();
     JoinNetGame(app.netSetup->GetAddressText());
     return;
   }
-  if (gui.MainButton(GetText(793), 5, addressEdit != 0) & MenuGui::kClicked) {
+  if (gui.MainButton(GetText(793), 0, addressEdit != 0) & MenuGui::kClicked) {
     addressEdit = 1;
     sStringToWString(addressBuffer, app.netSetup->GetAddressText(), kNetEntryUnits);
     gui.StartNameEntry(addressBuffer, kNetEntryUnits, false);
   }
-  if (gui.MainButton(GetText(810), 6, addressEdit != 0) & MenuGui::kClicked)
+  if (gui.MainButton(GetText(810), 0, addressEdit != 0) & MenuGui::kClicked)
     SearchLocalNetwork();
 
   gui.Text(Format(GetText(234), 1, 1).c_str(), 371, 120, 422, -1, kStyle);
@@ -647,14 +668,8 @@ int ServerSearchScreen::ListServers(int* entries)
 
 void ServerSearchScreen::DrawServerTable(const int* entries, int count, float top, float height)
 {
-  TableWidget& table = *sGameApp->Table();
   const GameInput& input = sGameApp->input;
-  table.Setup(2, kRows, 1);
-  table.SetRect(330, top, 422, height);
-  table.SetHeaderHeight(40);
-  table.SetColumnWidth(0, 360);
-  table.SetColumnWidth(1, 60);
-  table.PrintHeader(nullptr, GetText(809), 0, 0);
+  TableWidget& table = ListTable(2, kRows, top, height, {{0, 360}, {1, 60}}, 809);
   for (int row = 0; row < count; row++) {
     decoded->Decode(*browser->GetEntry(entries[row]));
     char16_t name[NetSessionRecord::kNameUnits];
@@ -704,7 +719,7 @@ void NetworkPlayerScreen::OnFrame()
   gui.SetScreen(id);
   gui.Title(GetText(185));
   gui.Panel(1, 0, 0, 422, 91.67f);
-  gui.WrappedText(u"todo: Infotext zur Spielerkonfiguration", 330, 138, 422, 45.67f, kScreenTextStyle);
+  gui.WrappedText(u"todo: Infotext zur Spielerkonfiguration", 330, 138, 422, 45.67f, kPanelTextStyle);
   gui.Panel(2, 0, 91.67f, 422, 362.33f);
   DrawDriverStats(*sMenu->FindDriver(kStandardDriverIdBase + app.netDriverIndex), 229.67f, 279.67f);
   gui.Selector(4, app.netDriverIndex, kNetDriverChoices, 530, 449.67f, 4);
