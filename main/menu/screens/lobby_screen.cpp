@@ -221,11 +221,15 @@ void LobbyScreen::OnFrame()
     session->Record().CopyName(name, NetSessionRecord::kNameUnits);
   gui.Title(session ? Format(GetText(184), name).c_str() : u"");
   ChatText(session, chatText);
+  // The panels' text draws over everything: not while a box (of the last
+  // frame) is open over them.
+  bool covered = gui.messageBoxOpen;
   gui.Panel(1, 0, 0, 422, 100.89f);
-  if (session)
+  if (session && !covered)
     DrawPlayers(*session);
   gui.Panel(2, 0, kChatTop, 422, 280.93f);
-  gui.WrappedText(chatText, kLeft + 5, kTop + kChatTop + 5, 412, 290.93f, kPanelTextStyle);
+  if (!covered)
+    gui.WrappedText(chatText, kLeft + 5, kTop + kChatTop + 5, 412, 290.93f, kPanelTextStyle);
   gui.Panel(3, 0, kEntryTop, 422, 20);
   if (session && hasId)
     DrawActionButton(*session, self);
