@@ -14,6 +14,7 @@
 #include "main/menu/screens/network_screens.hpp"
 #include "platform/net.hpp"
 #include "tests/main/menu/menu_harness.hpp"
+#include "tests/support/harness.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -229,6 +230,7 @@ int main(int argc, char** argv)
     return 2;
   std::string role = argv[1];
   gLog.open(argv[4]);
+  PinGraphicsDrivers();
   platform::NetSettings& settings = platform::NetConfig();
   settings.loopbackOnly = true;
   sCopyString(settings.broadcast, "127.0.0.1", sizeof settings.broadcast);
