@@ -283,9 +283,36 @@ TEST_F(NetworkScreens, LanSearchResetsTheAddressForTheVisitAndTheSavedData)
   SaveNetAddress("10.1.2.3");
   Goto(kSearch);
   EXPECT_STREQ(app().netSetup->GetAddressText(), "10.1.2.3");
-  Screen<ServerSearchScreen>(kSearch).SearchLocalNetwork();
+  auto& search = Screen<ServerSearchScreen>(kSearch);
+  search.SearchLocalNetwork();
   EXPECT_STREQ(app().netSetup->GetAddressText(), "255.255.255.255");
   EXPECT_STREQ(menu().data.address, "255.255.255.255");
+
+  // Answers (injected, from hosts of the loopback range) whose record is
+  // short, long or out of range are not listed: the only row is the game
+  // whose record reads.
+  struct Answer {
+    uint32_t ip;
+    int32_t length;
+    int32_t players;
+  } answers[] = {{0x7F000002, 52, 12}, {0x7F000003, 60, 12}, {0x7F000004, 56, 200}, {0x7F000005, 56, 6}};
+  for (const Answer& answer : answers) {
+    sNetMessage* info = sNEW(sNetMessage);
+    info->type = kNetServerInfo;
+    info->clientId = kNetNoId;
+    info->SetPayload(Template());
+    info->SetPayloadWord(1, answer.length);
+    info->SetPayloadWord(2 + NetSessionRecord::PlayerLimit, answer.players);
+    uint8_t bytes[kNetMessageBytes];
+    info->ToBytes(bytes);
+    info->Release();
+    search.browser->HandleLanDatagram(bytes, kNetMessageBytes, platform::NetAddress{answer.ip, 40000});
+  }
+  harness->Frame();
+  ASSERT_NE(search.selectedServer, nullptr);
+  EXPECT_EQ(search.selectedServer->sender.ip, 0x7F000005u);
+  EXPECT_STREQ(app().netSetup->GetAddressText(), "127.0.0.5");
+  EXPECT_EQ(search.selectedRow, 0);
 }
 
 TEST_F(NetworkScreens, CanToggleReadyTable)
