@@ -5,6 +5,11 @@
 // the session's records within their bounds; after every input the broker
 // holds nothing but the prototypes and no heap block is left over.
 //
+// The client's session is what a host replicated: after every datagram it
+// must hold only values in their ranges, and what the lobby reads of it
+// runs over it (its ready rule, its chat text, the race due); the server
+// table decodes every browser entry, and only a valid record is decoded.
+//
 // Input: records of [handler] [sender] [clock step x 100 ms] [length] and
 // the datagram's bytes (length 0 means 276). Handler 0 is the host, 1 the
 // client, 2 the browser's LAN socket, 3 its master socket, 4 the host's
@@ -20,6 +25,7 @@
 #include "base/sys/net_browser.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 #include "main/app/net_game_session.hpp"
+#include "main/menu/screens/lobby_screen.hpp"
 #include "platform/clock.hpp"
 #include "platform/net.hpp"
 
@@ -49,6 +55,50 @@ platform::NetAddress Sender(uint8_t index)
 {
   index &= 7;
   return platform::NetAddress{0x7F000001, uint16_t(index == 0 ? 0 : 40000 + index)};
+}
+
+bool InRange(int32_t value, int32_t low, int32_t high)
+{
+  return value >= low && value <= high;
+}
+
+// The replicated session: blank (as a client's starts) or in range.
+void CheckReplicated(const NetGameSession& session, int clientId)
+{
+  const NetSessionRecord& record = session.Record();
+  int32_t limit = record.Word(NetSessionRecord::PlayerLimit);
+  if ((limit != 0 && !InRange(limit, 2, kNetPlayers)) || !InRange(record.Word(NetSessionRecord::Rounds), 0, kNetRounds) ||
+      !InRange(record.Word(NetSessionRecord::Round), 0, kNetRounds) ||
+      !InRange(record.Word(NetSessionRecord::State), 0, NetSessionRecord::Ended))
+    __builtin_trap();
+  for (int round = 0; round < kNetRounds; round++) {
+    const sNetBlob& race = session.RoundRecord(round);
+    if (!InRange(race.Word(0), 0, kNetLeagues - 1) || !InRange(race.Word(1), 0, kNetDisciplines - 1) ||
+        !InRange(race.Word(2), 0, kNetVenues - 1))
+      __builtin_trap();
+  }
+  for (int player = 0; player < kNetPlayers; player++)
+    if (!InRange(session.PlayerRecord(player).Word(0), 0, kNetDriverChoices - 1) ||
+        !InRange(session.PlayerRecord(player).Word(1), kPlayerAbsent, kPlayerRacing))
+      __builtin_trap();
+  static char16_t chat[LobbyScreen::kChatUnits];
+  LobbyScreen::ChatText(&session, chat);
+  for (bool hosting : {false, true})
+    LobbyScreen::CanToggleReady(&session, clientId, hosting);
+}
+
+// The server table's decode of every entry: a decoded record is valid.
+void CheckServerTable(const sNetBrowser& browser, NetSessionRecord& decoded)
+{
+  for (int entry = 0; entry < browser.GetCount(); entry++) {
+    if (!decoded.Decode(*browser.GetEntry(entry)))
+      continue;
+    char16_t name[NetSessionRecord::kNameUnits];
+    decoded.CopyName(name, NetSessionRecord::kNameUnits);
+    if (!InRange(decoded.Word(NetSessionRecord::PlayerLimit), 2, kNetPlayers) ||
+        !InRange(decoded.Word(NetSessionRecord::State), 0, NetSessionRecord::Ended))
+      __builtin_trap();
+  }
 }
 
 void Check(NetGameHost& host, NetGameClient& client, NetGameSession& hostSession, sNetBrowser& browser)
@@ -83,6 +133,7 @@ void Run(const uint8_t* data, size_t size)
   host->CreateSlots(2);
   NetGameSession* session = sNEW(NetGameSession);
   NetGameClient* client = sNEW(NetGameClient, session);
+  NetSessionRecord* decoded = sNEW(NetSessionRecord);
   client->SetServer("127.0.0.1");
   client->GetSocket().Close();
   sNetBrowser* browser = sNEW(sNetBrowser);
@@ -124,11 +175,14 @@ void Run(const uint8_t* data, size_t size)
         }
       }
       Check(*host, *client, *hostSession, *browser);
+      CheckReplicated(*session, client->GetClientId());
+      CheckServerTable(*browser, *decoded);
     }
   } catch (const FuzzRejected&) {
     // A fatal error of the engine: no datagram may cause one.
     __builtin_trap();
   }
+  decoded->Release();
   browser->Release();
   client->Release();
   session->Release();

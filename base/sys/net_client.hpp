@@ -32,6 +32,8 @@ public:
   bool SetServer(const char* address);
   // The last request sent was a keep-alive.
   bool IsKeepAlive() const { return keepAlive_; }
+  // The connection's time of the last send.
+  int32_t GetLastSend() const { return lastSend_; }
   sNetSocket& GetSocket() const { return *socket_; }
 
   // Handles one datagram as if it had just been received: for tests and

@@ -84,6 +84,7 @@ public:
   const sNetMessage& GetCurrent() const { return *current_; }
   int GetQueuedCount() const { return queue_->GetCount(); }
   int GetRemoteWait() const { return remoteWait_; }
+  int GetLastLag() const { return lastLag_; }
   int GetFloor() const { return floor_; }
   const char* GetAddressText() const { return addressText_; }
   // Milliseconds since the connection's first use of its clock.

@@ -130,6 +130,8 @@ RaceEvent EventSeries::NthEventByDate(int n) const
 
 const char16_t* EventSeries::Name(int which) const
 {
+  if (which == 0 && ownName)
+    return ownName;
   return GetText(which == 0 || which == 1 ? nameTexts[which] : -1);
 }
 

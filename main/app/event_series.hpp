@@ -29,6 +29,9 @@ struct EventSeries {
   uint8_t specialValid = 0;  // the special standings are up to date
   // The two name texts (first and second name), as text ids; -1 none.
   int32_t nameTexts[2] = {-1, -1};
+  // A first name of the series' own (not saved, not owned), given before
+  // name text 0 while set: the network series is named by its title.
+  const char16_t* ownName = nullptr;
   int32_t regularIds[kEventEntries];
   int32_t regularPoints[kEventEntries];
   int32_t specialIds[kEventEntries];
@@ -68,7 +71,8 @@ struct EventSeries {
   // One page (0 to 3) of twelve places of the regular or special standings
   // (as they stand) into the table under the title (results_drawing.cpp).
   void DrawStandings(TableWidget& table, int page, const char16_t* title, bool special, bool pulse) const;
-  // Name text 0 (first) or 1 (second) of the current language.
+  // Name text 0 (first) or 1 (second) of the current language; the own
+  // name first when one is set.
   const char16_t* Name(int which) const;
 
   // Record version 1: count, 15, the 15 regular events, the special event,

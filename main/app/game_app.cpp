@@ -11,6 +11,7 @@
 #include "base/draw/bitmap_font.hpp"
 #include "base/draw/debug_panel.hpp"
 #include "base/draw/font.hpp"
+#include "base/draw/net_monitor.hpp"
 #include "base/draw/print_queue.hpp"
 #include "base/draw/render_target_compositor.hpp"
 #include "base/draw/sprite_handler.hpp"
@@ -165,10 +166,8 @@ void GameApp::Init()
   intro_ = sNEW(IntroSequence);
   game_ = sNEW(Game);
   session_ = sNEW(NetGameSession);
-
-  CopyName(texts329_, sCountOf(texts329_), GetText(329));
-  CopyName(texts330_, sCountOf(texts330_), GetText(330));
-  CopyName(texts331_, sCountOf(texts331_), GetText(331));
+  netSetup = sNEW(NetSetup, session_);
+  ResetNetNames();
 
   current_ = FS_IDLE;
   pending_ = 0;
@@ -211,9 +210,11 @@ void GameApp::Exit()
   }
   sTimeTab = nullptr;
   sDelete(game_);
-  sDelete(session_);
-  sDelete(host_);
-  sDelete(client_);
+  SetNetClient(nullptr);
+  SetNetHost(nullptr);
+  netCurrentRace = nullptr;
+  sRelease(netSetup);
+  sRelease(session_);
   sRelease(sprites_);
   for (sPolygon*& shape : shapes_)
     sDelete(shape);
@@ -515,6 +516,20 @@ void GameApp::PaintState()
   }
 }
 
+// The server's panel at the top left, the client's below it, in the
+// debug font.
+void GameApp::PaintNetMonitor()
+{
+  constexpr float kLeft = 10, kServerTop = 10, kClientTop = 80;
+  mFont* font = fonts_[AF_HECUBUS];
+  if (!font)
+    return;
+  if (netHost)
+    sNetMonitor::PaintServer(*netHost, *font, kLeft, kServerTop);
+  if (netClient)
+    sNetMonitor::PaintClient(*netClient, *font, kLeft, kClientTop);
+}
+
 sViewport GameApp::PaintRacePrePass(sTexture*& target)
 {
   // The passes before the race view: the race effect's, the landscape's
@@ -587,6 +602,8 @@ void GameApp::OnPaint()
       transition_ = MT_STEADY;
       menu_->leaving = 0;
     }
+    if (netMonitorDisplay)
+      PaintNetMonitor();
     if (current_ == FS_RACE) {
       sEng->EndView();
       game_->TweakPostFx();
@@ -650,15 +667,41 @@ void GameApp::OnTick(uint32_t time, int step)
 
 void GameApp::OnFrame(uint32_t)
 {
-  if (host_) {
-    host_->Update();
-    // A session the host has ended takes a race back to the menu.
-    if (current_ == FS_RACE && session_ &&
-        session_->Record().Word(NetSessionRecord::State) == NetSessionRecord::Ended)
+  if (netHost)
+    netHost->Update();
+  if (netClient) {
+    netClient->Update();
+    // A game its host has ended takes a race back to the menu.
+    NetGameSession* session = ClientSession();
+    if (current_ == FS_RACE && session && session->Record().Word(NetSessionRecord::State) == NetSessionRecord::Ended)
       RequestFlowState(FS_MENU);
   }
-  if (client_)
-    client_->Update();
+}
+
+NetGameSession* GameApp::ClientSession() const
+{
+  return netClient ? static_cast<NetGameSession*>(netClient->GetData()) : nullptr;
+}
+
+void GameApp::ResetNetNames()
+{
+  CopyName(netFirstName, sCountOf(netFirstName), GetText(778));
+  CopyName(netLastName, sCountOf(netLastName), GetText(779));
+  CopyName(netRaceTitle, sCountOf(netRaceTitle), GetText(780));
+}
+
+void GameApp::SetNetClient(NetGameClient* client)
+{
+  if (netClient != client)
+    sRelease(netClient);
+  netClient = client;
+}
+
+void GameApp::SetNetHost(NetGameHost* host)
+{
+  if (netHost != host)
+    sRelease(netHost);
+  netHost = host;
 }
 
 void GameApp::OnDeviceRestored()

@@ -7,6 +7,8 @@
 #include "base/gfx/viewport.hpp"
 #include "base/sys/application.hpp"
 #include "main/app/action_state.hpp"
+#include "main/app/driver_record.hpp"
+#include "main/app/event_series.hpp"
 #include "main/app/game_input.hpp"
 
 #include <cstdint>
@@ -20,6 +22,8 @@ class Menu;
 class NetGameClient;
 class NetGameHost;
 class NetGameSession;
+class NetSetup;
+class sNetBlob;
 class TableWidget;
 class TexturePuzzler;
 class mFont;
@@ -103,7 +107,11 @@ public:
   // not be written: the size then holds for this run only.
   bool ChangeScreenSize(int index);
   Menu* GetMenu() const { return menu_; }
+  // The template session that a hosted or joined game copies.
   NetGameSession* Session() const { return session_; }
+  // The session a network race runs on: the joined game's (null without
+  // one).
+  NetGameSession* ClientSession() const;
   TexturePuzzler* Puzzler() const { return puzzler_; }
   Game* GetGame() const { return game_; }
   IntroSequence* GetIntro() const { return intro_; }
@@ -120,9 +128,37 @@ public:
   uint8_t startSong = 1;
   // The usage bars and the profiler's overlay over each frame.
   uint8_t profilerDisplay = 0;
+  // The network monitor's panels of the hosted and the joined game.
+  uint8_t netMonitorDisplay = 0;
   // Drawn last in each frame's 2D, before the frame's sprites and texts are
   // flushed: tools and tests put 2D of their own over a frame.
   std::function<void()> paintOver;
+
+  // ---- the network game, configured and run by the network screens
+  static constexpr int kNetTitleUnits = 256;
+  // The player's names in a network game and the title of its series.
+  char16_t netFirstName[kNameLength] = {};
+  char16_t netLastName[kNameLength] = {};
+  char16_t netRaceTitle[kNetTitleUnits] = {};
+  int netDriverIndex = 0;  // the standard driver the player races with
+  // The round record of netSetup's session being edited, and its place.
+  sNetBlob* netCurrentRace = nullptr;
+  int netCurrentRaceIndex = 0;
+  uint8_t netAnnounce = 0;  // a hosted game is announced to the master server
+  // The game being configured, over the template session, with the address
+  // a join goes to.
+  NetSetup* netSetup = nullptr;
+  // The joined game and the hosted one; replaced only through SetNetClient
+  // and SetNetHost, which release the one before.
+  NetGameClient* netClient = nullptr;
+  NetGameHost* netHost = nullptr;
+  // The results of the network races, named by netRaceTitle.
+  EventSeries netSeries;
+  // The name buffers and the series title from their texts (778 to 780) of
+  // the current language.
+  void ResetNetNames();
+  void SetNetClient(NetGameClient* client);
+  void SetNetHost(NetGameHost* host);
 
 private:
   void ReadScreenSize();
@@ -133,6 +169,7 @@ private:
   void EnterMenu();
   bool ContinueCup();
   void PaintState();
+  void PaintNetMonitor();
   // The race's passes before its view; gives the race view to open and its
   // target (null: the back buffer).
   sViewport PaintRacePrePass(sTexture*& target);
@@ -149,8 +186,6 @@ private:
   Menu* menu_ = nullptr;
   Game* game_ = nullptr;
   NetGameSession* session_ = nullptr;
-  NetGameHost* host_ = nullptr;      // set by the lobby
-  NetGameClient* client_ = nullptr;  // set by the lobby
   sSpriteHandler* sprites_ = nullptr;
   mFontHandler* fontHandler_ = nullptr;
   mFont* fonts_[AF_COUNT] = {};
@@ -169,9 +204,6 @@ private:
   int loadingDraws_ = 0;
   const char* loadingPicture_ = nullptr;
   int screenSize_ = 0;
-  char16_t texts329_[120] = {};
-  char16_t texts330_[120] = {};
-  char16_t texts331_[512] = {};
 };
 
 extern GameApp* sGameApp;

@@ -9,6 +9,7 @@
 #include "main/app/text_table.hpp"
 #include "platform/clock.hpp"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -17,23 +18,144 @@ constexpr uint32_t kSessionRecordClass = sMakeCode("NSRC");
 constexpr uint32_t kSessionClass = sMakeCode("NGSS");
 constexpr uint32_t kHostClass = sMakeCode("NGHT");
 constexpr uint32_t kClientClass = sMakeCode("NGCL");
-constexpr int kSessionNameText = 346;
+constexpr int kSessionNameText = 795;
 constexpr int kTagWidthLimit = 140;  // pixels of the 800x600 screen
+
+NetGameSession::VoteOutcome gVoteOutcome = nullptr;
+NetGameSession::TextMeasure gTextWidth = nullptr;
+
+bool IsPlayer(int id)
+{
+  return id >= 0 && id < kNetPlayers;
+}
+
+bool InRange(int32_t value, int32_t low, int32_t high)
+{
+  return value >= low && value <= high;
+}
+
+// The text of units first to the blob's end holds its terminator.
+bool Terminated(const sNetBlob& blob, int first)
+{
+  for (int i = first; i < blob.GetLength() / 2; i++)
+    if (blob.Unit(i) == 0)
+      return true;
+  return false;
+}
+
+// What a received blob of each group must hold.
+using BlobCheck = bool (*)(const sNetBlob& blob);
+
+bool ValidChatLine(const sNetBlob& blob)
+{
+  return Terminated(blob, 1);
+}
+
+bool ValidName(const sNetBlob& blob)
+{
+  return Terminated(blob, 0);
+}
+
+bool ValidSessionRecord(const sNetBlob& blob)
+{
+  return InRange(blob.Word(NetSessionRecord::PlayerLimit), 2, kNetPlayers) &&
+         InRange(blob.Word(NetSessionRecord::Rounds), 0, kNetRounds) &&
+         InRange(blob.Word(NetSessionRecord::State), NetSessionRecord::Lobby, NetSessionRecord::Ended) &&
+         InRange(blob.Word(NetSessionRecord::Round), 0, kNetRounds) &&
+         InRange(blob.Word(NetSessionRecord::AgreedVote), -1, 3) &&
+         InRange(blob.Word(NetSessionRecord::Value), 0, kNetDriverChoices - 1) &&
+         Terminated(blob, 2 * NetSessionRecord::Name);
+}
+
+// League, discipline, venue, then six finite condition values.
+bool ValidRoundRecord(const sNetBlob& blob)
+{
+  if (!InRange(blob.Word(0), 0, kNetLeagues - 1) || !InRange(blob.Word(1), 0, kNetDisciplines - 1) ||
+      !InRange(blob.Word(2), 0, kNetVenues - 1))
+    return false;
+  for (int word = 3; word < NetGameSession::kRoundBytes / 4; word++) {
+    float value;
+    int32_t bits = blob.Word(word);
+    std::memcpy(&value, &bits, 4);
+    if (!std::isfinite(value))
+      return false;
+  }
+  return true;
+}
+
+// Driver choice, state, vote, in-race flag, computer-driver flag.
+bool ValidPlayerRecord(const sNetBlob& blob)
+{
+  return InRange(blob.Word(0), 0, kNetDriverChoices - 1) && InRange(blob.Word(1), kPlayerAbsent, kPlayerRacing) &&
+         InRange(blob.Word(2), -1, 3) && InRange(blob.Word(3), 0, 1) && InRange(blob.Word(4), 0, 1);
+}
+
+// A computer starter's run of pass 0 to 2 (blob id pass + 1), or none.
+bool ValidComputerRun(const sNetBlob& blob)
+{
+  return InRange(blob.GetId(), 0, 3) && InRange(blob.Word(1), 0, kNetMaxRunMs) && InRange(blob.Word(2), 0, 99) &&
+         blob.Word(3) >= 0;
+}
+
+bool ValidAny(const sNetBlob&)
+{
+  return true;
+}
+
+// Reads a wire form into the blob and keeps it only when it passes the
+// check; a comparison (`equal`) only compares.
+bool ReadChecked(sNetBlob& blob, sWordReader& in, bool* equal, BlobCheck check)
+{
+  if (equal)
+    return blob.sNetBlob::NetRead(in, equal);
+  uint8_t saved[kNetMaxBlobBytes];
+  int32_t id = blob.GetId();
+  int length = blob.GetLength();
+  sVERIFY(blob.IsFixed() && length <= kNetMaxBlobBytes);
+  std::memcpy(saved, blob.Data(), size_t(length));
+  if (!blob.sNetBlob::NetRead(in))
+    return false;
+  if (check(blob))
+    return true;
+  std::memcpy(blob.Data(), saved, size_t(length));
+  blob.SetId(id);
+  sDPrintF("NETWORK: refused a session update outside its ranges\n");
+  return false;
+}
+
+// A blob of the session that reads only what its group's check accepts.
+class CheckedBlob : public sNetBlob {
+public:
+  CheckedBlob() = default;
+  CheckedBlob(int length, BlobCheck check) : sNetBlob(0, length, true), check_(check) {}
+  sSimpleObject* New() const override { return sNEW(CheckedBlob); }
+  void Copy(const sSimpleObject* other) override
+  {
+    sNetBlob::Copy(other);
+    if (auto* checked = dynamic_cast<const CheckedBlob*>(other))
+      check_ = checked->check_;
+  }
+  bool NetRead(sWordReader& in, bool* equal = nullptr) override { return ReadChecked(*this, in, equal, check_); }
+
+private:
+  BlobCheck check_ = ValidAny;
+};
 
 // The groups of the session's list, in replication order.
 struct Group {
   int count;
   int bytes;
+  BlobCheck check;
 };
 constexpr Group kGroups[] = {
-    {kNetChatLines, NetGameSession::kChatBytes},      // chat lines
-    {1, NetSessionRecord::kBytes},                    // the session record
-    {kNetRounds, NetGameSession::kRoundBytes},        // round records
-    {kNetResults, NetGameSession::kResultBytes},      // result records
-    {kNetLobbyRecords, NetGameSession::kLobbyBytes},  // the lobby's records
-    {kNetPlayers, NetGameSession::kPlayerBytes},      // player records
-    {kNetPlayers, NetGameSession::kNameBytes},        // first names
-    {kNetPlayers, NetGameSession::kNameBytes},        // last names
+    {kNetChatLines, NetGameSession::kChatBytes, ValidChatLine},    // chat lines
+    {1, NetSessionRecord::kBytes, ValidSessionRecord},             // the session record
+    {kNetRounds, NetGameSession::kRoundBytes, ValidRoundRecord},   // round records
+    {kNetResults, NetGameSession::kResultBytes, ValidAny},         // result records
+    {kNetLobbyRecords, NetGameSession::kLobbyBytes, ValidComputerRun},  // computer starters' runs
+    {kNetPlayers, NetGameSession::kPlayerBytes, ValidPlayerRecord},  // player records
+    {kNetPlayers, NetGameSession::kNameBytes, ValidName},          // first names
+    {kNetPlayers, NetGameSession::kNameBytes, ValidName},          // last names
 };
 enum GroupIndex { Chat, Session, Rounds, Results, Lobby, Players, FirstNames, LastNames };
 
@@ -43,14 +165,6 @@ constexpr int First(int group)
   for (int i = 0; i < group; i++)
     index += kGroups[i].count;
   return index;
-}
-
-NetGameSession::VoteOutcome gVoteOutcome = nullptr;
-NetGameSession::TextWidth gTextWidth = nullptr;
-
-bool IsPlayer(int id)
-{
-  return id >= 0 && id < kNetPlayers;
 }
 
 // A text blob's last unit becomes its terminator.
@@ -172,6 +286,19 @@ sSimpleObject* NetSessionRecord::New() const
   return sNEW(NetSessionRecord);
 }
 
+bool NetSessionRecord::NetRead(sWordReader& in, bool* equal)
+{
+  return ReadChecked(*this, in, equal, ValidSessionRecord);
+}
+
+bool NetSessionRecord::Decode(const sNetMessage& info)
+{
+  if (info.PayloadWord(1) != kBytes)
+    return false;
+  sWordReader in(info.payload, sizeof info.payload);
+  return NetRead(in);
+}
+
 void NetSessionRecord::NextRound()
 {
   int round = Word(Round);
@@ -193,11 +320,22 @@ int NetSessionRecord::RoundCount() const
   return rounds < 0 ? 0 : rounds > kNetRounds ? kNetRounds : rounds;
 }
 
+void NetSessionRecord::CopyName(char16_t* text, int size) const
+{
+  CopyText(*this, 2 * Name, text, size);
+}
+
+void NetSessionRecord::SetName(const char16_t* text)
+{
+  PutText(*this, 2 * Name, text);
+}
+
 NetGameSession::NetGameSession()
 {
   for (int group = 0; group < sCountOf(kGroups); group++) {
     for (int i = 0; i < kGroups[group].count; i++) {
-      sNetBlob* blob = group == Session ? sNEW(NetSessionRecord) : sNEW(sNetBlob, 0, kGroups[group].bytes, true);
+      sNetBlob* blob = group == Session ? static_cast<sNetBlob*>(sNEW(NetSessionRecord))
+                                        : sNEW(CheckedBlob, kGroups[group].bytes, kGroups[group].check);
       sVERIFY(blob);
       Add(blob);
       blob->Release();
@@ -206,9 +344,7 @@ NetGameSession::NetGameSession()
   NetSessionRecord& record = Record();
   record.SetWord(NetSessionRecord::PlayerLimit, kNetPlayers);
   record.SetWord(NetSessionRecord::AgreedVote, -1);
-  char16_t name[NetSessionRecord::kNameUnits];
-  sCopyWString(name, GetText(kSessionNameText), NetSessionRecord::kNameUnits);
-  PutText(record, 2 * NetSessionRecord::Name, name);
+  record.SetName(GetText(kSessionNameText));
 }
 
 uint32_t NetGameSession::GetClass() const
@@ -245,6 +381,12 @@ sNetBlob& NetGameSession::ResultRecord(int entry) const
   return *At(First(Results) + entry);
 }
 
+sNetBlob& NetGameSession::ComputerRun(int starter) const
+{
+  sVERIFY(starter >= 0 && starter < kNetLobbyRecords);
+  return *At(First(Lobby) + starter);
+}
+
 sNetBlob& NetGameSession::PlayerRecord(int player) const
 {
   sVERIFY(IsPlayer(player));
@@ -263,6 +405,15 @@ sNetBlob& NetGameSession::LastName(int player) const
   return *At(First(LastNames) + player);
 }
 
+void NetGameSession::Names(int player, char16_t* first, char16_t* last, int size) const
+{
+  first[0] = last[0] = 0;
+  if (!IsPlayer(player))
+    return;
+  CopyText(FirstName(player), 0, first, size);
+  CopyText(LastName(player), 0, last, size);
+}
+
 int NetGameSession::ResultIndex(int entry)
 {
   return First(Results) + entry;
@@ -273,9 +424,24 @@ void NetGameSession::SetVoteOutcome(VoteOutcome outcome)
   gVoteOutcome = outcome;
 }
 
-void NetGameSession::SetTextWidth(TextWidth width)
+void NetGameSession::SetTextWidth(TextMeasure width)
 {
   gTextWidth = width;
+}
+
+int NetGameSession::TextWidth(const char16_t* text)
+{
+  return gTextWidth ? gTextWidth(text) : 0;
+}
+
+void NetGameSession::ChatTag(const char16_t* first, const char16_t* last, char16_t* tag, int size)
+{
+  const char16_t firstInitial[2] = {first[0], 0}, lastInitial[2] = {last[0], 0};
+  sSPrintFW(tag, size, u"<%s %s>", first, last);
+  if (TextWidth(tag) > kTagWidthLimit)
+    sSPrintFW(tag, size, u"<%s %s.>", first, lastInitial);
+  if (TextWidth(tag) > kTagWidthLimit)
+    sSPrintFW(tag, size, u"<%s. %s.>", firstInitial, lastInitial);
 }
 
 void NetGameSession::Send(int32_t type, const sNetBlob& blob)
@@ -302,16 +468,10 @@ void NetGameSession::SendChat(const char16_t* text)
   if (!connection_)
     return;
   int self = connection_->GetClientId();
-  char16_t first[NetSessionRecord::kNameUnits] = {}, last[NetSessionRecord::kNameUnits] = {};
-  if (IsPlayer(self)) {
-    CopyText(FirstName(self), 0, first, sCountOf(first));
-    CopyText(LastName(self), 0, last, sCountOf(last));
-  }
-  const char16_t firstInitial[2] = {first[0], 0}, lastInitial[2] = {last[0], 0};
+  char16_t first[NetSessionRecord::kNameUnits], last[NetSessionRecord::kNameUnits];
+  Names(self, first, last, NetSessionRecord::kNameUnits);
   char16_t tag[2 * NetSessionRecord::kNameUnits + 8];
-  sSPrintFW(tag, sCountOf(tag), u"<%s %s.>", first, lastInitial);
-  if (gTextWidth && gTextWidth(tag) > kTagWidthLimit)
-    sSPrintFW(tag, sCountOf(tag), u"<%s. %s.>", firstInitial, lastInitial);
+  ChatTag(first, last, tag, sCountOf(tag));
   char16_t line[kChatBytes / 2 - 1];
   sSPrintFW(line, sCountOf(line), u"%s %s", tag, text ? text : u"");
   sNetBlob* blob = sNEW(sNetBlob, 0, kChatBytes, true);
@@ -379,7 +539,7 @@ int NetGameSession::FinishedCount(int pass) const
 
 void NetGameSession::Title(char16_t* text, int size) const
 {
-  CopyText(Record(), 2 * NetSessionRecord::Name, text, size);
+  Record().CopyName(text, size);
 }
 
 void NetGameSession::ClearResultRecords()
@@ -407,6 +567,8 @@ void NetGameSession::CheckAllReady()
     return;
   record.SetWord(NetSessionRecord::State, NetSessionRecord::Running);
   ClearResultRecords();
+  for (int starter = 0; starter < kNetLobbyRecords; starter++)
+    ComputerRun(starter).Blank();
   record.SetWord(NetSessionRecord::AgreedVote, -1);
   for (int player = 0; player < kNetPlayers; player++) {
     sNetBlob& present = PlayerRecord(player);
@@ -459,10 +621,11 @@ const uint8_t* NetGameSession::PayloadData(const sNetMessage& request, int bytes
   return request.PayloadWord(1) == bytes ? request.payload + 8 : nullptr;
 }
 
+// The host reads a request's text unchecked and terminates it itself.
 bool NetGameSession::ReadPayload(const sNetMessage& request, sNetBlob& target)
 {
   sWordReader in(request.payload, sizeof request.payload);
-  return target.NetRead(in);
+  return target.sNetBlob::NetRead(in);
 }
 
 void NetGameSession::ApplyRequest(const sNetMessage& request, int sender)
@@ -508,12 +671,19 @@ void NetGameSession::ApplyRequest(const sNetMessage& request, int sender)
       CheckAllReady();
       return;
     }
-    case kNetValue:
-      if (!PayloadData(request, kPlayerBytes))
+    case kNetValue: {
+      // The sender's driver choice.
+      const uint8_t* words = PayloadData(request, kPlayerBytes);
+      int32_t choice;
+      if (!words)
         return;
-      player.SetWord(0, Record().Word(NetSessionRecord::Value));
+      std::memcpy(&choice, words, 4);
+      if (!InRange(choice, 0, kNetDriverChoices - 1))
+        return;
+      player.SetWord(0, choice);
       CheckAllReady();
       return;
+    }
     case kNetVote: {
       const uint8_t* words = PayloadData(request, kPlayerBytes);
       int32_t vote;

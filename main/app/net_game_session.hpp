@@ -9,6 +9,11 @@
 // a blob of the target's own length, texts are terminated, states and votes
 // must be in range, and a result record always carries the sender's own
 // driver id.
+//
+// A client trusts nothing its host replicates: every blob of the session
+// reads only a wire form whose fields are in their ranges and whose texts
+// are terminated; an update that fails is refused whole (with a debug line)
+// and the blob keeps its bytes. The screens read the session as it is.
 
 #include "base/sys/net_client.hpp"
 #include "base/sys/net_data.hpp"
@@ -37,6 +42,15 @@ constexpr int kNetResults = 48;
 constexpr int kNetLobbyRecords = 48;
 // The lobby races the player of client id i as driver 400 + i.
 constexpr int32_t kNetDriverIdBase = 400;
+// A player races with one of the standard drivers (his driver choice).
+constexpr int kNetDriverChoices = 10;
+// The ranges of a round record's race.
+constexpr int kNetLeagues = 3, kNetDisciplines = 4, kNetVenues = 18;
+// The longest run a computer starter's record may carry (ms).
+constexpr int32_t kNetMaxRunMs = 6000000;
+// A round record: league, discipline, venue, then the race's six condition
+// values (floats) from this word on.
+constexpr int kNetRaceConditionWord = 3;
 
 // Player states (word 1 of a player record).
 enum : int32_t { kPlayerAbsent = 0, kPlayerJoined = 1, kPlayerReady = 2, kPlayerRacing = 3 };
@@ -53,6 +67,14 @@ public:
   NetSessionRecord();
   uint32_t GetClass() const override;
   sSimpleObject* New() const override;
+  // Reads only a record whose player limit is 2 to 12, rounds and round 0
+  // to 10, state 0 to 3, agreed vote -1 to 3, host's driver a choice and
+  // name terminated.
+  bool NetRead(sWordReader& in, bool* equal = nullptr) override;
+  // A server entry of the browser (its payload the wire form of a session
+  // record) into this record; false, the record unchanged, unless it holds
+  // exactly a 56-byte record that reads.
+  bool Decode(const sNetMessage& info);
 
   // The round advances; the state becomes "another round follows" while
   // rounds remain, else "race running". Past the last round (at most 10)
@@ -61,6 +83,9 @@ public:
   void End();
   // The rounds, limited to 0 to 10.
   int RoundCount() const;
+  // The game name: terminated within `size`; set cut to 15 units.
+  void CopyName(char16_t* text, int size) const;
+  void SetName(const char16_t* text);
 };
 
 class NetGameSession : public sNetDataList {
@@ -76,7 +101,7 @@ public:
   // Every blob of the session, in replication order: 13 chat lines, the
   // session record, 10 round records, 48 result records, 48 lobby records,
   // 12 player records, 12 first and 12 last names. The player limit is 12,
-  // the agreed vote -1, the session name text 346.
+  // the agreed vote -1, the session name text 795.
   NetGameSession();
   uint32_t GetClass() const override;
   sSimpleObject* New() const override;
@@ -85,21 +110,32 @@ public:
   sNetBlob& ChatLine(int line) const;
   sNetBlob& RoundRecord(int round) const;
   sNetBlob& ResultRecord(int entry) const;
+  // The computer starters' runs of the current pass (see the race's vote
+  // outcome): blob id the pass + 1; words 0 id, 1 time (ms), 2 missed
+  // gates, 3 top speed.
+  sNetBlob& ComputerRun(int starter) const;
   // Words: 0 value, 1 state, 2 vote, 3 flag.
   sNetBlob& PlayerRecord(int player) const;
   sNetBlob& FirstName(int player) const;
   sNetBlob& LastName(int player) const;
+  // A player's names, terminated within `size` (empty outside 0 to 11).
+  void Names(int player, char16_t* first, char16_t* last, int size) const;
   // The list index of each group's first blob.
   static int ResultIndex(int entry);
 
+  // The sender tag of a chat line: "<First Last>"; wider than 140 pixels
+  // in the menu font "<First L.>", wider still "<F. L.>".
+  static void ChatTag(const char16_t* first, const char16_t* last, char16_t* tag, int size);
+  // The width of a text in the menu font (0 without one installed).
+  static int TextWidth(const char16_t* text);
+
   // Senders: each queues a request on the session's client connection
   // (nothing without one), allowing duplicates.
-  // The line "<First L.> text"; with a tag wider than 140 pixels in the
-  // menu font, "<F. L.> text".
+  // The line "tag text" with the tag of the sender's names.
   void SendChat(const char16_t* text);
   void SendNames(const char16_t* first, const char16_t* last);
-  // Five words with the value at its place: state word 1, value word 0,
-  // vote word 2.
+  // Five words with the value at its place: state word 1, value word 0
+  // (the player's driver choice), vote word 2.
   void SendPlayerState(int32_t state);
   void SendValue(int32_t value);
   void SendVote(int32_t vote);
@@ -113,7 +149,7 @@ public:
   int FinishedCount(int pass) const;
   void Title(char16_t* text, int size) const;
   // Starts the race when every present player is ready (and one is), in
-  // the lobby or between rounds.
+  // the lobby or between rounds: results and computer runs cleared.
   void CheckAllReady();
   // Adopts a vote all present players agree on: below the round's limit it
   // chooses an outcome (the vote outcome), at the limit the round advances.
@@ -134,15 +170,15 @@ public:
   void EnterResult(int entry);
   sNetConnection* GetConnection() const { return connection_; }
 
-  // What a vote below the limit chooses: the race fills the computer
-  // opponents' run times from the current round's words 0 to 2. Installed
-  // by the race; none does nothing.
+  // What a vote below the limit chooses: the host's race fills the
+  // computer starters' runs of the pass into the ComputerRun records.
+  // Installed by the race; none does nothing.
   using VoteOutcome = void (*)(NetGameSession& session, int vote);
   static void SetVoteOutcome(VoteOutcome outcome);
   // The width in pixels of a text in the menu font, for the chat tag;
   // installed by the menu. None measures 0.
-  using TextWidth = int (*)(const char16_t* text);
-  static void SetTextWidth(TextWidth width);
+  using TextMeasure = int (*)(const char16_t* text);
+  static void SetTextWidth(TextMeasure width);
 
 private:
   friend class NetGameClient;
@@ -158,6 +194,14 @@ private:
 
   sNetConnection* connection_ = nullptr;  // the client over this session
   EventSeries* series_ = nullptr;
+};
+
+// The connection a game is configured on before it is hosted or joined:
+// it holds the template session and the address a join goes to.
+class NetSetup : public sNetConnection {
+public:
+  explicit NetSetup(NetGameSession* session) : sNetConnection(session, nullptr) {}
+  void SetAddress(const char* text) { SetAddressText(text); }
 };
 
 // The host's connection: a server of at most 12 slots over the session,

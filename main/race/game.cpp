@@ -173,7 +173,13 @@ void Game::Init()
   std::snprintf(levelName, sizeof levelName, "%s", name);
   input = app ? &app->input : nullptr;
   puzzler = app ? app->Puzzler() : nullptr;
-  session = app && setup->mode == RM_NETWORK ? app->Session() : nullptr;
+  session = app && setup->mode == RM_NETWORK ? app->ClientSession() : nullptr;
+  // The host's session asks the running race for its computer starters'
+  // runs of each pass.
+  NetGameSession::SetVoteOutcome([](NetGameSession& hostSession, int vote) {
+    if (Game* game = sGameApp ? sGameApp->GetGame() : nullptr)
+      game->FillComputerRuns(hostSession, vote);
+  });
   menuRequested = 0;
 
   sPhysicsSetup.Init(discipline);

@@ -141,6 +141,9 @@ public:
   GameInput* input = nullptr;
   // The session of a network race; null otherwise.
   NetGameSession* session = nullptr;
+  // The vote outcome on the host: the runs of the race's computer starters
+  // in pass `pass` into the host session's computer-run records.
+  void FillComputerRuns(NetGameSession& hostSession, int pass) const;
   // The application while it is the game's; null in a race of its own.
   GameApp* app = nullptr;
   // Set when the race asked the application for the menu.
@@ -317,6 +320,8 @@ private:
   // A computer starter's run from the time table (or the network).
   void RunComputerStarter();
   void TakeSessionTime(RunTimes& times) const;
+  // The driver's time of this pass from the session (0 for none).
+  int32_t SessionRunTime() const;
   bool Confirmed();
   void HandlePause();
   void RequestMenu();

@@ -418,27 +418,72 @@ void Game::RunComputerStarter()
   FinishRun();
 }
 
-// In a network race the host's result record of the driver holds his run:
-// its time of this pass replaces the computed finish, the splits keep
-// their share of it. The record comes from the network: a time outside 1
-// ms to the no-best-time mark or missed gates outside 0 to 99 count as no
-// result.
+// In a network race the session holds the driver's run of this pass: its
+// time replaces the computed finish, the splits keep their share of it.
 void Game::TakeSessionTime(RunTimes& times) const
 {
+  int32_t time = SessionRunTime();
+  if (time <= 0 || time >= kNoBestTime || times.finish <= 0.0f)
+    return;
+  float scale = float(time) / times.finish;
+  times.split1 *= scale;
+  times.split2 *= scale;
+  times.finish = float(time);
+}
+
+// The host's computed run of a computer starter, marked with this pass;
+// else the driver's result record. The records come from the network: a
+// time outside 1 ms to the no-best-time mark or missed gates outside 0 to
+// 99 count as no result.
+int32_t Game::SessionRunTime() const
+{
+  for (int k = 0; k < kNetLobbyRecords; k++) {
+    const sNetBlob& run = session->ComputerRun(k);
+    if (run.GetId() == pass + 1 && run.Word(0) == driver->id)
+      return run.Word(1);
+  }
   int run = EventRunOfPass(pass);
   for (int i = 0; i < kNetResults; i++) {
     const sNetBlob& record = session->ResultRecord(i);
     if (record.Word(0) != driver->id)
       continue;
-    int32_t time = record.Word(1 + 4 * run);
     int32_t misses = record.Word(2 + 4 * run);
-    if (time <= 0 || time >= kNoBestTime || misses < 0 || misses > 99 || times.finish <= 0.0f)
-      return;
-    float scale = float(time) / times.finish;
-    times.split1 *= scale;
-    times.split2 *= scale;
-    times.finish = float(time);
+    return misses < 0 || misses > 99 ? 0 : record.Word(1 + 4 * run);
+  }
+  return 0;
+}
+
+// The vote outcome of a network race. When every present player has
+// agreed on a vote v below the round's limit, which each race sends at the
+// start of its pass v, the host's race computes the run of every computer
+// starter of its field for that pass: the time table's run of the starter
+// at the round record's venue, discipline and league, between the field's
+// talent bounds. Record k of the session's computer runs takes the run of
+// start-list place k (id, time, no missed gates, top speed 0), marked with
+// the pass (blob id pass + 1); the others are blanked. The records
+// replicate to every player, and each player's race takes a computer
+// starter's run from the record of his id marked with its current pass,
+// so all players show the same times. A player whose record has not come
+// when the starter runs (or who finds one of another pass) computes the
+// run himself as a race without a network does: the race goes on, and
+// that starter's time is his own for that pass.
+void Game::FillComputerRuns(NetGameSession& hostSession, int runPass) const
+{
+  const NetSessionRecord& record = hostSession.Record();
+  int round = record.Word(NetSessionRecord::Round);
+  if (!initialised || round < 0 || round >= record.RoundCount())
     return;
+  const sNetBlob& race = hostSession.RoundRecord(round);
+  for (int k = 0; k < kNetLobbyRecords; k++) {
+    sNetBlob& run = hostSession.ComputerRun(k);
+    run.Blank();
+    const DriverRecord* starter = k < starterCount ? startList[k].driver : nullptr;
+    if (!starter || starter->marker != 0xFF)
+      continue;
+    RunTimes times = starter->ComputeRunTimes(race.Word(2), race.Word(1), race.Word(0), minTalent, maxTalent);
+    run.SetId(runPass + 1);
+    run.SetWord(0, starter->id);
+    run.SetWord(1, std::clamp(int32_t(times.finish), int32_t(0), kNetMaxRunMs));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 
@@ -51,4 +52,17 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path)
   in.seekg(0);
   in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
   return bytes;
+}
+
+// The GL drivers are loaded and unloaded at run time; a leak checker cannot
+// name the frames of an unloaded library, so its suppressions would not
+// match. Keep them loaded for the whole run.
+void PinGraphicsDrivers()
+{
+  const char* const drivers[] = {
+      "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+      "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
+  };
+  for (const char* driver : drivers)
+    dlopen(driver, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 }

@@ -15,6 +15,9 @@ struct FatalError : std::runtime_error {
 
 // Installs the throwing fatal handler (test_main does this for every test).
 void InstallThrowingFatalHandler();
+// Keeps the GL drivers loaded for the whole run (test_main does this for
+// every test program; a program of the tests' own that draws does it too).
+void PinGraphicsDrivers();
 
 // A folder of this test's own below the test's user data folder, emptied.
 std::string TestTempDir(const std::string& name);

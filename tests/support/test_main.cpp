@@ -6,25 +6,7 @@
 #include "platform/net.hpp"
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
-
-namespace {
-
-// The GL drivers are loaded and unloaded at run time; a leak checker cannot
-// name the frames of an unloaded library, so its suppressions would not
-// match. Keep them loaded for the whole run.
-void PinGraphicsDrivers()
-{
-  const char* const drivers[] = {
-      "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
-      "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
-  };
-  for (const char* driver : drivers)
-    dlopen(driver, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -324,7 +324,8 @@ void GameOptionsScreen::OnFrame()
     std::copy(std::begin(flags), std::end(flags), options.flags);
     options.language = storedLanguage = language;
     sMenu->language = sGameApp->language = language;
-    // GameApp's network name buffers are refilled from texts 778-780 here.
+    // The network names are the new language's defaults.
+    sGameApp->ResetNetNames();
     GoToScreen(kOptionsHub);
   }
 }

@@ -9,8 +9,11 @@
 #include "main/app/league_system.hpp"
 #include "tests/base/sys/net_fixture.hpp"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,9 +162,10 @@ TEST_F(NetSession, HostAppliesGameMessages)
   EXPECT_EQ(session_->PlayerRecord(2).Word(1), kPlayerRacing);
   EXPECT_EQ(session_->PlayerRecord(2).Word(3), 0);
 
+  // The value is the sender's own driver choice.
   Record().SetWord(NetSessionRecord::Value, 6);
-  Apply(NewRequest(kNetValue, 20, {99}), 2);
-  EXPECT_EQ(session_->PlayerRecord(2).Word(0), 6);
+  Apply(NewRequest(kNetValue, 20, {9}), 2);
+  EXPECT_EQ(session_->PlayerRecord(2).Word(0), 9);
 
   Record().SetWord(NetSessionRecord::Rounds, 1);
   Apply(NewRequest(kNetVote, 20, {0, 0, 1}), 2);
@@ -198,6 +202,8 @@ TEST_F(NetSession, BadRequestsChangeNothing)
       {"state 4", NewRequest(kNetPlayerState, 20, {0, 4}), 1},
       {"state -1", NewRequest(kNetPlayerState, 20, {0, -1}), 1},
       {"value of another length", NewRequest(kNetValue, 16, {1}), 1},
+      {"driver choice 10", NewRequest(kNetValue, 20, {10}), 1},
+      {"driver choice -1", NewRequest(kNetValue, 20, {-1}), 1},
       {"vote of another length", NewRequest(kNetVote, 0), 1},
       {"vote -2", NewRequest(kNetVote, 20, {0, 0, -2}), 1},
       {"vote past the limit", NewRequest(kNetVote, 20, {0, 0, 3}), 1},
@@ -416,21 +422,111 @@ TEST_F(NetSessionSend, ChatTagShortensWhenTooWide)
     EXPECT_TRUE(decoded->NetRead(in));
     return Text(*decoded, 1);
   };
-  EXPECT_EQ(line(u"hello"), u"< .> hello");  // no id yet: no names
+  EXPECT_EQ(line(u"hello"), u"< > hello");  // no id yet: no names
   client_->SetId(3);
   const std::u16string first = u"Annabel", last = u"Berg";
   for (size_t i = 0; i < first.size(); i++)
     session_->FirstName(3).SetUnit(int(i), first[i]);
   for (size_t i = 0; i < last.size(); i++)
     session_->LastName(3).SetUnit(int(i), last[i]);
-  EXPECT_EQ(line(u"hi"), u"<Annabel B.> hi");
+  EXPECT_EQ(line(u"hi"), u"<Annabel Berg> hi");
   EXPECT_EQ(decoded->Unit(0), 3);
+  NetGameSession::SetTextWidth([](const char16_t* text) { return 11 * sGetWStringLen(text); });
+  EXPECT_EQ(line(u"hi"), u"<Annabel B.> hi");
   NetGameSession::SetTextWidth([](const char16_t* text) { return 20 * sGetWStringLen(text); });
   EXPECT_EQ(line(u"hi"), u"<A. B.> hi");
   // A long text is cut to fit the line with its terminator.
   std::u16string longText(200, u'x');
   EXPECT_EQ(line(longText.c_str()).size(), 78u);
   decoded->Release();
+}
+
+// What a host replicates is read only when its fields are in range and its
+// texts terminated; a refused update leaves the blob's bytes as they were.
+TEST_F(NetSession, ReplicatedDataOutsideItsRangesIsRefusedWhole)
+{
+  constexpr int kRecord = 13, kRound = 14, kRun = 72, kPlayer = 120, kFirst = 132, kChat = 0;
+  const int32_t nan = 0x7FC00000;
+  struct Case {
+    const char* what;
+    int index;  // in the session's list
+    int word;   // set in a copy of the blob's data
+    int32_t value;
+    int text = -1;  // the first unit of a text filled without a terminator
+  } cases[] = {
+      {"max players 200", kRecord, NetSessionRecord::PlayerLimit, 200},
+      {"max players 1", kRecord, NetSessionRecord::PlayerLimit, 1},
+      {"race count 99", kRecord, NetSessionRecord::Rounds, 99},
+      {"round -5", kRecord, NetSessionRecord::Round, -5},
+      {"round 11", kRecord, NetSessionRecord::Round, 11},
+      {"state 4", kRecord, NetSessionRecord::State, 4},
+      {"agreed vote 9", kRecord, NetSessionRecord::AgreedVote, 9},
+      {"host's driver 10", kRecord, NetSessionRecord::Value, 10},
+      {"game name unterminated", kRecord, 13, 0x00410041, 2 * NetSessionRecord::Name},
+      {"league 3", kRound, 0, 3},
+      {"discipline -1", kRound, 1, -1},
+      {"venue 99", kRound, 2, 99},
+      {"condition not a number", kRound, 5, nan},
+      {"computer run time -1", kRun, 1, -1},
+      {"computer run past the no-time mark", kRun, 1, kNetMaxRunMs + 1},
+      {"computer run with 100 misses", kRun, 2, 100},
+      {"driver choice 1000", kPlayer, 0, 1000},
+      {"player state 9", kPlayer, 1, 9},
+      {"vote -2", kPlayer, 2, -2},
+      {"in-race flag 2", kPlayer, 3, 2},
+      {"computer flag -1", kPlayer, 4, -1},
+      {"first name unterminated", kFirst, 7, 0x00410041, 0},
+      {"chat line unterminated", kChat, 39, 0x00410041, 1},
+  };
+  auto update = [&](int index, int word, int32_t value, int text = -1) {
+    sNetBlob* blob = static_cast<sNetBlob*>(session_->At(index)->New());
+    blob->Copy(session_->At(index));
+    blob->SetId(index == kRun ? 1 : 77);  // a computer run's id is its pass + 1
+    for (int unit = text; text >= 0 && unit < blob->GetLength() / 2; unit++)
+      blob->SetUnit(unit, u'A');
+    blob->SetWord(word, value);
+    std::vector<uint8_t> bytes = Wire(*blob);
+    blob->Release();
+    sWordReader in(bytes.data(), bytes.size());
+    return session_->At(index)->NetRead(in);
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> before = Wire(*session_);
+    EXPECT_FALSE(update(c.index, c.word, c.value, c.text)) << c.what;
+    EXPECT_EQ(Wire(*session_), before) << c.what;
+  }
+  // In range, they are read.
+  EXPECT_TRUE(update(kRecord, NetSessionRecord::PlayerLimit, 2));
+  EXPECT_EQ(Field(NetSessionRecord::PlayerLimit), 2);
+  EXPECT_EQ(Record().GetId(), 77);
+  EXPECT_TRUE(update(kRound, 2, 17));
+  EXPECT_TRUE(update(kPlayer, 0, 9));
+  EXPECT_TRUE(update(kRun, 1, 61000));
+  // A computer run of a pass past the third is refused.
+  sNetBlob* run = static_cast<sNetBlob*>(session_->ComputerRun(0).New());
+  run->Copy(&session_->ComputerRun(0));
+  run->SetId(4);
+  std::vector<uint8_t> bytes = Wire(*run);
+  run->Release();
+  sWordReader in(bytes.data(), bytes.size());
+  EXPECT_FALSE(session_->ComputerRun(0).NetRead(in));
+
+  // A server entry is decoded only from exactly a 56-byte record.
+  sNetMessage* info = NewMessage(kNetServerInfo, 0, 0, 0, 1);
+  info->SetPayload(Record());
+  NetSessionRecord* decoded = sNEW(NetSessionRecord);
+  EXPECT_TRUE(decoded->Decode(*info));
+  EXPECT_EQ(decoded->Word(NetSessionRecord::PlayerLimit), 2);
+  for (int length : {52, 60, 0}) {
+    info->SetPayloadWord(1, length);
+    EXPECT_FALSE(decoded->Decode(*info)) << length;
+  }
+  info->SetPayloadWord(1, 56);
+  info->SetPayloadWord(2 + NetSessionRecord::PlayerLimit, 200);
+  EXPECT_FALSE(decoded->Decode(*info));
+  EXPECT_EQ(decoded->Word(NetSessionRecord::PlayerLimit), 2);
+  decoded->Release();
+  info->Release();
 }
 
 TEST_F(NetSession, ResultsGoIntoTheSeriesEventOfTheRound)
@@ -527,14 +623,14 @@ TEST_F(NetSessionLoopback, PlayersJoinChatGetReadyVoteAndLeave)
   Player(1).SendNames(u"Bob", u"Cole");
   ASSERT_TRUE(Until([&] { return Text(Player(0).LastName(Id(1))) == u"Cole" && InSync(); }));
   Player(0).SendChat(u"hi");
-  ASSERT_TRUE(Until([&] { return Text(Player(1).ChatLine(0), 1) == u"<Ann B.> hi"; }));
+  ASSERT_TRUE(Until([&] { return Text(Player(1).ChatLine(0), 1) == u"<Ann Berg> hi"; }));
   EXPECT_EQ(Player(1).ChatLine(0).Unit(0), Id(0));
 
   Player(0).SendPlayerState(kPlayerReady);
-  Player(1).SendValue(0);
+  Player(1).SendValue(4);
   Player(1).SendPlayerState(kPlayerReady);
   ASSERT_TRUE(Until([&] { return Player(1).Record().Word(NetSessionRecord::State) == NetSessionRecord::Running; }));
-  EXPECT_EQ(session_->PlayerRecord(Id(1)).Word(0), 5);
+  EXPECT_EQ(session_->PlayerRecord(Id(1)).Word(0), 4);
   EXPECT_EQ(session_->PlayerRecord(Id(0)).Word(3), 1);
 
   // Nobody joins a race that has started.
@@ -589,6 +685,78 @@ TEST_F(NetSessionLoopback, SearchFindsTheSessionRecord)
   EXPECT_EQ(decoded->Word(NetSessionRecord::PlayerLimit), 12);
   decoded->Release();
   browser->Release();
+}
+
+// The network fuzz target's lobby seed: a welcome of the client, then the
+// host's updates of the session (in range, then out of range), and server
+// entries of the LAN search and the master server's list, long and short.
+// Remake it with KANDRELL_REMAKE_FUZZ_SEEDS=1 after a change of the wire
+// forms.
+class NetFuzzSeed : public NetSession {
+protected:
+  // One record of the target's input: handler, sender, clock step, length
+  // (0: a whole message) and the message's bytes.
+  void Add(int handler, int sender, const sNetMessage& message)
+  {
+    const uint8_t header[] = {uint8_t(handler), uint8_t(sender), 1, 0};
+    seed_.insert(seed_.end(), header, header + 4);
+    std::vector<uint8_t> bytes = Bytes(message);
+    seed_.insert(seed_.end(), bytes.begin(), bytes.end());
+  }
+  // A data update of the session's blob at `index` as the host sends it.
+  void Update(int index, int32_t time)
+  {
+    sNetMessage* job = NewMessage(kNetDataUpdate, index, 1, 0, time);
+    job->SetPayload(*session_->At(index));
+    Add(1, 0, *job);
+    job->Release();
+  }
+  std::vector<uint8_t> seed_;
+};
+
+TEST_F(NetFuzzSeed, LobbySeedIsMadeByTheSessionsWriters)
+{
+  constexpr int kRecord = 13, kRound = 14, kPlayer = 120, kLast = 144;
+  sNetMessage* welcome = NewMessage(kNetWelcome, 0, 1, 0, 10);
+  welcome->SetPayloadWord(0, 1);
+  Add(1, 0, *welcome);
+  welcome->Release();
+  Record().SetWord(NetSessionRecord::PlayerLimit, 4);
+  Record().SetWord(NetSessionRecord::Rounds, 2);
+  session_->RoundRecord(0).SetWord(2, 5);
+  session_->PlayerRecord(1).SetWord(1, kPlayerReady);
+  int32_t time = 20;
+  for (int index : {kRecord, kRound, kPlayer + 1})
+    Update(index, time++);
+  // Out of range: refused on receipt.
+  Record().SetWord(NetSessionRecord::PlayerLimit, 200);
+  Record().SetWord(NetSessionRecord::Round, -5);
+  session_->RoundRecord(0).SetWord(2, 99);
+  session_->PlayerRecord(1).SetWord(0, 1000);
+  for (int unit = 0; unit < 16; unit++)
+    session_->LastName(1).SetUnit(unit, u'X');
+  for (int index : {kRecord, kRound, kPlayer + 1, kLast + 1})
+    Update(index, time++);
+
+  Record().SetWord(NetSessionRecord::PlayerLimit, 4);
+  Record().SetWord(NetSessionRecord::Round, 0);
+  sNetMessage* info = NewMessage(kNetServerInfo, 0, kNetNoId, 0, time++);
+  info->SetPayload(Record());
+  Add(2, 3, *info);
+  sNetMessage* entry = sNEW(sNetMessage);
+  ASSERT_TRUE(sNetMakeServerListEntry(*info, "127.0.0.1", 1, *entry));
+  Add(3, 0, *entry);
+  info->SetPayloadWord(1, 52);  // a short record
+  Add(2, 4, *info);
+  entry->Release();
+  info->Release();
+
+  std::string path = std::string(FUZZ_CORPUS_DIR) + "/net_message_fuzz/lobby_updates";
+  std::string bytes(seed_.begin(), seed_.end());
+  if (std::getenv("KANDRELL_REMAKE_FUZZ_SEEDS"))
+    std::ofstream(path, std::ios::binary) << bytes;
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), bytes) << path;
 }
 
 }  // namespace

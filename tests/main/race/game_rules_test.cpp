@@ -344,6 +344,53 @@ TEST_F(GameRules, NetworkRaceTakesTheHostsTimesWhenTheyCanBeRuns)
   }
 }
 
+// The host's race fills its computer starters' runs of a pass into the
+// session when the players agree on the pass; every race takes a computer
+// starter's run from the record of his id marked with its pass, and
+// computes its own when none has come.
+TEST_F(GameRules, NetworkComputerRunsComeFromTheHostWhenMarkedWithThePass)
+{
+  struct Case {
+    int32_t mark;  // the record's pass + 1
+    bool taken;
+  };
+  const Case cases[] = {{1, true}, {2, false}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mark);
+    NetGameSession host;
+    host.Record().SetWord(NetSessionRecord::Rounds, 1);
+    host.RoundRecord(0).SetWord(1, Downhill);
+    SetUpRace(RM_NETWORK, 0, Downhill, {Human(1), Computer(101)});
+    game->Init();
+    game->input = &input;
+    game->FillComputerRuns(host, 0);
+    int filled = -1;
+    for (int k = 0; k < kNetLobbyRecords; k++)
+      if (host.ComputerRun(k).Word(0) == 101)
+        filled = k;
+    ASSERT_GE(filled, 0);
+    EXPECT_EQ(host.ComputerRun(filled).GetId(), 1);
+    EXPECT_GT(host.ComputerRun(filled).Word(1), 0);
+
+    // What a peer received: the host's run, here a time of the test's own.
+    NetGameSession peer;
+    peer.Record().SetWord(NetSessionRecord::AgreedVote, 5);
+    peer.ComputerRun(7).SetId(c.mark);
+    peer.ComputerRun(7).SetWord(0, 101);
+    peer.ComputerRun(7).SetWord(1, 77777);
+    game->session = &peer;
+    ConfirmIntro();
+    for (int i = 0; i < 10; i++)
+      Frame();
+    ASSERT_GT(game->starterIndex, 0) << "the computer starter ran";
+    const RunResult& result = game->Starter(0).first;
+    EXPECT_EQ(result.time == 77777, c.taken) << result.time;
+    EXPECT_GT(result.time, 0);
+    game->session = nullptr;
+    game->Exit();
+  }
+}
+
 // Only post-processing option 2 asks for the compositor; here, without a
 // device, its render targets cannot be made, so the race deletes it again
 // and races without post-processing (the race shots draw it on a device).
