@@ -21,7 +21,6 @@ constexpr int kRaceType = 16, kRaceList = 17, kCupSummary = 18, kRaceListSelf = 
 
 constexpr int kStartKind = 6, kBackKind = 4, kLeaveKind = 8, kCancelKind = 106;
 constexpr int kStartText = 0, kBackText = 2, kLeaveText = 3;
-constexpr float kCornerX = 40, kButtonSize = 32;
 constexpr int kStartSample = 6;
 constexpr int kGroups = 3, kDisciplineCount = 4;
 
@@ -99,11 +98,6 @@ void DrawInfoText(int index, float titleY, float bodyHeight)
 const char16_t* ListVenueName(int venue)
 {
   return GetText(venue == 10 ? kVenue10Text : kVenueTexts + venue);
-}
-
-uint32_t CornerButton(int kind, int text, float y)
-{
-  return sMenu->gui->FixedButton(kind, GetText(text), kCornerX, y, kButtonSize, kButtonSize, false);
 }
 
 bool Clicked(uint32_t bits)
@@ -196,9 +190,9 @@ void RaceModeScreen::OnFrame()
   gui->Text(GetText(kOpponentsText), 340, 500, 200, -1, kScreenTextStyle);
   gui->Text(GetText(kGroupTexts + list.group), 340, 522, 200, -1, kScreenTextStyle | 2);
   gui->Selector(3, list.group, kGroups, 600, 522, 4);
-  if (Clicked(CornerButton(kBackKind, kBackText, 505)))
+  if (CornerButton(kBackKind, kBackText, 505))
     Goto(kMainMenu);
-  else if (Clicked(CornerButton(kStartKind, kStartText, 545)))
+  else if (CornerButton(kStartKind, kStartText, 545))
     Goto(kDriverEdit);
 }
 
@@ -296,11 +290,11 @@ void DriverEditScreen::DrawBaseMode()
   gui->Text(GetText(723), 338, 525, 200, -1, kScreenTextStyle | 2);
   const DriverRecord& slot = Slot();
   gui->Text(Format(u"%s %s", slot.firstName, slot.lastName).c_str(), 338, 130, 419, -1, kScreenTextStyle | 2);
-  if (Clicked(CornerButton(kStartKind, kStartText, 545))) {
+  if (CornerButton(kStartKind, kStartText, 545)) {
     baseMode = 0;
-  } else if (Clicked(CornerButton(kLeaveKind, kLeaveText, 505))) {
+  } else if (CornerButton(kLeaveKind, kLeaveText, 505)) {
     Goto(kParticipants);
-  } else if (Clicked(CornerButton(kCancelKind, kBackText, 465))) {
+  } else if (CornerButton(kCancelKind, kBackText, 465)) {
     Cancel();
   }
 }
@@ -330,12 +324,12 @@ void DriverEditScreen::DrawNameMode()
     gui->Text(firstName, 500, 107, 240, -1, kScreenTextStyle);
   if (editState != 2)
     gui->Text(lastName, 500, 130, 240, -1, kScreenTextStyle);
-  if (Clicked(CornerButton(kLeaveKind, kLeaveText, 545))) {
+  if (CornerButton(kLeaveKind, kLeaveText, 545)) {
     baseMode = 1;
     sGameApp->actions.ClearFlags();
     sGameApp->input.ClearPadPresses();
     sGameApp->input.ClearMouseClicks();
-  } else if (Clicked(CornerButton(kCancelKind, kBackText, 505))) {
+  } else if (CornerButton(kCancelKind, kBackText, 505)) {
     Cancel();
   }
 }
@@ -395,7 +389,7 @@ void RaceDriverListScreen::OnFrame()
     Goto(kTrackChoice);
   if (Clicked(gui->MainButton(GetText(736), 0, count == 0)))
     series.count = count - 1;
-  if (Clicked(CornerButton(kBackKind, kBackText, 545)))
+  if (CornerButton(kBackKind, kBackText, 545))
     Goto(kMainMenu);
 }
 
@@ -447,10 +441,10 @@ void RaceTrackScreen::OnFrame()
   gui->Text(GetText(844), 44, 108, 200, -1, kScreenTextStyle | 2);
   for (int k = 0; k < 4; k++)
     gui->Text(GetText(845 + k), 44, 134 + 20.0f * float(k), 200, -1, kScreenTextStyle);
-  if (Clicked(CornerButton(kBackKind, kBackText, 505))) {
+  if (CornerButton(kBackKind, kBackText, 505)) {
     cancelled = 1;
     Goto(kRaceList);
-  } else if (Clicked(CornerButton(kStartKind, kStartText, 545))) {
+  } else if (CornerButton(kStartKind, kStartText, 545)) {
     Goto(sMenu->singleRaceRoute ? kRaceList : kCupSummary);
   }
 }
@@ -487,7 +481,7 @@ void RaceResultScreen::OnFrame()
   gui->Table(0).SetSelectedRow(-1);
   sMenu->singleSeries.DrawStandings(gui->Table(0), page, name ? name : u"", false, false);
   sMenu->DrawPageControl(page);
-  if (Clicked(CornerButton(kLeaveKind, kLeaveText, 545)))
+  if (CornerButton(kLeaveKind, kLeaveText, 545))
     Goto(kMainMenu);
 }
 
@@ -531,7 +525,7 @@ void SingleRaceScreen::OnFrame()
     Goto(kRaceType);
   }
   gui->ReservedButton();
-  if (Clicked(CornerButton(kLeaveKind, kLeaveText, 545)))
+  if (CornerButton(kLeaveKind, kLeaveText, 545))
     Goto(kMainMenu);
 }
 
@@ -613,10 +607,10 @@ void RaceTypeScreen::OnFrame()
   gui->DrawSprite(kGroupSprites + raceType, 515, 490, 0xffffffff, 64, 64);
   gui->Text(GetText(kOpponentsText), 334, 518, 180, -1, kScreenTextStyle);
   gui->Text(GetText(kLevelTexts + raceType), 334, 538, 180, -1, kScreenTextStyle);
-  if (Clicked(CornerButton(kLeaveKind, kLeaveText, 505))) {
+  if (CornerButton(kLeaveKind, kLeaveText, 505)) {
     cancelled = 1;
     Goto(kParticipants);
-  } else if (Clicked(CornerButton(kStartKind, kStartText, 545))) {
+  } else if (CornerButton(kStartKind, kStartText, 545)) {
     Goto(kRaceList);
   }
 }
@@ -661,10 +655,10 @@ void RaceDriverSelectScreen::OnFrame()
     StartRace();
     return;
   }
-  if (Clicked(CornerButton(kCancelKind, kBackText, 505))) {
+  if (CornerButton(kCancelKind, kBackText, 505)) {
     cancelled = 1;
     Goto(kParticipants);
-  } else if (Clicked(CornerButton(kLeaveKind, kLeaveText, 545))) {
+  } else if (CornerButton(kLeaveKind, kLeaveText, 545)) {
     Goto(kRaceType);
   }
 }
@@ -759,14 +753,14 @@ void RaceSummaryScreen::OnFrame()
   gui->Selector(9, discipline, kDisciplineCount, 540, 301, 4);
   const EventSeries& cup = sLeagues.leagues[league].series[discipline];
   DrawCup(cup, tableTop + kTableY);
-  if (Clicked(CornerButton(kStartKind, 730, 545))) {
+  if (CornerButton(kStartKind, 730, 545)) {
     StartRace();
     return;
   }
-  if (Clicked(CornerButton(kCancelKind, kBackText, 465))) {
+  if (CornerButton(kCancelKind, kBackText, 465)) {
     cancelled = 1;
     Goto(kParticipants);
-  } else if (Clicked(CornerButton(kLeaveKind, kLeaveText, 505))) {
+  } else if (CornerButton(kLeaveKind, kLeaveText, 505)) {
     Goto(kParticipants);
   }
 }
