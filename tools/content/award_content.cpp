@@ -5,14 +5,12 @@
 #include "base/core/memory.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/static_painter.hpp"
-#include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
 #include "base/gfx/material_states.hpp"
 #include "main/menu/award_display.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/lit_mesh.hpp"
 
-#include <functional>
 
 namespace {
 
@@ -76,14 +74,9 @@ void Medal(MeshBuilder& m, int place)
     m.indices.push_back(uint16_t(base + index));
 }
 
-struct AwardMesh {
-  uint32_t key;
-  std::function<void(MeshBuilder&)> build;
-};
-
-std::vector<AwardMesh> AwardMeshes()
+std::vector<KeyedMesh> AwardMeshes()
 {
-  std::vector<AwardMesh> meshes = {{AwardBank::kBaseKey, Plinth}};
+  std::vector<KeyedMesh> meshes = {{AwardBank::kBaseKey, Plinth}};
   for (int league = 0; league < AwardBank::kLeagues; league++)
     for (int kind = 0; kind < AwardBank::kKinds; kind++)
       meshes.push_back({AwardBank::TrophyKey(league, kind), [=](MeshBuilder& m) { Trophy(m, league, kind); }});
@@ -106,46 +99,16 @@ sMaterial* AwardMaterial()
 std::vector<uint8_t> MakeAwardBank()
 {
   LevelBroker broker;
-  std::vector<AwardMesh> meshes = AwardMeshes();
-  std::vector<uint32_t> keys;
-  for (const AwardMesh& mesh : meshes)
-    keys.push_back(mesh.key);
-  sStaticPainter* painter = sNEW(sStaticPainter);
-  painter->SetParts(keys.data(), int(keys.size()));
   sMaterial* material = AwardMaterial();
-  for (size_t i = 0; i < meshes.size(); i++) {
-    MeshBuilder builder;
-    meshes[i].build(builder);
-    sGeometry* geometry = builder.Build();
-    painter->SetMesh(int(i), geometry, material);
-    geometry->Release();
-  }
+  sStaticPainter* painter = MakeMeshPainter(AwardMeshes(), material);
   material->Release();
-  painter->BuildBounds();
   return StreamOfRoot(painter, 0x100000);
 }
-
-namespace {
-
-// The part of that key with its mesh; false when there is none.
-bool HasMesh(const sStaticPainter& painter, uint32_t key)
-{
-  for (int i = 0; i < painter.PartCount(); i++)
-    if (painter.Part(i).key == key)
-      return painter.Part(i).geometry && painter.Part(i).material;
-  return false;
-}
-
-}  // namespace
 
 bool CheckAwardBank(const uint8_t* data, size_t size)
 {
   return CheckStreamRoot(data, size, [](const sSimpleObject& root) {
-    if (root.GetClass() != sClassCode::StaticPainter)
-      return false;
-    for (const AwardMesh& mesh : AwardMeshes())
-      if (!HasMesh(static_cast<const sStaticPainter&>(root), mesh.key))
-        return false;
-    return true;
+    return root.GetClass() == sClassCode::StaticPainter &&
+           HoldsMeshes(static_cast<const sStaticPainter&>(root), AwardMeshes());
   });
 }

@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string>
 
 const RaceBank kFxBanks[] = {
@@ -442,14 +441,9 @@ void PathMesh(MeshBuilder& m, int group)
   }
 }
 
-struct StaticMesh {
-  uint32_t key;
-  std::function<void(MeshBuilder&)> build;  // null: a part without a mesh
-};
-
-std::vector<StaticMesh> StaticMeshes()
+std::vector<KeyedMesh> StaticMeshes()
 {
-  std::vector<StaticMesh> meshes;
+  std::vector<KeyedMesh> meshes;
   for (int kind = 0; kind < 3; kind++)
     for (int version = 0; version < 4; version++)
       meshes.push_back({0xF0100u + uint32_t(kind * 16 + version), [=](MeshBuilder& m) { Tree(m, kind, version); }});
@@ -468,26 +462,11 @@ std::vector<StaticMesh> StaticMeshes()
 
 sStaticPainter* MakeStaticBank()
 {
-  std::vector<StaticMesh> meshes = StaticMeshes();
-  std::vector<uint32_t> keys;
-  for (const StaticMesh& mesh : meshes)
-    keys.push_back(mesh.key);
-  sStaticPainter* painter = sNEW(sStaticPainter);
-  painter->SetParts(keys.data(), int(keys.size()));
   sMaterial* material = sNEW(sMaterial);
   material->shadingMode = 1;  // the vertex colour
   material->flags = 0x8;      // drawn from both sides
-  for (size_t i = 0; i < meshes.size(); i++) {
-    if (!meshes[i].build)
-      continue;
-    MeshBuilder builder;
-    meshes[i].build(builder);
-    sGeometry* geometry = builder.Build();
-    painter->SetMesh(int(i), geometry, material);
-    geometry->Release();
-  }
+  sStaticPainter* painter = MakeMeshPainter(StaticMeshes(), material);
   material->Release();
-  painter->BuildBounds();
   return painter;
 }
 
@@ -619,16 +598,7 @@ bool Holds(const RaceBank& bank, const sSimpleObject& root)
     return false;
   switch (bank.code) {
   case sClassCode::StaticPainter: {
-    const auto& painter = static_cast<const sStaticPainter&>(root);
-    std::vector<StaticMesh> meshes = StaticMeshes();
-    if (painter.PartCount() != int(meshes.size()))
-      return false;
-    for (int i = 0; i < painter.PartCount(); i++) {
-      const sStaticPart& part = painter.Part(i);
-      if (part.key != meshes[size_t(i)].key || (meshes[size_t(i)].build && (!part.geometry || !part.material)))
-        return false;
-    }
-    return true;
+    return HoldsMeshes(static_cast<const sStaticPainter&>(root), StaticMeshes());
   }
   case sClassCode::BonePainter: {
     const auto& painter = static_cast<const sBonePainter&>(root);

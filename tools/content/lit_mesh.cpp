@@ -1,6 +1,7 @@
 #include "tools/content/lit_mesh.hpp"
 
 #include "base/core/memory.hpp"
+#include "base/draw/static_painter.hpp"
 #include "base/gfx/geometry.hpp"
 
 #include <algorithm>
@@ -63,4 +64,36 @@ sGeometry* MeshBuilder::Build() const
   std::memcpy(geometry->vertices, vertices.data(), sizeof(LitVertex) * vertices.size());
   std::memcpy(geometry->indices, indices.data(), sizeof(uint16_t) * indices.size());
   return geometry;
+}
+
+sStaticPainter* MakeMeshPainter(const std::vector<KeyedMesh>& meshes, sMaterial* material)
+{
+  std::vector<uint32_t> keys;
+  for (const KeyedMesh& mesh : meshes)
+    keys.push_back(mesh.key);
+  sStaticPainter* painter = sNEW(sStaticPainter);
+  painter->SetParts(keys.data(), int(keys.size()));
+  for (size_t i = 0; i < meshes.size(); i++) {
+    if (!meshes[i].build)
+      continue;
+    MeshBuilder builder;
+    meshes[i].build(builder);
+    sGeometry* geometry = builder.Build();
+    painter->SetMesh(int(i), geometry, material);
+    geometry->Release();
+  }
+  painter->BuildBounds();
+  return painter;
+}
+
+bool HoldsMeshes(const sStaticPainter& painter, const std::vector<KeyedMesh>& meshes)
+{
+  if (painter.PartCount() != int(meshes.size()))
+    return false;
+  for (int i = 0; i < painter.PartCount(); i++) {
+    const sStaticPart& part = painter.Part(i);
+    if (part.key != meshes[size_t(i)].key || (meshes[size_t(i)].build && (!part.geometry || !part.material)))
+      return false;
+  }
+  return true;
 }

@@ -1,12 +1,15 @@
 #pragma once
 // A builder of small lit meshes for the content's static painters: vertex
 // colours, face normals and one texture pair, made of frustums about the
-// vertical axis and axis-aligned boxes.
+// vertical axis and axis-aligned boxes; and the painters made of them.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class sGeometry;
+class sMaterial;
+class sStaticPainter;
 
 struct LitVertex {  // position, normal, colour, one texture pair
   float x, y, z;
@@ -28,3 +31,17 @@ struct MeshBuilder {
   // A new geometry (one reference) holding the vertices and triangles.
   sGeometry* Build() const;
 };
+
+// One part of a static painter: its key and how its mesh is built (null: a
+// part without a mesh).
+struct KeyedMesh {
+  uint32_t key;
+  std::function<void(MeshBuilder&)> build;
+};
+
+// A painter of one part for each mesh, in that order, each with the
+// material (one more reference each), its bounds built.
+sStaticPainter* MakeMeshPainter(const std::vector<KeyedMesh>& meshes, sMaterial* material);
+// Whether the painter holds exactly these parts, in that order, with a
+// geometry and a material wherever a mesh is built.
+bool HoldsMeshes(const sStaticPainter& painter, const std::vector<KeyedMesh>& meshes);
