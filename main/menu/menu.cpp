@@ -143,6 +143,7 @@ void Menu::Enter()
   lastKey = 0;
   sGameApp->LoadingProgress(1);
   LoadMenuSkier();
+  awards.Load();
   sGameApp->LoadingProgress(4);
   // The music volume was set with the GUI's sound.
   quitKeyPressed = 0;
@@ -219,6 +220,7 @@ void Menu::Exit()
     sDPrintF("DEBUG ::: menu on exit done\n");
   }
   sRelease(menuSkier);
+  awards.Free();
   FreeEnterTables();
   if (ready)
     sSound->FreeAllSamples();
@@ -262,6 +264,7 @@ void Menu::Tick(uint32_t time, int ms)
 {
   UpdateTransition(ms);
   TickPreviewEase(ms);
+  awardMs += ms;
   phase16 = int(float(time % 1000) * 0.001f * 16);
   if (gui)
     gui->Tick(time, ms);

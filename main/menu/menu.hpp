@@ -14,6 +14,7 @@
 #include "main/app/menu_records.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/app/shop_catalog.hpp"
+#include "main/menu/award_display.hpp"
 #include "main/menu/career_tables.hpp"
 #include "main/menu/menu_drivers.hpp"
 #include "main/menu/menu_panels.hpp"
@@ -171,8 +172,8 @@ public:
   bool TryCareerIncident(int index, bool apply);
   // The award display (award_display.cpp) of a podium place 0-2, or a
   // title, of a series, its special ranking or the overall ranking: with
-  // `labels` the league, series and kind. The offsets and scale are the
-  // award model's, which is not drawn yet.
+  // `labels` the league, series and kind, then its model from the award
+  // bank, moved by the offsets (metres, x right, y up) and scaled.
   void DrawPlaceAward(int league, bool special, int place, bool overall, int series, float dy, float dx, float scale,
                       bool labels);
   void DrawTitleAward(int league, bool overall, bool special, int series, float x, float y, float scale, bool labels);
@@ -271,6 +272,8 @@ public:
   sViewport view;          // the menu's render view
   sViewport backdropView;  // the view of the menu's 3D background
   sSimpleObject* menuSkier = nullptr;
+  AwardModels awards;
+  int awardMs = 0;  // the award display time: the place award's turn-in
 
   DriverRecord computerDrivers[kComputerDrivers];  // ids 100 to 399
   int computerCount = 0;

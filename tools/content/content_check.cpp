@@ -18,6 +18,7 @@
 #include "main/app/text_table.hpp"
 #include "main/app/text_tokenizer.hpp"
 #include "main/app/time_table.hpp"
+#include "main/menu/award_display.hpp"
 #include "main/menu/career_tables.hpp"
 #include "main/menu/menu_drivers.hpp"
 #include "main/menu/menu_tables.hpp"
@@ -28,6 +29,7 @@
 #include "main/race/skier_physics.hpp"
 #include "main/show/course_objects.hpp"
 #include "main/show/start_crew.hpp"
+#include "tools/content/award_content.hpp"
 #include "tools/content/content_output.hpp"
 #include "tools/content/crew_content.hpp"
 #include "tools/content/font_content.hpp"
@@ -481,6 +483,8 @@ bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
 {
   if (const RaceBank* bank = FindRaceBank(name.c_str()))
     return CheckRaceBank(*bank, data, size);
+  if (name == AwardBank::kFile)
+    return CheckAwardBank(data, size);
   if (const RaceBank* bank = FindFxBank(name.c_str()))
     return CheckFxBank(*bank, data, size);
   if (EndsWith(name, "_fx.scl"))
@@ -551,6 +555,7 @@ int CheckArchives(const char* folder)
   for (const RaceBank& bank : std::span(kFxBanks, size_t(kFxBankCount)))
     banks.push_back(bank.name);
   banks.push_back(kAudienceScript);
+  banks.push_back(AwardBank::kFile);
   for (const SpriteBankName& bank : std::span(kSpriteBanks, size_t(kSpriteBankCount)))
     banks.push_back(bank.name);
   for (const BitmapFontFile& font : std::span(kBitmapFonts, size_t(kBitmapFontCount)))

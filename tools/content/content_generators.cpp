@@ -2,7 +2,9 @@
 
 #include "base/core/types.hpp"
 #include "base/draw/unicode_font.hpp"
+#include "main/menu/award_display.hpp"
 #include "main/show/start_crew.hpp"
+#include "tools/content/award_content.hpp"
 #include "tools/content/button_picture.hpp"
 #include "tools/content/commentary_content.hpp"
 #include "tools/content/crew_content.hpp"
@@ -69,6 +71,11 @@ void MakeRaceBankFiles(ContentOutput& out)
   out.Add(ContentArchive::Packfile, StartCrew::kFileName, std::vector<uint8_t>(crew.begin(), crew.end()));
 }
 
+void MakeAwardBankFile(ContentOutput& out)
+{
+  out.Add(ContentArchive::Packfile, AwardBank::kFile, MakeAwardBank());
+}
+
 void MakeFxBankFiles(ContentOutput& out)
 {
   for (const NamedBank& file : MakeFxFiles())
@@ -123,5 +130,6 @@ const ContentGenerator kContentGenerators[] = {
     {"race levels", MakeRaceLevels},
     {"menu heightmap", MakeMenuFiles},
     {"commentary", MakeCommentaryTakes},
+    {"award models", MakeAwardBankFile},
 };
 const int kContentGeneratorCount = sCountOf(kContentGenerators);

@@ -15,13 +15,13 @@
 #include "main/race/level_data.hpp"
 #include "main/race/physics_setup.hpp"
 #include "tools/content/level_content.hpp"
+#include "tools/content/lit_mesh.hpp"
 #include "tools/content/skeleton_content.hpp"
 #include "tools/content/sprite_banks.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string>
 
 const RaceBank kFxBanks[] = {
@@ -344,72 +344,6 @@ bool CheckLevelPlacements(const uint8_t* data, size_t size)
 
 namespace {
 
-struct LitVertex {  // position, normal, colour, one texture pair
-  float x, y, z;
-  float nx, ny, nz;
-  uint32_t colour;
-  float u, v;
-};
-static_assert(sizeof(LitVertex) == 36);
-
-struct MeshBuilder {
-  std::vector<LitVertex> vertices;
-  std::vector<uint16_t> indices;
-
-  // A frustum about the vertical axis from (y0, radius r0) to (y1, r1),
-  // with its side normals; a closed bottom when r0 is not 0.
-  void Frustum(float y0, float r0, float y1, float r1, int sides, uint32_t colour, float x = 0, float z = 0)
-  {
-    float slope = (r0 - r1) / std::max(y1 - y0, 1e-4f);
-    float ny = slope / std::sqrt(1.0f + slope * slope), nr = 1.0f / std::sqrt(1.0f + slope * slope);
-    uint16_t base = uint16_t(vertices.size());
-    for (int i = 0; i <= sides; i++) {
-      float a = 2.0f * kPi * float(i) / float(sides);
-      float c = std::cos(a), s = std::sin(a);
-      vertices.push_back({x + r0 * c, y0, z + r0 * s, nr * c, ny, nr * s, colour, 0, 0});
-      vertices.push_back({x + r1 * c, y1, z + r1 * s, nr * c, ny, nr * s, colour, 0, 1});
-    }
-    for (int i = 0; i < sides; i++) {
-      uint16_t a = uint16_t(base + 2 * i);
-      indices.insert(indices.end(), {a, uint16_t(a + 1), uint16_t(a + 2), uint16_t(a + 2), uint16_t(a + 1), uint16_t(a + 3)});
-    }
-    if (r0 > 0.0f) {
-      uint16_t centre = uint16_t(vertices.size());
-      vertices.push_back({x, y0, z, 0, -1, 0, colour, 0, 0});
-      for (int i = 0; i < sides; i++)
-        indices.insert(indices.end(), {centre, uint16_t(base + 2 * i + 2), uint16_t(base + 2 * i)});
-    }
-  }
-  // An axis-aligned box with its face normals.
-  void Box(const float min[3], const float max[3], uint32_t colour)
-  {
-    for (int axis = 0; axis < 3; axis++)
-      for (int sign = 0; sign < 2; sign++) {
-        int u = (axis + 1) % 3, v = (axis + 2) % 3;
-        uint16_t base = uint16_t(vertices.size());
-        for (int corner = 0; corner < 4; corner++) {
-          float p[3], n[3] = {0, 0, 0};
-          p[axis] = sign ? max[axis] : min[axis];
-          p[u] = corner & 1 ? max[u] : min[u];
-          p[v] = corner & 2 ? max[v] : min[v];
-          n[axis] = sign ? 1.0f : -1.0f;
-          vertices.push_back({p[0], p[1], p[2], n[0], n[1], n[2], colour, float(corner & 1), float(corner >> 1)});
-        }
-        indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 2),
-                                       uint16_t(base + 1), uint16_t(base + 3)});
-      }
-  }
-  sGeometry* Build() const
-  {
-    sGeometry* geometry = sNEW(sGeometry);
-    geometry->AllocMemory(int(vertices.size()), int(indices.size()),
-                          GF_NORMAL | GF_DIFFUSE | GF_ONE_PAIR | sKindFlags(GK_TRIANGLES));
-    std::memcpy(geometry->vertices, vertices.data(), sizeof(LitVertex) * vertices.size());
-    std::memcpy(geometry->indices, indices.data(), sizeof(uint16_t) * indices.size());
-    return geometry;
-  }
-};
-
 uint32_t Shade(uint32_t colour, float f)
 {
   uint32_t out = 0xFF000000u;
@@ -507,14 +441,9 @@ void PathMesh(MeshBuilder& m, int group)
   }
 }
 
-struct StaticMesh {
-  uint32_t key;
-  std::function<void(MeshBuilder&)> build;  // null: a part without a mesh
-};
-
-std::vector<StaticMesh> StaticMeshes()
+std::vector<KeyedMesh> StaticMeshes()
 {
-  std::vector<StaticMesh> meshes;
+  std::vector<KeyedMesh> meshes;
   for (int kind = 0; kind < 3; kind++)
     for (int version = 0; version < 4; version++)
       meshes.push_back({0xF0100u + uint32_t(kind * 16 + version), [=](MeshBuilder& m) { Tree(m, kind, version); }});
@@ -533,26 +462,11 @@ std::vector<StaticMesh> StaticMeshes()
 
 sStaticPainter* MakeStaticBank()
 {
-  std::vector<StaticMesh> meshes = StaticMeshes();
-  std::vector<uint32_t> keys;
-  for (const StaticMesh& mesh : meshes)
-    keys.push_back(mesh.key);
-  sStaticPainter* painter = sNEW(sStaticPainter);
-  painter->SetParts(keys.data(), int(keys.size()));
   sMaterial* material = sNEW(sMaterial);
   material->shadingMode = 1;  // the vertex colour
   material->flags = 0x8;      // drawn from both sides
-  for (size_t i = 0; i < meshes.size(); i++) {
-    if (!meshes[i].build)
-      continue;
-    MeshBuilder builder;
-    meshes[i].build(builder);
-    sGeometry* geometry = builder.Build();
-    painter->SetMesh(int(i), geometry, material);
-    geometry->Release();
-  }
+  sStaticPainter* painter = MakeMeshPainter(StaticMeshes(), material);
   material->Release();
-  painter->BuildBounds();
   return painter;
 }
 
@@ -684,16 +598,7 @@ bool Holds(const RaceBank& bank, const sSimpleObject& root)
     return false;
   switch (bank.code) {
   case sClassCode::StaticPainter: {
-    const auto& painter = static_cast<const sStaticPainter&>(root);
-    std::vector<StaticMesh> meshes = StaticMeshes();
-    if (painter.PartCount() != int(meshes.size()))
-      return false;
-    for (int i = 0; i < painter.PartCount(); i++) {
-      const sStaticPart& part = painter.Part(i);
-      if (part.key != meshes[size_t(i)].key || (meshes[size_t(i)].build && (!part.geometry || !part.material)))
-        return false;
-    }
-    return true;
+    return HoldsMeshes(static_cast<const sStaticPainter&>(root), StaticMeshes());
   }
   case sClassCode::BonePainter: {
     const auto& painter = static_cast<const sBonePainter&>(root);

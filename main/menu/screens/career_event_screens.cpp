@@ -28,6 +28,9 @@ constexpr int kStatTexts = 92, kHintTexts = 623;
 constexpr uint32_t kBarColour = 0xeef3833c;
 // A disqualified run: no time, 99 missed gates.
 constexpr int kDisqualifiedGates = 99;
+// The awards of the notices stand below their boxes (metres below the
+// middle of the screen).
+constexpr float kNoticeAwardY = -1.1f;
 // The talent bounds of the computer drivers' run times.
 constexpr float kTalentLower = 0, kTalentUpper = 250;
 // The input action of the confirm key.
@@ -525,6 +528,7 @@ void CareerEventsScreen::OnEnter()
     ProcessRaceResults();
   menu.careerResultsPending = 0;
   menu.raceWithoutResults = 0;
+  menu.awardMs = 0;
   if (DriverProfile* profile = CurrentProfile())
     before = profile->athlete;
   after = {};
@@ -748,7 +752,7 @@ void CareerEventsScreen::StepChain(DriverProfile& profile)
         state = 5;
         break;
       }
-      menu.DrawTitleAward(league, false, special, series, 0, 0, 1.0f, true);
+      menu.DrawTitleAward(league, false, special, series, 0, kNoticeAwardY, 1.0f, true);
       if (Notice(u" "))
         state = 5;
       return;
@@ -757,7 +761,7 @@ void CareerEventsScreen::StepChain(DriverProfile& profile)
         state = 6;
         break;
       }
-      menu.DrawPlaceAward(league, special, profile.cupPlace, false, series, 0, 0, 1.0f, true);
+      menu.DrawPlaceAward(league, special, profile.cupPlace, false, series, kNoticeAwardY, 0, 1.0f, true);
       if (Notice(u" ")) {
         profile.cupPlace = -1;
         state = 6;
@@ -967,7 +971,7 @@ void CareerSeasonEndScreen::OnFrame()
         state = 3;
         break;
       }
-      menu.DrawTitleAward(league, true, false, 0, 0, 0, 1.0f, true);
+      menu.DrawTitleAward(league, true, false, 0, 0, kNoticeAwardY, 1.0f, true);
       if (gui.ConfirmWithName(u" ", kOneButton, nullptr)) {
         profile->OverallTitle(league) = 1;
         state = 3;
@@ -978,7 +982,7 @@ void CareerSeasonEndScreen::OnFrame()
         state = 4;
         break;
       }
-      menu.DrawPlaceAward(league, false, rank, true, 0, 0, 0, 1.0f, true);
+      menu.DrawPlaceAward(league, false, rank, true, 0, kNoticeAwardY, 0, 1.0f, true);
       if (gui.ConfirmWithName(u" ", kOneButton, nullptr)) {
         profile->OverallPodium(league, rank) = 1;
         state = 4;

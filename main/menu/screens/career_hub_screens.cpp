@@ -876,6 +876,14 @@ void CareerPage45Screen::OnFrame()
 
 // ---- 58, the awards
 
+namespace {
+
+// The award models stand in the two lower boxes (metres from the middle of
+// the screen): the place on the left, the title on the right.
+constexpr float kPlaceAwardX = -0.65f, kTitleAwardX = 1.1f, kAwardY = -0.3f;
+
+}  // namespace
+
 CareerPage58Screen::CareerPage58Screen() = default;
 
 void CareerPage58Screen::OnEnter()
@@ -887,6 +895,7 @@ void CareerPage58Screen::OnEnter()
   bestPlace = -1;
   kind = 0;
   displayValue = 0.6f;
+  sMenu->awardMs = 0;
 }
 
 int CareerPage58Screen::BestPlace(DriverProfile& profile) const
@@ -931,10 +940,10 @@ void CareerPage58Screen::OnFrame()
   if (bestPlace < 0)
     gui.Text(GetText(335), 340, 300, 190, -1, kScreenTextStyle | 258);
   else
-    menu.DrawPlaceAward(league, special, bestPlace, overall, series, 1.0f, -1.5f, displayValue, false);
+    menu.DrawPlaceAward(league, special, bestPlace, overall, series, kAwardY, kPlaceAwardX, displayValue, false);
   bool title = overall ? profile->OverallTitle(league) != 0 : bestPlace == 0;
   if (title)
-    menu.DrawTitleAward(league, overall, special, series, 1.0f, -1.5f, displayValue - 0.1f, false);
+    menu.DrawTitleAward(league, overall, special, series, kTitleAwardX, kAwardY, displayValue - 0.1f, false);
   else
     gui.Text(GetText(336), 561, 300, 190, -1, kScreenTextStyle | 258);
   if (gui.FixedButton(kLeaveKind, GetText(kLeaveText), 40, 545, 32, 32, false) & MenuGui::kClicked)

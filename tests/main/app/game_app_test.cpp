@@ -73,9 +73,10 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
 {
   StartGameApp();
   // "packfile.pak" is opened first: its files are found in the first slot
-  // (42 of the application, the race and its start crew, the menu's
-  // sprites, skier and heightmap and the cups, and the menu's tables).
-  EXPECT_EQ(PackEntryCount(0), 42 + int(MakeMenuTableFiles().size()));
+  // (43 of the application, the race and its start crew, the menu's
+  // sprites, skier, award models and heightmap and the cups, and the
+  // menu's tables).
+  EXPECT_EQ(PackEntryCount(0), 43 + int(MakeMenuTableFiles().size()));
   EXPECT_EQ(PackEntryCount(1), 0);
   EXPECT_EQ(PackEntryCount(2), 27) << "three levels of nine files";
   EXPECT_EQ(PackEntryCount(3), 0);

@@ -3,7 +3,9 @@
 #include "base/core/pack_archive.hpp"
 #include "base/core/pack_writer.hpp"
 #include "main/app/cup_table.hpp"
+#include "main/menu/award_display.hpp"
 #include "main/show/start_crew.hpp"
+#include "tools/content/award_content.hpp"
 #include "tools/content/crew_content.hpp"
 #include "tools/content/font_content.hpp"
 #include "tools/content/fx_content.hpp"
@@ -84,6 +86,7 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
     files.push_back({file.name, std::move(file.bytes)});
   for (NamedBank& file : MenuFiles())
     files.push_back({file.name, std::move(file.bytes)});
+  files.push_back({AwardBank::kFile, MakeAwardBank()});
   {
     LevelBroker broker;
     for (int i = 0; i < kBitmapFontCount; i++)

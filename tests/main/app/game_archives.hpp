@@ -4,7 +4,7 @@
 // and "DE <id>"), the content tool's time table, cups and menu tables, the
 // eight intro pictures and the loading pictures, each of the smallest size
 // the background shows, the race's sound bank and model and sprite banks,
-// the application's sprite banks; "levels.pak" the levels of the first
+// the application's sprite banks, the award bank; "levels.pak" the levels of the first
 // venue's downhill, the third venue's super-G and the ninth venue's giant
 // slalom; the other two are empty.
 
