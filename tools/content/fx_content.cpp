@@ -35,7 +35,6 @@ const char kAudienceScript[] = "gfx/fx_man/audience_animations.txt";
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr int kEffectSprites = 31;
 constexpr int kRTTSprites = 4;
 constexpr int kNationFlags = 12;  // the first nation's flag sprite

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kMainMenu = 0, kStartScreen = 19, kEventsScreen = 20, kTalentScreen = 21, kSeasonEndScreen = 22;
+constexpr int kMainMenu = 0, kEventsScreen = 20, kTalentScreen = 21, kSeasonEndScreen = 22;
 constexpr int kCareerMenu = 23, kCreateScreen = 25, kHubScreen = 26;
 constexpr int kOkKind = 6, kOkText = 0, kLeaveKind = 8, kLeaveText = 3;
 constexpr uint32_t kOneButton = 0x1, kYes = 0x4, kNo = 0x8, kAccept = 0x400, kDecline = 0x800;

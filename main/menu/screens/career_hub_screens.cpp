@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kMainMenu = 0, kStartScreen = 19, kEventsScreen = 20, kCareerMenu = 23, kLeagueScreen = 24;
+constexpr int kMainMenu = 0, kStartScreen = 19, kEventsScreen = 20, kLeagueScreen = 24;
 constexpr int kHubScreen = 26, kCalendarScreen = 27, kWorkoutScreen = 29, kTrainerScreen = 30;
 constexpr int kPreparationScreen = 31, kShopScreen = 34, kBetScreen = 45, kStandingsScreen = 46;
 constexpr int kAwardScreen = 58, kStatisticsScreen = 59, kProfilesScreen = 60;

@@ -33,10 +33,6 @@ std::vector<uint32_t> Keys(const sStaticPainter& painter)
   return keys;
 }
 
-// The object's own record inside the stream of a lone root: after the
-// stream header (4 words), the class code and the record's class code.
-constexpr size_t kRecordStart = 6;
-
 // A square of half size h at x with position, normal, colour and one
 // texture pair per vertex (nine words), the layout the OBJ export reads.
 sGeometry* Quad(float x, float h)

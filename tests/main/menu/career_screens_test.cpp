@@ -40,7 +40,7 @@ float BarY(int bar)
 // The corner buttons at (40, y), 32 high: their centres.
 constexpr float kCornerX = 56, kUpperY = 521, kLowerY = 561;
 // The message box's right-hand button (OK, yes, accept) and left one.
-constexpr float kBoxRightX = 616, kBoxLeftX = 446, kBoxY = 344;
+constexpr float kBoxRightX = 616, kBoxY = 344;
 // The participant table's first row.
 constexpr float kFirstRowX = 200, kFirstRowY = 162;
 

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kWidth = 1024;
 constexpr int32_t kScreenSize1024 = 1;
 constexpr float kScale = kWidth / 800.0f;
 
