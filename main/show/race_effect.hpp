@@ -9,8 +9,9 @@
 // draws the air particles and the snow or rain (race_weather.hpp) on
 // sprite 10, lays the skier's shadow (skier_shadow.hpp) on the snow with
 // sprite 0, leaves the ski tracks (ski_tracks.hpp) with sprite 1 and
-// speaks the TV commentary (race_commentary.hpp); the rest draws
-// nothing yet.
+// speaks the TV commentary (race_commentary.hpp). Not drawn yet: the
+// course objects, the course strips, the FX mesh group and the shadow
+// projected from a render target.
 
 #include "main/show/course_objects.hpp"
 #include "main/show/race_commentary.hpp"
