@@ -50,6 +50,14 @@ PointParticleField::~PointParticleField()
 
 void PointParticleField::Init(int n, bool small)
 {
+  if (small)
+    Init(n, 0.003f, 0.001f);
+  else
+    Init(n, 0.006f, 0.004f);
+}
+
+void PointParticleField::Init(int n, float smallest, float spread)
+{
   sVERIFY(n >= 0);
   Release();
   for (sGeometry*& geometry : geometries_)
@@ -62,7 +70,7 @@ void PointParticleField::Init(int n, bool small)
     p.x = sFRandom(box);
     p.y = sFRandom(box);
     p.z = sFRandom(box);
-    p.size = small ? sFRandom(0.001f) + 0.003f : sFRandom(0.004f) + 0.006f;
+    p.size = sFRandom(spread) + smallest;
   }
 }
 

@@ -37,6 +37,8 @@ public:
   // (the global generator); sizes in [0.003, 0.004) with `small`, else in
   // [0.006, 0.010).
   void Init(int n, bool small);
+  // The same with sizes in [smallest, smallest + spread).
+  void Init(int n, float smallest, float spread);
   void Release();
   int Count() const { return count_; }
   const Point* Points() const { return points_; }

@@ -2,6 +2,7 @@
 
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
+#include "base/core/matrix_rows.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
 #include "base/core/types.hpp"
@@ -37,7 +38,11 @@ void Effect::Init(Game* game_, SkierPhysics* physics_)
   for (int i = 0; i < SnowSpray::kLists; i++)
     lists[i] = sprites->Material(kListSprites[i]);
   spray.Init(lists, tints.ground);
-  fog = FogForWeather(game->setup->conditions.values[0]);
+  const float* conditions = game->setup->conditions.values;
+  shadow.Init(sprites->Material(kShadowSprite));
+  tracks.Init(sprites->Material(kTrackSprite));
+  weather.Init(conditions[0], conditions[1], sprites->Material(kWeatherSprite));
+  fog = FogForWeather(conditions[0]);
   ApplyFog(fog, sRaceView);
   FogLevelMesh();
   LoadCourseObjects();
@@ -108,11 +113,18 @@ void Effect::Reset() {}
 void Effect::SetPhase(int phase_)
 {
   phase = phase_;
+  // The run and its replay each lay their own tracks.
+  if (phase == RP_READY || phase == RP_RUNNING || phase == RP_REPLAY)
+    tracks.Clear();
   commentary.SetPhase(phase);
 }
 
-void Effect::Calc(int, int tick)
+void Effect::Calc(int elapsed, int tick)
 {
+  weather.Calc(elapsed);
+  const SkiState* skis = physics->skis;
+  tracks.Record(skis[0].position, skis[1].position, physics->position,
+                skis[0].contact > 0.0f || skis[1].contact > 0.0f);
   spray.Calc(*physics, float(game->gameEffect->LightAtSkier()) / 255.0f);
   commentary.Calc(tick);
   commentarySpeaking = commentary.Speaking();
@@ -126,8 +138,21 @@ void Effect::Paint()
   sFMatrix camera, view;
   sEng->GetCameraMatrix(camera, 0);
   view.InvertOrtho(camera);
+  PaintShadow(view);
+  tracks.Paint();
+  weather.Paint(camera);
   spray.Paint(view, sFVector{camera.m[3][0], camera.m[3][1], camera.m[3][2]});
   commentary.Paint();
+}
+
+void Effect::PaintShadow(const sFMatrix& view)
+{
+  sFVector middle = physics->skis[0].position;
+  middle.Add(physics->skis[1].position);
+  middle.Scale(0.5f);
+  const float light = float(game->gameEffect->LightAtSkier()) / 255.0f;
+  shadow.Paint(view, ShadowUnder(middle, game->level->HeightAt(middle), light),
+               sMatrixRow<sFVector>(physics->orientation, 0));
 }
 
 void Effect::Key(uint32_t) {}
@@ -135,6 +160,9 @@ void Effect::Key(uint32_t) {}
 void Effect::Exit()
 {
   spray.Exit();
+  weather.Exit();
+  shadow.Exit();
+  tracks.Exit();
   commentary.Exit();
   sRelease(sprites);
   game = nullptr;

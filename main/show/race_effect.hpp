@@ -5,13 +5,20 @@
 // sprite bank and sets its materials up, derives the sky and ground tints
 // from the level, sets the race view's fog from the weather (race_fog.hpp),
 // reads the course objects (course_objects.hpp),
-// throws up the skier's snow spray (snow_spray.hpp) on sprites 10 to 13
-// and speaks the TV commentary (race_commentary.hpp); the rest draws
-// nothing yet.
+// throws up the skier's snow spray (snow_spray.hpp) on sprites 10 to 13,
+// draws the air particles and the snow or rain (race_weather.hpp) on
+// sprite 10, lays the skier's shadow (skier_shadow.hpp) on the snow with
+// sprite 0, leaves the ski tracks (ski_tracks.hpp) with sprite 1 and
+// speaks the TV commentary (race_commentary.hpp). Not drawn yet: the
+// course objects, the course strips, the FX mesh group and the shadow
+// projected from a render target.
 
 #include "main/show/course_objects.hpp"
 #include "main/show/race_commentary.hpp"
 #include "main/show/race_fog.hpp"
+#include "main/show/race_weather.hpp"
+#include "main/show/ski_tracks.hpp"
+#include "main/show/skier_shadow.hpp"
 #include "main/show/snow_spray.hpp"
 
 #include <cstdint>
@@ -31,6 +38,7 @@ public:
   static constexpr int kSprites = 14;
   // The sprites of the spray's lists: puffs, chunks, flakes, smoke.
   static constexpr int kListSprites[SnowSpray::kLists] = {10, 12, 11, 13};
+  static constexpr int kWeatherSprite = 10, kShadowSprite = 0, kTrackSprite = 1;
 
   // Binds the race; the effect bank must be there (an assertion).
   void Init(Game* game, SkierPhysics* physics);
@@ -39,7 +47,8 @@ public:
   void Calc(int elapsed, int tick);
   // The pass before the race view (sky, fog, render targets).
   void PrePaint();
-  // Draws into the race view: the particle layer of the spray.
+  // Draws into the race view: the skier's shadow, the ski tracks, the
+  // precipitation, the air particles and the particle layer of the spray.
   void Paint();
   void Key(uint32_t key);
   void Exit();
@@ -55,11 +64,16 @@ public:
   // Read at Init; not drawn yet.
   CourseObjects courseObjects;
   SnowSpray spray;
+  RaceWeather weather;
+  SkierShadow shadow;
+  SkiTracks tracks;
   sSpriteHandler* sprites = nullptr;
   RaceCommentary commentary{PackCommentaryIo()};
 
 private:
   void SetUpSprites();
+  // The shadow under the middle of the skier's skis.
+  void PaintShadow(const sFMatrix& view);
   // Every material of the level mesh takes the view's fog.
   void FogLevelMesh();
   // The level's course objects (course_objects.hpp): without them, or

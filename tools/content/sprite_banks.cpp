@@ -149,6 +149,20 @@ uint32_t Alpha(float a)
   return uint32_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f)) << 24;
 }
 
+// A ski track across its width (x; the same along y): a pressed groove,
+// blue-grey, densest in the middle and fading to both edges.
+sBitmap* TrackPicture()
+{
+  constexpr int kSize = 16;
+  sBitmap* picture = NewPicture(kSize, kSize);
+  for (int y = 0; y < kSize; y++)
+    for (int x = 0; x < kSize; x++) {
+      float across = std::fabs((float(x) + 0.5f) / float(kSize) * 2.0f - 1.0f);
+      PixelRow(picture, y)[x] = Alpha(0.55f * (1.0f - across * across)) | 0x7888A0;
+    }
+  return picture;
+}
+
 // A snow flake: six thin arms round a small core.
 sBitmap* FlakePicture()
 {
@@ -231,9 +245,9 @@ std::vector<std::vector<uint8_t>> MakeSpriteBanks()
       PixelRow(table[TS_EDGE], y)[x] = uint32_t(y * 255 / 7) << 24 | 0xFFFFFF;
   banks.push_back(WriteSpriteBank(table));
 
-  // The race's effects: 0 the round shadow; the snow: 10 soft puffs, 11
-  // flakes, 12 chunks, 13 smoke.
-  std::vector<sBitmap*> effects = {SoftDisc(64, 0xC0000000, 0.4f)};
+  // The race's effects: 0 the round shadow, 1 the ski track; the snow: 10
+  // soft puffs, 11 flakes, 12 chunks, 13 smoke.
+  std::vector<sBitmap*> effects = {SoftDisc(64, 0xC0000000, 0.4f), TrackPicture()};
   AddLabelledTiles(effects, "effect", 10);
   effects.push_back(SoftDisc(32, 0xFFFFFFFF, 0.0f));
   effects.push_back(FlakePicture());

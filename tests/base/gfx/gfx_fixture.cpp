@@ -106,6 +106,17 @@ sViewport GfxTest::View()
   return view;
 }
 
+sViewport GfxTest::ViewFromAbove(float height)
+{
+  sViewport view = View();
+  const float rows[3][3] = {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+  for (int row = 0; row < 3; row++)
+    for (int i = 0; i < 3; i++)
+      view.rotation.m[row][i] = rows[row][i];
+  view.position = sFVector{0, height, 0};
+  return view;
+}
+
 sMaterial* GfxTest::Material()
 {
   sMaterial* material = sNEW(sMaterial);

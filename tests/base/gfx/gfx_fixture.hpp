@@ -48,6 +48,9 @@ protected:
 
   // A view with the camera at the origin looking down -z.
   static sViewport View();
+  // The same view from `height` above the origin looking straight down
+  // (the picture's up is -z).
+  static sViewport ViewFromAbove(float height);
   // A material of the least kind, owned by the test.
   sMaterial* Material();
   // A geometry owned by the test.

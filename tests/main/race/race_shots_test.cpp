@@ -348,6 +348,24 @@ TEST_F(RaceShots, DenseFogTakesTheFarVenue)
   EXPECT_TRUE(Near(shots_[0].At(kWidth / 2, 4), fog, 12)) << std::hex << shots_[0].At(kWidth / 2, 4);
 }
 
+// A race in rain (F 70, 4 degrees), three seconds into the run: the effect
+// takes the weather for rain, the skis have left their tracks, and the
+// picture is saved to be looked at.
+TEST_F(RaceShots, RainFallsInAMildRace)
+{
+  StartApp();
+  Game* game = race_.Start(0, [](RaceSetup& setup) {
+    setup.conditions.values[0] = 70.0f;
+    setup.conditions.values[1] = 4.0f;
+  });
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(PlayUntil(*game, RP_RUNNING, 3000));
+  TakeShot(0, "rain");
+  EXPECT_TRUE(game->effect->weather.Counts().rain);
+  EXPECT_EQ(game->effect->weather.Counts().precipitation, 3072);
+  EXPECT_GT(game->effect->tracks.Count(), 10);
+}
+
 // The same mid-course frame of the same run with post-processing option 2
 // and option 1 (screenshot 0 of the case's folder and screenshot 1 of its
 // folder "..._plain"), both without lightmaps, so that the passes are all
