@@ -7,11 +7,30 @@
 
 #include <cstdio>
 
+namespace {
+
+// Five digits in the name.
+constexpr int kLastScreenshot = 99999;
+
+}  // namespace
+
 bool sScreenshotPath(int number, char* dest, int size)
 {
   char name[32];
   std::snprintf(name, sizeof name, "screenshots/sq%05d.bmp", number);
   return platform::UserDataPath(name, dest, size);
+}
+
+int sFreeScreenshotNumber(int from)
+{
+  char path[1024];
+  for (int number = from; number <= kLastScreenshot; number++) {
+    if (!sScreenshotPath(number, path, sizeof path))
+      return -1;
+    if (!platform::PathExists(path))
+      return number;
+  }
+  return -1;
 }
 
 bool sSaveScreenshot(int number)

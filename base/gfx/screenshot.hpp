@@ -6,5 +6,9 @@
 // data folder (platform::UserDataPath); creates the folder. False when no
 // data folder can be made or the path does not fit.
 bool sScreenshotPath(int number, char* dest, int size);
+// The first number from `from` on whose screenshot file is not there yet,
+// so that a new run adds to the shots of earlier runs; -1 when no path can
+// be made.
+int sFreeScreenshotNumber(int from);
 // Takes a screenshot of the window and saves it as number `number`.
 bool sSaveScreenshot(int number);

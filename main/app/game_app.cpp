@@ -18,6 +18,7 @@
 #include "base/fx/fx_man.hpp"
 #include "base/gfx/material.hpp"
 #include "base/gfx/engine.hpp"
+#include "base/gfx/screenshot.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/sound_engine.hpp"
 #include "base/sys/startup.hpp"
@@ -626,6 +627,8 @@ void GameApp::OnPaint()
     }
     sEng->EndView();
     sEng->EndFrame();
+    if (screenshotRequest_)
+      SaveScreenshot();
   }
   sSys->Invalidate();
   actions.ClearFlags();
@@ -635,6 +638,8 @@ void GameApp::OnKey(uint32_t key)
 {
   if (keyBlock_)
     return;
+  if (key == kScreenshotKey)
+    screenshotRequest_ = 1;
   input.KeyEvent(key);
   if (pending_)
     return;
@@ -647,6 +652,19 @@ void GameApp::OnKey(uint32_t key)
   case FS_OUTRO: intro_->Key(key); break;
   default: sFatal("Unknown Flowstate!!!");
   }
+}
+
+void GameApp::SaveScreenshot()
+{
+  screenshotRequest_ = 0;
+  int number = sFreeScreenshotNumber(screenshotCounter_);
+  char path[1024];
+  if (number < 0 || !sSaveScreenshot(number) || !sScreenshotPath(number, path, sizeof path)) {
+    sDPrintF("screenshot: the data folder's screenshots folder cannot be written\n");
+    return;
+  }
+  screenshotCounter_ = number + 1;
+  sDPrintF("screenshot: %s\n", path);
 }
 
 void GameApp::OnTick(uint32_t time, int step)

@@ -6,6 +6,7 @@
 
 #include "base/gfx/viewport.hpp"
 #include "base/sys/application.hpp"
+#include "base/sys/input.hpp"
 #include "main/app/action_state.hpp"
 #include "main/app/driver_record.hpp"
 #include "main/app/event_series.hpp"
@@ -74,6 +75,7 @@ public:
   // start runs it too.
   void Exit() override;
   void OnKey(uint32_t key) override;
+  static constexpr uint32_t kScreenshotKey = sKey::Special + 12;  // F12
   void OnPaint() override;
   void OnFrame(uint32_t time) override;
   void OnTick(uint32_t time, int step) override;
@@ -170,6 +172,8 @@ private:
   bool ContinueCup();
   void PaintState();
   void PaintNetMonitor();
+  // Saves the frame just presented as the next free screenshot.
+  void SaveScreenshot();
   // The race's passes before its view; gives the race view to open and its
   // target (null: the back buffer).
   sViewport PaintRacePrePass(sTexture*& target);
@@ -178,6 +182,10 @@ private:
   int requested_ = FS_IDLE;
   int current_ = FS_IDLE;
   uint8_t keyBlock_ = 0;
+  // F12 asks for a screenshot of the next painted frame; the shots are
+  // numbered on from the first free number of the data folder.
+  uint8_t screenshotRequest_ = 0;
+  int screenshotCounter_ = 0;
   uint8_t transition_ = MT_FADING_IN;
   uint8_t memoryFlush_ = 0;
   uint8_t firstMenu_ = 1;

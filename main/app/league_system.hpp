@@ -51,6 +51,10 @@ struct League {
   // One page (0 to 3) of twelve places of the overall standings (as they
   // stand) into the table under the title (results_drawing.cpp).
   void DrawOverallStandings(TableWidget& table, int page, const char16_t* title, bool pulse) const;
+  // The event at a calendar position drawn as RaceEvent::DrawResults does,
+  // under the title "venue (series)" (the series' second name for its
+  // special event); false, drawing nothing, when no event is there.
+  bool DrawEventInfo(int position, TableWidget& table, int page, bool bothRuns, bool pulse, int pass);
 
   // Record version 2: the four series, the overall-valid byte, 48 pairs
   // (points, id), 0xBBAABBAA.

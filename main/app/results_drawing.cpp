@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kPageRows = 12;
 constexpr int kNationTexts = 591;
+constexpr int kVenueTexts = 462;
 constexpr int kDisqualifiedGates = 99;
 // Place, name, nation, then one or two value columns.
 constexpr float kPlaceWidth = 40, kNameWidth = 230, kNationWidth = 60;
@@ -137,4 +138,18 @@ void EventSeries::DrawStandings(TableWidget& table, int page, const char16_t* ti
 void League::DrawOverallStandings(TableWidget& table, int page, const char16_t* title, bool pulse) const
 {
   DrawRanking(table, page, title, overallIds, overallPoints, pulse);
+}
+
+bool League::DrawEventInfo(int position, TableWidget& table, int page, bool bothRuns, bool pulse, int pass)
+{
+  int seriesIndex = 0;
+  bool special = false;
+  const RaceEvent* event = NthEventByDate(position, &seriesIndex, &special);
+  if (!event)
+    return false;
+  char16_t title[128];
+  sSPrintFW(title, sCountOf(title), u"%s (%s)", GetText(kVenueTexts + event->venue),
+            series[seriesIndex].Name(special ? 1 : 0));
+  event->DrawResults(table, page, title, bothRuns, pulse, pass);
+  return true;
 }

@@ -534,9 +534,13 @@ void Cockpit::PaintPassResults()
     return;
   if (shownEvent) {
     int finished = game->pass - 1;
-    const char16_t* title = PassResultsTitle();
+    bool bothRuns = finished >= 2;
+    int run = EventRunOfPass(finished);
     FindHumanPage();
-    shownEvent->DrawResults(*table, passPage, title, finished >= 2, true, EventRunOfPass(finished));
+    League* league = game->setup->mode == RM_CAREER ? sLeagues.Current() : nullptr;
+    // A career event is titled by its venue and series.
+    if (!league || !league->DrawEventInfo(game->setup->eventIndex, *table, passPage, bothRuns, true, run))
+      shownEvent->DrawResults(*table, passPage, PassResultsTitle(), bothRuns, true, run);
   }
   PaintPageButtons(passPage);
 }

@@ -26,7 +26,7 @@ constexpr int kHubScreen = 26, kCalendarScreen = 27, kWorkoutScreen = 29, kTrain
 constexpr int kPreparationScreen = 31, kShopScreen = 34, kBetScreen = 45, kStandingsScreen = 46;
 constexpr int kAwardScreen = 58, kStatisticsScreen = 59, kProfilesScreen = 60;
 constexpr int kOkKind = 6, kOkText = 0, kBackKind = 4, kBackText = 2, kLeaveKind = 8, kLeaveText = 3;
-constexpr int kTrainerKind = 106;
+constexpr int kTrainerKind = 106, kPreviousPageKind = 104, kNextPageKind = 102;
 constexpr uint32_t kOneButton = 0x1, kYes = 0x4, kNo = 0x8;
 constexpr int kStatTexts = 92, kTalentTexts = 525, kLeagueNames = 200, kSeriesNames = 517;
 constexpr int kStarSprite = 109, kTrainerSprites = 21, kNoTrainerSprite = 20, kSponsorSprites = 54;
@@ -523,6 +523,24 @@ void CareerCalendarScreen::OnFrame()
 }
 
 CareerEventInfoScreen::CareerEventInfoScreen() = default;
+
+void CareerEventInfoScreen::OnFrame()
+{
+  MenuGui& gui = *sMenu->gui;
+  gui.SetScreen(id);
+  gui.Title(GetText(137));
+  gui.PlayerHeader();
+  League* league = sLeagues.Current();
+  if (TableWidget* table = sGameApp->Table(); league && table)
+    league->DrawEventInfo(position, *table, page, true, false, -1);
+  // Without labels: a label widens a button's hit area over its neighbour.
+  if (gui.FixedButton(kPreviousPageKind, nullptr, 358, 542, 32, 32, false) & MenuGui::kClicked)
+    page = std::max(page - 1, 0);
+  if (gui.FixedButton(kNextPageKind, nullptr, 398, 542, 32, 32, false) & MenuGui::kClicked)
+    page = std::min(page + 1, kLastPage);
+  if (gui.FixedButton(kLeaveKind, GetText(kLeaveText), 40, 545, 32, 32, false) & MenuGui::kClicked)
+    sMenu->GotoScreen(kCalendarScreen, false, true);
+}
 
 // ---- 29, the workout
 

@@ -105,11 +105,17 @@ private:
   void DrawRow(int row, int position);
 };
 
-// No page leads here: the calendar's rows do not open it (its event table
-// is drawn by the league, which has no drawing of one event yet).
-class CareerEventInfoScreen : public StandInScreen {
+// One event of the season with its results, a page of twelve places at a
+// time. No page leads here: the calendar's rows do not open it.
+class CareerEventInfoScreen : public MenuScreen {
 public:
+  static constexpr int kLastPage = 3;
+
   CareerEventInfoScreen();
+  void OnFrame() override;
+
+  int position = 0;  // the event's calendar position
+  int page = 0;
 };
 
 // The trainer choice: record 0 (no trainer) and the trainers of the

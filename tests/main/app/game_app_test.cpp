@@ -7,6 +7,7 @@
 #include "base/sys/engine_scope.hpp"
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/engine.hpp"
+#include "base/gfx/screenshot.hpp"
 #include "base/sys/platform_state.hpp"
 #include "base/sys/startup.hpp"
 #include "main/app/game_app.hpp"
@@ -332,6 +333,26 @@ TEST_F(Flow, ScreenSizeComesFromResSav)
     platform::DestroyMainWindow();
     ClosePackFiles();
   }
+}
+
+// F12 saves the next presented frame; a new run numbers on after the shots
+// already in the data folder instead of overwriting them.
+TEST_F(Flow, F12SavesTheFrameAsTheNextFreeScreenshot)
+{
+  char first[4096];
+  ASSERT_TRUE(sScreenshotPath(0, first, sizeof first));
+  std::ofstream(first) << "an earlier run's shot";
+  StartGameApp();
+  ASSERT_TRUE(RunUntil(FS_INTRO, 10));
+  for (int shot = 1; shot <= 2; shot++) {
+    sGameApp->OnKey(GameApp::kScreenshotKey);
+    Frame();
+    std::string path = DataFile(("screenshots/sq0000" + std::to_string(shot) + ".bmp").c_str());
+    ASSERT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(fs::file_size(path), 54u + 800u * 600u * 3u);
+  }
+  EXPECT_EQ(fs::file_size(first), std::string("an earlier run's shot").size());
+  EXPECT_FALSE(fs::exists(DataFile("screenshots/sq00003.bmp"))) << "one shot a key";
 }
 
 TEST_F(Flow, ExitToleratesAStartThatNeverFinished)

@@ -56,9 +56,7 @@ void CareerScreens::SetUp()
 
 void CareerScreens::Open(int screen)
 {
-  menu().GotoScreen(screen, false, false);
-  ASSERT_TRUE(harness->Settle());
-  harness->Frame();
+  ASSERT_TRUE(harness->Open(screen));
 }
 
 void CareerScreens::ClickButton(float x, float y)
@@ -76,6 +74,5 @@ void CareerScreens::ChooseBar(int bar)
 
 void CareerScreens::Shot(const std::string& name)
 {
-  harness->Frame(2);
-  harness->SaveBmp(folder + "/" + name + ".bmp");
+  harness->Shot(folder, name);
 }

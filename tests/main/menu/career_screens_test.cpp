@@ -92,11 +92,7 @@ protected:
     harness->Click(x, y);
     ASSERT_TRUE(harness->Settle());
   }
-  static void Shot(const char* name)
-  {
-    harness->Frame(2);
-    harness->SaveBmp(folder + "/" + name + ".bmp");
-  }
+  static void Shot(const char* name) { harness->Shot(folder, name); }
   // The text of the message box of the last frame; empty without one.
   static std::u16string BoxText()
   {

@@ -92,6 +92,23 @@ bool MenuHarness::Settle()
   return !Transition();
 }
 
+bool MenuHarness::Open(int screen)
+{
+  menu().GotoScreen(screen, false, false);
+  if (!Settle())
+    return false;
+  Frame();
+  return true;
+}
+
+bool MenuHarness::Visit(int screen)
+{
+  if (Current() != screen)
+    return Open(screen);
+  Frame();
+  return true;
+}
+
 void MenuHarness::Press(uint32_t key)
 {
   sGameApp->OnKey(key);
@@ -201,6 +218,12 @@ uint32_t MenuHarness::Pixel(float x, float y)
   uint32_t pixel = reinterpret_cast<const uint32_t*>(picture->pixels + size_t(py) * size_t(picture->lineBytes))[px];
   picture->Release();
   return pixel;
+}
+
+void MenuHarness::Shot(const std::string& folder, const std::string& name)
+{
+  Frame(2);
+  SaveBmp(folder + "/" + name + ".bmp");
 }
 
 void MenuHarness::SaveBmp(const std::string& path)

@@ -36,6 +36,11 @@ public:
   // Frames until no transition runs (at most 200); false when one still
   // does.
   bool Settle();
+  // The menu sent to a screen as the tests' shortcut does (no transition
+  // of its own), the transition settled and one frame drawn; false when it
+  // did not settle. Visit goes only when the menu is not there already.
+  bool Open(int screen);
+  bool Visit(int screen);
 
   // ---- in
   void Press(uint32_t key);
@@ -72,6 +77,8 @@ public:
   uint32_t Pixel(float x, float y);
   // The window's picture as a BMP file.
   void SaveBmp(const std::string& path);
+  // Two frames, then the picture as "folder/name.bmp".
+  void Shot(const std::string& folder, const std::string& name);
 
 private:
   // A folder of this process's own (ctest runs the tests of a program in

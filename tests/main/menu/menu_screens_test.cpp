@@ -43,18 +43,10 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(harness->Settle());
-    if (harness->Current() != 0) {
-      harness->menu().GotoScreen(0, false, false);
-      ASSERT_TRUE(harness->Settle());
-    }
-    harness->Frame();
+    ASSERT_TRUE(harness->Visit(0));
   }
   static Menu& menu() { return harness->menu(); }
-  static void Shot(const char* name)
-  {
-    harness->Frame(2);
-    harness->SaveBmp(folder + "/" + name + ".bmp");
-  }
+  static void Shot(const char* name) { harness->Shot(folder, name); }
 
   static MenuHarness* harness;
   static std::string folder;

@@ -91,17 +91,9 @@ protected:
   }
   static void Goto(int screen)
   {
-    if (harness->Current() != screen) {
-      menu().GotoScreen(screen, false, false);
-      ASSERT_TRUE(harness->Settle());
-    }
-    harness->Frame();
+    ASSERT_TRUE(harness->Visit(screen));
   }
-  static void Shot(const char* name)
-  {
-    harness->Frame(2);
-    harness->SaveBmp(folder + "/" + name + ".bmp");
-  }
+  static void Shot(const char* name) { harness->Shot(folder, name); }
   // Frames until `done` holds, at most n; before each the application
   // polls its connections and `step` runs.
   static bool FramesUntil(const std::function<bool()>& done, const std::function<void()>& step = [] {}, int n = 1500)

@@ -53,9 +53,7 @@ void ScreenSuite::SetUp()
 
 void ScreenSuite::GoTo(int screen)
 {
-  menu().GotoScreen(screen, false, false);
-  ASSERT_TRUE(harness->Settle());
-  harness->Frame();
+  ASSERT_TRUE(harness->Open(screen));
 }
 
 void ScreenSuite::ClickAndSettle(float x, float y)
@@ -67,6 +65,5 @@ void ScreenSuite::ClickAndSettle(float x, float y)
 
 void ScreenSuite::Shot(const char* name)
 {
-  harness->Frame(2);
-  harness->SaveBmp(folder + "/" + name + ".bmp");
+  harness->Shot(folder, name);
 }

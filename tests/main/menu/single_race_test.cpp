@@ -47,21 +47,13 @@ protected:
   {
     folder = TestTempDir("pictures");
     ASSERT_TRUE(harness->Settle());
-    if (harness->Current() != 0) {
-      harness->menu().GotoScreen(0, false, false);
-      ASSERT_TRUE(harness->Settle());
-    }
-    harness->Frame();
+    ASSERT_TRUE(harness->Visit(0));
     harness->Click(kBarX, BarY(2));
     ASSERT_TRUE(harness->Settle());
     ASSERT_EQ(harness->Current(), kParticipants);
   }
   static Menu& menu() { return harness->menu(); }
-  static void Shot(const char* name)
-  {
-    harness->Frame(2);
-    harness->SaveBmp(folder + "/" + name + ".bmp");
-  }
+  static void Shot(const char* name) { harness->Shot(folder, name); }
   static void ClickAndSettle(float x, float y)
   {
     harness->Click(x, y);

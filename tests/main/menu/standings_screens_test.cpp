@@ -1,9 +1,12 @@
 // The standings driven as a player drives them: every table opens on the
 // current player's page (an absent player keeps the page), the page
 // control stays within the four pages, the hub leads to every table and
-// the two pages without a table show only their frame.
+// the two pages without a table show only their frame; the event page
+// keeps its pages.
+#include "main/app/game_app.hpp"
 #include "main/app/league_system.hpp"
 #include "main/menu/menu.hpp"
+#include "main/menu/screens/career_hub_screens.hpp"
 #include "main/menu/screens/standings_screens.hpp"
 #include "tests/main/menu/career_screen_fixture.hpp"
 
@@ -11,7 +14,7 @@
 
 namespace {
 
-constexpr int kHub = 46, kOverall = 47, kDownhill = 48, kDownhillSpecial = 53;
+constexpr int kCalendar = 27, kEventInfo = 28, kHub = 46, kOverall = 47, kDownhill = 48, kDownhillSpecial = 53;
 constexpr float kPageBackX = 378, kPageOnX = 418, kPageY = 536, kLeaveX = 40, kLeaveY = 544;
 
 // 48 computer drivers by descending points with the player (id 0) at
@@ -81,6 +84,33 @@ TEST_F(Standings, ThePageControlStaysWithinTheFourPages)
   }
   harness->Click(kLeaveX + 16, kLeaveY + 16);
   EXPECT_EQ(harness->Target(), kHub);
+}
+
+// The event page (the calendar's rows do not lead to it): the season's
+// first event with its results; its page buttons stay within the four
+// pages and leave goes back to the calendar.
+TEST_F(Standings, TheEventPageStaysWithinItsFourPagesAndLeavesToTheCalendar)
+{
+  TableWidget* widget = sGameApp->Table();
+  ASSERT_NE(widget, nullptr);
+  EXPECT_TRUE(sLeagues.leagues[0].DrawEventInfo(0, *widget, 0, true, false, -1));
+  EXPECT_FALSE(sLeagues.leagues[0].DrawEventInfo(kCalendarPositions, *widget, 0, true, false, -1))
+      << "no event past the calendar";
+  auto& info = static_cast<CareerEventInfoScreen&>(*menu().Screen(kEventInfo));
+  info.position = 0;
+  info.page = 0;
+  Open(kEventInfo);
+  Shot("28_event_info");
+  const struct {
+    float x;
+    int page;
+  } clicks[] = {{398, 1}, {398, 2}, {398, 3}, {398, 3}, {358, 2}, {358, 1}, {358, 0}, {358, 0}};
+  for (const auto& click : clicks) {
+    harness->Click(click.x + 16, 542 + 16);
+    EXPECT_EQ(info.page, click.page);
+  }
+  harness->Click(kLeaveX + 16, 545 + 16);
+  EXPECT_EQ(harness->Target(), kCalendar);
 }
 
 TEST_F(Standings, TheHubLeadsToEveryTableAndBackToTheCareer)

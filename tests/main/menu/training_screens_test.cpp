@@ -63,17 +63,9 @@ protected:
   static TrainingWaxScreen& WaxPage() { return static_cast<TrainingWaxScreen&>(*menu().Screen(kWax)); }
   static void Visit(int screen)
   {
-    if (harness->Current() != screen) {
-      menu().GotoScreen(screen, false, false);
-      ASSERT_TRUE(harness->Settle());
-    }
-    harness->Frame();
+    ASSERT_TRUE(harness->Visit(screen));
   }
-  static void Shot(const char* name)
-  {
-    harness->Frame(2);
-    harness->SaveBmp(folder + "/" + name + ".bmp");
-  }
+  static void Shot(const char* name) { harness->Shot(folder, name); }
   // A click on a corner button, then the transition to the hub.
   static void ClickToHub(float y)
   {
