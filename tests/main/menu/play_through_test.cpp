@@ -1,0 +1,209 @@
+// The game played end to end as a player plays it: the application on the
+// content tool's content on a fixed clock, driven only by the menu's keys
+// (and the race's confirm key while a race waits), the player's skier
+// steered by the race's autopilot. Each test prints the places it passed
+// through ("route: intro 0 14 race 13 0"): the intro, the menu's screen
+// numbers, each race.
+//
+// The quick race from the intro draws every frame; the tests that race
+// several times draw on a device that draws nothing, so that a race takes
+// seconds instead of minutes: what they test is the way through the menu
+// and what it books.
+#include "base/gfx/device_context.hpp"
+#include "main/app/game_app.hpp"
+#include "main/menu/menu.hpp"
+#include "main/menu/screens/main_menu_screen.hpp"
+#include "main/menu/screens/single_race_screens.hpp"
+#include "main/race/game.hpp"
+#include "tests/base/gfx/null_device.hpp"
+#include "tests/main/app/quick_race.hpp"
+#include "tests/main/menu/menu_harness.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+constexpr uint32_t kEscape = 27, kEnter = 10, kLeft = 0x10028, kRight = 0x10029, kUp = 0x10026, kDown = 0x10027;
+// Registry indices of the screens.
+constexpr int kMainMenu = 0, kDriverEdit = 10, kTrackChoice = 12, kResults = 13, kQuickStart = 14;
+constexpr int kParticipants = 15, kRaceType = 16, kRaceList = 17, kCupSummary = 18;
+// Frames a race may take at the most.
+constexpr int kRaceFrames = 60000;
+// Logic steps a painted frame while the race does not wait for the player.
+constexpr int kRunTicks = 10;
+// Frames the intro may take at the most, and a picture's first frames.
+constexpr int kIntroFrames = 3000;
+
+// A key pressed for a frame, then the frames until the menu stands.
+void Key(MenuHarness& harness, uint32_t key)
+{
+  harness.Tap(key);
+  harness.Frame();
+  ASSERT_TRUE(harness.Settle());
+}
+
+// Main button `bar` of the current screen chosen by the arrow keys from
+// the first, then confirmed.
+void ChooseBar(MenuHarness& harness, int bar)
+{
+  harness.Frame();
+  for (int step = 0; step < bar; step++)
+    harness.Tap(kDown);
+  harness.Frame();
+  ASSERT_EQ(harness.gui().hoveredMain, bar);
+  Key(harness, kEnter);
+}
+
+// A requested race played to its end with the autopilot; false when it
+// did not start or did not come back to the menu.
+bool PlayRace(MenuHarness& harness)
+{
+  QuickRace race([&harness](int ticks) { harness.Run(ticks); });
+  if (!race.Follow())
+    return false;
+  while (sGameApp->CurrentState() == FS_RACE && race.frames < kRaceFrames)
+    race.Play(QuickRace::kNoTrainingRun, kRunTicks);
+  return sGameApp->CurrentState() == FS_MENU && harness.Settle();
+}
+
+void PrintRoute(const MenuHarness& harness)
+{
+  std::printf("route: %s\n", harness.Route().c_str());
+}
+
+// The place of a driver in the single race's standings, -1 for none.
+int StandingsPlace(const EventSeries& series, int id)
+{
+  auto place = std::find(std::begin(series.regularIds), std::end(series.regularIds), id);
+  return place == std::end(series.regularIds) ? -1 : int(place - std::begin(series.regularIds));
+}
+
+// The player's entry of an event: his runs raced and stored; printed.
+void ExpectRaced(const RaceEvent& event, int id)
+{
+  auto entry = std::find_if(std::begin(event.entries), std::end(event.entries),
+                            [id](const ResultEntry& e) { return e.id == id; });
+  ASSERT_NE(entry, std::end(event.entries)) << "driver " << id;
+  EXPECT_TRUE(entry->runs[1].valid) << "his first run raced";
+  std::printf("driver %d: run 1 %d ms (%d gates missed), run 2 %d ms\n", id, entry->runs[1].time,
+              entry->runs[1].missedGates, entry->runs[2].time);
+}
+
+// The tests that race several times draw nothing.
+struct Undrawn : testing::Test {
+  void SetUp() override { sSetAdapterFactory(MakeNullAdapter); }
+  void TearDown() override { sSetAdapterFactory(nullptr); }
+};
+
+TEST(PlayThrough, IntroMainMenuQuickStartRaceResultsAndBack)
+{
+  MenuHarness harness("play_quick", 0, false, MenuHarness::kIntro);
+  ASSERT_EQ(sGameApp->CurrentState(), FS_INTRO);
+  harness.Frame(20);
+  // A key skips to the intro's last picture, which leads to the menu.
+  Key(harness, kEnter);
+  for (int i = 0; i < kIntroFrames && sGameApp->CurrentState() == FS_INTRO; i++)
+    harness.Frame();
+  ASSERT_EQ(sGameApp->CurrentState(), FS_MENU);
+  ASSERT_TRUE(harness.Settle());
+  ASSERT_EQ(harness.Current(), kMainMenu);
+
+  ChooseBar(harness, 0);
+  ASSERT_EQ(harness.Current(), kQuickStart);
+  harness.Tap(kEnter);
+  ASSERT_EQ(harness.RequestedFlowState(), FS_RACE);
+  const int player = harness.menu().cupDrivers[0].id;
+  ASSERT_TRUE(PlayRace(harness));
+  ASSERT_EQ(harness.Current(), kResults);
+  EXPECT_GE(StandingsPlace(harness.menu().singleSeries, player), 0) << "the player is in the results";
+  ExpectRaced(harness.menu().singleSeries.events[0], player);
+
+  Key(harness, kEscape);
+  EXPECT_EQ(harness.Current(), kMainMenu);
+  EXPECT_EQ(harness.Route(), "intro 0 14 race 13 0");
+  PrintRoute(harness);
+}
+
+// Steps a selector of the focused row by the right key until `value`
+// reads `wanted`; false when it never does.
+bool StepTo(MenuHarness& harness, const int& value, int wanted, int steps)
+{
+  for (int i = 0; i < steps && value != wanted; i++) {
+    harness.Tap(kRight);
+    harness.Frame();
+  }
+  return value == wanted;
+}
+
+// From the main menu: the single race with one participant (the first
+// base driver), the race type's page passed, one race of the discipline
+// at the venue added through the track choice; the race list stands.
+void PrepareSingleRace(MenuHarness& harness, int discipline, int venue)
+{
+  ChooseBar(harness, 2);
+  ASSERT_EQ(harness.Current(), kParticipants);
+  ChooseBar(harness, 0);
+  ASSERT_EQ(harness.Current(), kDriverEdit);
+  Key(harness, kEnter);  // the base driver taken; his names follow
+  ChooseBar(harness, 0);  // done
+  ASSERT_EQ(harness.Current(), kParticipants);
+  ASSERT_EQ(harness.menu().cupDriverCount, 1);
+  ChooseBar(harness, 3);
+  ASSERT_EQ(harness.Current(), kRaceType);
+  Key(harness, kEnter);
+  ASSERT_EQ(harness.Current(), kRaceList);
+  ChooseBar(harness, 0);
+  ASSERT_EQ(harness.Current(), kTrackChoice);
+  auto& track = static_cast<RaceTrackScreen&>(*harness.menu().Screen(kTrackChoice));
+  ASSERT_TRUE(StepTo(harness, track.discipline, discipline, 4));
+  harness.Tap(kDown);  // the venue's row
+  ASSERT_TRUE(StepTo(harness, track.venue, venue, 20));
+  Key(harness, kEnter);
+  ASSERT_EQ(harness.Current(), kRaceList);
+}
+
+struct DisciplineCase {
+  const char* name;
+  int discipline, venue;
+};
+// The venues whose courses the test's archives hold.
+constexpr DisciplineCase kDisciplines[] = {
+    {"downhill", 0, 0}, {"super_g", 1, 3}, {"giant_slalom", 2, 8}, {"slalom", 3, 0}};
+// The slalom's course of the first venue, besides the archives' own.
+constexpr int kSlalomLevel = 3;
+
+struct SingleRaceOfEachDiscipline : Undrawn, testing::WithParamInterface<DisciplineCase> {};
+
+TEST_P(SingleRaceOfEachDiscipline, ThroughParticipantsRaceTypeAndTrackChoiceToTheResults)
+{
+  ArchiveChanges archives;
+  archives.moreLevels = {kSlalomLevel};
+  MenuHarness harness("play_single", 0, false, MenuHarness::kMenu, archives);
+  const DisciplineCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PrepareSingleRace(harness, c.discipline, c.venue));
+  const EventSeries& series = harness.menu().singleSeries;
+  ASSERT_EQ(series.count, 1);
+  EXPECT_EQ(series.events[0].discipline, c.discipline);
+  EXPECT_EQ(series.events[0].venue, c.venue);
+
+  ChooseBar(harness, 2);  // start
+  ASSERT_EQ(harness.RequestedFlowState(), FS_RACE);
+  EXPECT_EQ(harness.menu().race.discipline, c.discipline);
+  EXPECT_EQ(harness.menu().race.venue, c.venue);
+  const int player = harness.menu().cupDrivers[0].id;
+  ASSERT_TRUE(PlayRace(harness));
+  ASSERT_EQ(harness.Current(), kResults);
+  EXPECT_GE(StandingsPlace(series, player), 0);
+  ExpectRaced(series.events[0], player);
+  Key(harness, kEscape);
+  EXPECT_EQ(harness.Current(), kMainMenu);
+  EXPECT_EQ(harness.Route(), "0 15 10 15 16 17 12 17 race 13 0");
+  PrintRoute(harness);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disciplines, SingleRaceOfEachDiscipline, testing::ValuesIn(kDisciplines),
+                         [](const testing::TestParamInfo<DisciplineCase>& info) { return info.param.name; });
+
+}  // namespace
