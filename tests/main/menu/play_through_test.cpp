@@ -206,4 +206,68 @@ TEST_P(SingleRaceOfEachDiscipline, ThroughParticipantsRaceTypeAndTrackChoiceToTh
 INSTANTIATE_TEST_SUITE_P(Disciplines, SingleRaceOfEachDiscipline, testing::ValuesIn(kDisciplines),
                          [](const testing::TestParamInfo<DisciplineCase>& info) { return info.param.name; });
 
+
+// The first league's downhill cup: races at venues 0, 3, 4, 5 and 6, whose
+// courses besides the first venue's the archives get. The league's series
+// counts its final too, which the cup of a single race leaves out: the
+// copied series ends at an empty sixth event.
+constexpr int kCupLevels[] = {7, 11, 12, 13};
+constexpr int kCupRaces = 5;
+
+using Cup = Undrawn;
+
+TEST_F(Cup, SummaryEachRaceWithItsStandingsAndTheCupsEnd)
+{
+  ArchiveChanges archives;
+  archives.moreLevels.assign(std::begin(kCupLevels), std::end(kCupLevels));
+  MenuHarness harness("play_cup", 0, false, MenuHarness::kMenu, archives);
+  Menu& menu = harness.menu();
+  ChooseBar(harness, 2);
+  ChooseBar(harness, 0);
+  Key(harness, kEnter);
+  ChooseBar(harness, 0);
+  ASSERT_EQ(menu.cupDriverCount, 1);
+  ChooseBar(harness, 2);
+  ASSERT_EQ(harness.Current(), kCupSummary);
+  auto& summary = static_cast<RaceSummaryScreen&>(*menu.Screen(kCupSummary));
+  EXPECT_EQ(summary.league, 0);
+  EXPECT_EQ(summary.discipline, 0);
+  harness.Tap(kEnter);  // start
+  ASSERT_EQ(harness.RequestedFlowState(), FS_RACE);
+  const EventSeries& series = menu.singleSeries;
+  ASSERT_EQ(series.count, kCupRaces + 1);
+  EXPECT_EQ(series.events[kCupRaces].venue, -1);
+  const int player = menu.cupDrivers[0].id;
+
+  // The races follow each other without the menu; after each its event
+  // holds every starter's run, and the standings count it.
+  QuickRace race([&harness](int ticks) { harness.Run(ticks); });
+  ASSERT_NE(race.Follow(), nullptr);
+  int event = 0;
+  while (sGameApp->CurrentState() == FS_RACE && race.frames < kCupRaces * kRaceFrames) {
+    race.Play(QuickRace::kNoTrainingRun, kRunTicks);
+    if (menu.race.eventIndex == event)
+      continue;
+    SCOPED_TRACE(event);
+    ExpectRaced(series.events[event], player);
+    int timed = int(std::count_if(std::begin(series.events[event].entries), std::end(series.events[event].entries),
+                                  [](const ResultEntry& e) { return e.HasRaceTime(); }));
+    EXPECT_GE(timed, kStarters - 1) << "the computer drivers' times";
+    event = menu.race.eventIndex;
+  }
+  ASSERT_EQ(sGameApp->CurrentState(), FS_MENU);
+  ASSERT_TRUE(harness.Settle());
+  EXPECT_EQ(event, kCupRaces) << "each race seen to its end";
+
+  // The cup's end: its standings over the five races.
+  ASSERT_EQ(harness.Current(), kResults);
+  EXPECT_GE(StandingsPlace(series, player), 0);
+  EXPECT_GT(series.regularPoints[0], 0) << "the leader scored";
+  std::printf("cup leader %d with %d points\n", series.regularIds[0], series.regularPoints[0]);
+  Key(harness, kEscape);
+  EXPECT_EQ(harness.Current(), kMainMenu);
+  EXPECT_EQ(harness.Route(), "0 15 10 15 18 race race race race race 13 0");
+  PrintRoute(harness);
+}
+
 }  // namespace
