@@ -11,7 +11,11 @@
 // and what it books.
 #include "base/gfx/device_context.hpp"
 #include "main/app/game_app.hpp"
+#include "main/app/league_system.hpp"
+#include "main/app/shop_catalog.hpp"
+#include "main/menu/career_rules.hpp"
 #include "main/menu/menu.hpp"
+#include "main/menu/screens/career_hub_screens.hpp"
 #include "main/menu/screens/main_menu_screen.hpp"
 #include "main/menu/screens/single_race_screens.hpp"
 #include "main/race/game.hpp"
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -29,6 +34,8 @@ constexpr uint32_t kEscape = 27, kEnter = 10, kLeft = 0x10028, kRight = 0x10029,
 // Registry indices of the screens.
 constexpr int kMainMenu = 0, kDriverEdit = 10, kTrackChoice = 12, kResults = 13, kQuickStart = 14;
 constexpr int kParticipants = 15, kRaceType = 16, kRaceList = 17, kCupSummary = 18;
+constexpr int kCareerStart = 19, kNotices = 20, kCareerMenu = 23, kLeague = 24, kCreate = 25, kHub = 26;
+constexpr int kWorkout = 29, kPreparation = 31, kShop = 34, kSuits = 35, kStandings = 46;
 // Frames a race may take at the most.
 constexpr int kRaceFrames = 60000;
 // Logic steps a painted frame while the race does not wait for the player.
@@ -56,15 +63,18 @@ void ChooseBar(MenuHarness& harness, int bar)
   Key(harness, kEnter);
 }
 
-// A requested race played to its end with the autopilot; false when it
-// did not start or did not come back to the menu.
-bool PlayRace(MenuHarness& harness)
+// A requested race played to its end with the autopilot, `afterFrame`
+// called after each of its frames; false when it did not start or did not
+// come back to the menu.
+bool PlayRace(MenuHarness& harness, const std::function<void()>& afterFrame = [] {})
 {
   QuickRace race([&harness](int ticks) { harness.Run(ticks); });
   if (!race.Follow())
     return false;
-  while (sGameApp->CurrentState() == FS_RACE && race.frames < kRaceFrames)
+  while (sGameApp->CurrentState() == FS_RACE && race.frames < kRaceFrames) {
     race.Play(QuickRace::kNoTrainingRun, kRunTicks);
+    afterFrame();
+  }
   return sGameApp->CurrentState() == FS_MENU && harness.Settle();
 }
 
@@ -267,6 +277,130 @@ TEST_F(Cup, SummaryEachRaceWithItsStandingsAndTheCupsEnd)
   Key(harness, kEscape);
   EXPECT_EQ(harness.Current(), kMainMenu);
   EXPECT_EQ(harness.Route(), "0 15 10 15 18 race race race race race 13 0");
+  PrintRoute(harness);
+}
+
+// The frames until a condition holds, at most `limit`; whether it does.
+template <class Condition>
+bool FramesUntil(MenuHarness& harness, Condition condition, int limit)
+{
+  for (int i = 0; i < limit && !condition(); i++)
+    harness.Frame();
+  return condition();
+}
+
+// A yes-or-no box answered yes: the up key moves from no to yes.
+void AnswerYes(MenuHarness& harness)
+{
+  harness.Frame();
+  harness.Tap(kUp);
+  Key(harness, kEnter);
+}
+
+using NewCareer = Undrawn;
+
+// A profile the player made in an earlier session (with a standard
+// driver's values and talents, and the easiest level, six missed gates
+// allowed) starts a career of the first league; its first event is the
+// downhill of the first venue.
+TEST_F(NewCareer, FirstEventPrizeMoneyAPurchaseInTheShopAndTheStandings)
+{
+  MenuHarness harness("play_career");
+  Menu& menu = harness.menu();
+  GameData& data = menu.data;
+  DriverProfile& player = data.profiles[0];
+  player.InitNew();
+  player.CopyFrom(menu.standardDrivers[0], 0);
+  player.difficulty = 0;
+  player.money = 1000;
+  data.profileCount = 1;
+
+  ChooseBar(harness, 3);
+  ASSERT_EQ(harness.Current(), kCareerMenu);
+  ChooseBar(harness, 0);
+  ASSERT_EQ(harness.Current(), kLeague);
+  Key(harness, kEnter);
+  ASSERT_EQ(harness.Current(), kCreate);
+  // Confirm takes the focused profile into the career and goes on.
+  Key(harness, kEnter);
+  ASSERT_EQ(harness.Current(), kHub);
+  ASSERT_TRUE(data.career.active);
+  ASSERT_EQ(data.GetCurrentProfile(), &player);
+
+  // ---- the pre-race chain: the workout, the own ski preparation
+  ChooseBar(harness, 0);
+  ASSERT_EQ(harness.Current(), kWorkout);
+  harness.Tap(kEnter);
+  auto& workout = static_cast<CareerWorkoutScreen&>(*menu.Screen(kWorkout));
+  ASSERT_TRUE(FramesUntil(harness, [&] { return !workout.running; }, 400));
+  Key(harness, kEnter);  // its result
+  ASSERT_EQ(harness.Current(), kPreparation);
+  ChooseBar(harness, 0);
+  AnswerYes(harness);
+  ASSERT_TRUE(FramesUntil(harness, [&] { return harness.RequestedFlowState() == FS_RACE; }, 400));
+  EXPECT_EQ(menu.race.mode, RM_CAREER);
+  EXPECT_EQ(menu.race.eventIndex, 0);
+  const int moneyBefore = player.money;
+
+  // ---- the race, then its notices: the prize of the place reached. The
+  // autopilot misses gates of the generated course at the career's speeds:
+  // a disqualified run gets a time as it is entered, so that what is
+  // tested is how the menu books a place.
+  League& league = *sLeagues.Current();
+  int series = 0;
+  bool special = false;
+  RaceEvent& raced = *league.NthEventByDate(0, &series, &special);
+  ASSERT_TRUE(PlayRace(harness, [&] {
+    for (ResultEntry& entry : raced.entries)
+      if (entry.id == player.id && entry.runs[1].missedGates == 99)
+        entry.runs[1] = {70000, 0, 120, 1};
+  }));
+  ASSERT_EQ(harness.Current(), kNotices);
+  ExpectRaced(raced, player.id);
+  const int place = raced.FindDriver(player.id, false);
+  ASSERT_GE(place, 0) << "the player has a race time";
+  const int prize = CompetitionPrizeOf(menu.competitionPrizes, 0, place).money;
+  const CareerIncident* incident = menu.careerTables.Incident(player.incidentIndex);
+  EXPECT_GT(prize, 0);
+  EXPECT_EQ(player.money, moneyBefore + prize + (incident ? incident->moneyChange : 0)) << "place " << place + 1;
+  std::printf("place %d: prize %d, money %d -> %d\n", place + 1, prize, moneyBefore, player.money);
+  for (int i = 0; i < 60 && harness.Current() != kHub; i++)
+    Key(harness, kEnter);
+  ASSERT_EQ(harness.Current(), kHub);
+
+  // ---- a suit bought in the shop: the one before the suit worn, which
+  // the player's level allows
+  ChooseBar(harness, 3);
+  ASSERT_EQ(harness.Current(), kShop);
+  ChooseBar(harness, 2);
+  ASSERT_EQ(harness.Current(), kSuits);
+  const int worn = player.equipment[0].item;
+  ASSERT_GT(worn, 0);
+  harness.Tap(kLeft);
+  harness.Frame();
+  const int item = player.equipment[0].item;
+  ASSERT_EQ(item, worn - 1) << "the skier wears the item looked at";
+  const int price = menu.shop.GetItem(ShopCatalog::BlockStart(SC_SUITS) + item)->values[SV_PRICE];
+  ASSERT_LE(price, player.money);
+  const int moneyThen = player.money;
+  Key(harness, kEnter);  // buy
+  Key(harness, kEnter);  // yes
+  EXPECT_EQ(harness.Current(), kShop);
+  EXPECT_EQ(player.money, moneyThen - price);
+  EXPECT_EQ(player.equipment[0].item, item) << "owned and worn";
+  std::printf("suit %d bought for %d\n", item, price);
+  Key(harness, kEscape);
+  ASSERT_EQ(harness.Current(), kHub);
+
+  // ---- the standings after the first event
+  ChooseBar(harness, 5);
+  ASSERT_EQ(harness.Current(), kStandings);
+  ASSERT_GE(player.overallRank, 0);
+  EXPECT_EQ(league.overallIds[player.overallRank], player.id);
+  std::printf("overall rank %d\n", player.overallRank + 1);
+  Key(harness, kEscape);
+  EXPECT_EQ(harness.Current(), kHub);
+  EXPECT_EQ(harness.Route(), "0 23 24 25 26 29 31 19 race 20 26 34 35 34 26 46 26");
   PrintRoute(harness);
 }
 
