@@ -17,6 +17,7 @@
 #include "main/menu/menu.hpp"
 #include "main/menu/screens/career_hub_screens.hpp"
 #include "main/menu/screens/main_menu_screen.hpp"
+#include "main/menu/screens/options_screens.hpp"
 #include "main/menu/screens/single_race_screens.hpp"
 #include "main/race/game.hpp"
 #include "tests/base/gfx/null_device.hpp"
@@ -36,6 +37,7 @@ constexpr int kMainMenu = 0, kDriverEdit = 10, kTrackChoice = 12, kResults = 13,
 constexpr int kParticipants = 15, kRaceType = 16, kRaceList = 17, kCupSummary = 18;
 constexpr int kCareerStart = 19, kNotices = 20, kCareerMenu = 23, kLeague = 24, kCreate = 25, kHub = 26;
 constexpr int kWorkout = 29, kPreparation = 31, kShop = 34, kSuits = 35, kStandings = 46;
+constexpr int kOptions = 72, kGraphics = 73, kSound = 74, kGameOptions = 75;
 // Frames a race may take at the most.
 constexpr int kRaceFrames = 60000;
 // Logic steps a painted frame while the race does not wait for the player.
@@ -297,20 +299,16 @@ void AnswerYes(MenuHarness& harness)
   Key(harness, kEnter);
 }
 
-using NewCareer = Undrawn;
-
 // A profile the player made in an earlier session (with a standard
 // driver's values and talents, and the easiest level, six missed gates
-// allowed) starts a career of the first league; its first event is the
-// downhill of the first venue.
-TEST_F(NewCareer, FirstEventPrizeMoneyAPurchaseInTheShopAndTheStandings)
+// allowed) starts a career of the first league from the main menu; the
+// career's hub stands.
+void StartNewCareer(MenuHarness& harness)
 {
-  MenuHarness harness("play_career");
-  Menu& menu = harness.menu();
-  GameData& data = menu.data;
+  GameData& data = harness.menu().data;
   DriverProfile& player = data.profiles[0];
   player.InitNew();
-  player.CopyFrom(menu.standardDrivers[0], 0);
+  player.CopyFrom(harness.menu().standardDrivers[0], 0);
   player.difficulty = 0;
   player.money = 1000;
   data.profileCount = 1;
@@ -326,6 +324,17 @@ TEST_F(NewCareer, FirstEventPrizeMoneyAPurchaseInTheShopAndTheStandings)
   ASSERT_EQ(harness.Current(), kHub);
   ASSERT_TRUE(data.career.active);
   ASSERT_EQ(data.GetCurrentProfile(), &player);
+}
+
+using NewCareer = Undrawn;
+
+// The career's first event is the downhill of the first venue.
+TEST_F(NewCareer, FirstEventPrizeMoneyAPurchaseInTheShopAndTheStandings)
+{
+  MenuHarness harness("play_career");
+  Menu& menu = harness.menu();
+  ASSERT_NO_FATAL_FAILURE(StartNewCareer(harness));
+  DriverProfile& player = menu.data.profiles[0];
 
   // ---- the pre-race chain: the workout, the own ski preparation
   ChooseBar(harness, 0);
@@ -401,6 +410,110 @@ TEST_F(NewCareer, FirstEventPrizeMoneyAPurchaseInTheShopAndTheStandings)
   Key(harness, kEscape);
   EXPECT_EQ(harness.Current(), kHub);
   EXPECT_EQ(harness.Route(), "0 23 24 25 26 29 31 19 race 20 26 34 35 34 26 46 26");
+  PrintRoute(harness);
+}
+
+// The virtual pad as the player moves it: the menu's default buttons (0
+// back, 2 confirm) and the stick's directions.
+class Pad {
+public:
+  explicit Pad(MenuHarness& harness) : harness_(harness) {}
+  void Confirm() { Button(2); }
+  void Back() { Button(0); }
+  void Up() { Push(1, -kFull); }
+  void Down() { Push(1, kFull); }
+  void Left() { Push(0, -kFull); }
+  void Right() { Push(0, kFull); }
+  // Main button `bar` of the current screen, from the first.
+  void ChooseBar(int bar)
+  {
+    harness_.Frame();
+    for (int step = 0; step < bar; step++)
+      Down();
+    ASSERT_EQ(harness_.gui().hoveredMain, bar);
+    Confirm();
+  }
+
+private:
+  static constexpr int kFull = 32767;
+  // Down for a frame, up for one, then the menu settles.
+  void Button(int button)
+  {
+    harness_.PadButton(button, true);
+    harness_.Frame();
+    harness_.PadButton(button, false);
+    harness_.Frame();
+    ASSERT_TRUE(harness_.Settle());
+  }
+  void Push(int axis, int value)
+  {
+    harness_.PadStick(axis, value);
+    harness_.Frame();
+    harness_.PadStick(axis, 0);
+    harness_.Frame();
+  }
+  MenuHarness& harness_;
+};
+
+// The options changed by the pad (the graphics preset, the menu music's
+// volume, the language), the game quit by the main menu's quit box and
+// started again in the same folder: the options and the career stand as
+// they were left.
+TEST(PlayThrough, OptionsAndTheCareerAreKeptOverAQuitAndARestart)
+{
+  MenuHarness harness("play_restart", 0, true);
+  ASSERT_NO_FATAL_FAILURE(StartNewCareer(harness));
+  ChooseBar(harness, 9);  // back to the main menu
+  ASSERT_EQ(harness.Current(), kMainMenu);
+  const DriverProfile player = harness.menu().data.profiles[0];
+  const GameOptions before = harness.menu().data.options;
+
+  Pad pad(harness);
+  pad.ChooseBar(7);
+  ASSERT_EQ(harness.Current(), kOptions);
+  pad.ChooseBar(0);
+  ASSERT_EQ(harness.Current(), kGraphics);
+  pad.Right();  // the preset
+  pad.Confirm();
+  ASSERT_EQ(harness.Current(), kOptions);
+  pad.ChooseBar(1);
+  ASSERT_EQ(harness.Current(), kSound);
+  pad.Down();  // the second slider, the menu music
+  for (int i = 0; i < 10; i++)
+    pad.Left();
+  pad.Confirm();
+  pad.ChooseBar(2);
+  ASSERT_EQ(harness.Current(), kGameOptions);
+  pad.Up();  // from the first row to the last, the language
+  pad.Right();
+  pad.Confirm();
+  const GameOptions changed = harness.menu().data.options;
+  EXPECT_NE(changed.detail[0].i, before.detail[0].i);
+  EXPECT_LT(changed.volume.menuMusic, before.volume.menuMusic);
+  EXPECT_NE(changed.language, before.language);
+  pad.Back();
+  ASSERT_EQ(harness.Current(), kMainMenu);
+
+  // Quit: the box's answer moves from no to yes; the outro ends the game.
+  pad.Back();
+  ASSERT_EQ(harness.ScreenState(kMainMenu), MainMenuScreen::kQuitBox);
+  harness.Frame();
+  pad.Down();
+  pad.Confirm();
+  ASSERT_TRUE(FramesUntil(harness, [] { return sGameApp->CurrentState() == FS_QUIT; }, kIntroFrames));
+
+  harness.Restart();
+  ASSERT_EQ(harness.Current(), kMainMenu);
+  const GameData& data = harness.menu().data;
+  EXPECT_EQ(data.options.detail[0].i, changed.detail[0].i);
+  EXPECT_FLOAT_EQ(data.options.volume.menuMusic, changed.volume.menuMusic);
+  EXPECT_EQ(data.options.language, changed.language);
+  EXPECT_TRUE(data.career.active);
+  ASSERT_EQ(data.profileCount, 1);
+  EXPECT_EQ(std::u16string(data.profiles[0].lastName), std::u16string(player.lastName));
+  EXPECT_EQ(data.profiles[0].money, player.money);
+  EXPECT_EQ(data.career.calendarPosition, 0);
+  EXPECT_EQ(harness.Route(), "0 23 24 25 26 0 72 73 72 74 72 75 72 0 outro 0");
   PrintRoute(harness);
 }
 
