@@ -1,7 +1,7 @@
 // The game played end to end as a player plays it: the application on the
-// content tool's content on a fixed clock, driven only by the menu's keys
-// (and the race's confirm key while a race waits), the player's skier
-// steered by the race's autopilot. Each test prints the places it passed
+// content tool's content on a fixed clock, driven only by key codes (the
+// options and the quit by the game pad; in a race the confirm key while it
+// waits), the player's skier steered by the race's autopilot. Each test prints the places it passed
 // through ("route: intro 0 14 race 13 0"): the intro, the menu's screen
 // numbers, each race.
 //
@@ -11,6 +11,7 @@
 // and what it books.
 #include "base/gfx/device_context.hpp"
 #include "main/app/game_app.hpp"
+#include "main/app/intro_sequence.hpp"
 #include "main/app/league_system.hpp"
 #include "main/app/shop_catalog.hpp"
 #include "main/menu/career_rules.hpp"
@@ -42,8 +43,10 @@ constexpr int kOptions = 72, kGraphics = 73, kSound = 74, kGameOptions = 75;
 constexpr int kRaceFrames = 60000;
 // Logic steps a painted frame while the race does not wait for the player.
 constexpr int kRunTicks = 10;
-// Frames the intro may take at the most, and a picture's first frames.
+// Frames the intro (or the outro) may take at the most.
 constexpr int kIntroFrames = 3000;
+// The intro shows pictures 0 to 2.
+constexpr int kLastIntroPicture = 2;
 
 // A key pressed for a frame, then the frames until the menu stands.
 void Key(MenuHarness& harness, uint32_t key)
@@ -114,8 +117,11 @@ TEST(PlayThrough, IntroMainMenuQuickStartRaceResultsAndBack)
   MenuHarness harness("play_quick", 0, false, MenuHarness::kIntro);
   ASSERT_EQ(sGameApp->CurrentState(), FS_INTRO);
   harness.Frame(20);
+  const IntroSequence& intro = *sGameApp->GetIntro();
+  EXPECT_EQ(intro.Picture(), 0) << "the first picture shows";
   // A key skips to the intro's last picture, which leads to the menu.
   Key(harness, kEnter);
+  EXPECT_EQ(intro.Picture(), kLastIntroPicture);
   for (int i = 0; i < kIntroFrames && sGameApp->CurrentState() == FS_INTRO; i++)
     harness.Frame();
   ASSERT_EQ(sGameApp->CurrentState(), FS_MENU);
@@ -149,10 +155,9 @@ bool StepTo(MenuHarness& harness, const int& value, int wanted, int steps)
   return value == wanted;
 }
 
-// From the main menu: the single race with one participant (the first
-// base driver), the race type's page passed, one race of the discipline
-// at the venue added through the track choice; the race list stands.
-void PrepareSingleRace(MenuHarness& harness, int discipline, int venue)
+// From the main menu: the single race's participants with one added (the
+// first base driver under his own names).
+void AddParticipant(MenuHarness& harness)
 {
   ChooseBar(harness, 2);
   ASSERT_EQ(harness.Current(), kParticipants);
@@ -162,6 +167,14 @@ void PrepareSingleRace(MenuHarness& harness, int discipline, int venue)
   ChooseBar(harness, 0);  // done
   ASSERT_EQ(harness.Current(), kParticipants);
   ASSERT_EQ(harness.menu().cupDriverCount, 1);
+}
+
+// From the main menu: one participant, the race type's page passed, one
+// race of the discipline at the venue added through the track choice; the
+// race list stands.
+void PrepareSingleRace(MenuHarness& harness, int discipline, int venue)
+{
+  ASSERT_NO_FATAL_FAILURE(AddParticipant(harness));
   ChooseBar(harness, 3);
   ASSERT_EQ(harness.Current(), kRaceType);
   Key(harness, kEnter);
@@ -218,7 +231,6 @@ TEST_P(SingleRaceOfEachDiscipline, ThroughParticipantsRaceTypeAndTrackChoiceToTh
 INSTANTIATE_TEST_SUITE_P(Disciplines, SingleRaceOfEachDiscipline, testing::ValuesIn(kDisciplines),
                          [](const testing::TestParamInfo<DisciplineCase>& info) { return info.param.name; });
 
-
 // The first league's downhill cup: races at venues 0, 3, 4, 5 and 6, whose
 // courses besides the first venue's the archives get. The league's series
 // counts its final too, which the cup of a single race leaves out: the
@@ -234,11 +246,7 @@ TEST_F(Cup, SummaryEachRaceWithItsStandingsAndTheCupsEnd)
   archives.moreLevels.assign(std::begin(kCupLevels), std::end(kCupLevels));
   MenuHarness harness("play_cup", 0, false, MenuHarness::kMenu, archives);
   Menu& menu = harness.menu();
-  ChooseBar(harness, 2);
-  ChooseBar(harness, 0);
-  Key(harness, kEnter);
-  ChooseBar(harness, 0);
-  ASSERT_EQ(menu.cupDriverCount, 1);
+  ASSERT_NO_FATAL_FAILURE(AddParticipant(harness));
   ChooseBar(harness, 2);
   ASSERT_EQ(harness.Current(), kCupSummary);
   auto& summary = static_cast<RaceSummaryScreen&>(*menu.Screen(kCupSummary));
