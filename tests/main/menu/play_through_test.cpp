@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <ostream>
 
 namespace {
 
@@ -193,6 +194,11 @@ struct DisciplineCase {
   const char* name;
   int discipline, venue;
 };
+// The case's name in the test's name.
+void PrintTo(const DisciplineCase& c, std::ostream* out)
+{
+  *out << c.name;
+}
 // The venues whose courses the test's archives hold.
 constexpr DisciplineCase kDisciplines[] = {
     {"downhill", 0, 0}, {"super_g", 1, 3}, {"giant_slalom", 2, 8}, {"slalom", 3, 0}};
@@ -354,6 +360,7 @@ TEST_F(NewCareer, FirstEventPrizeMoneyAPurchaseInTheShopAndTheStandings)
   ASSERT_EQ(harness.Current(), kPreparation);
   ChooseBar(harness, 0);
   AnswerYes(harness);
+  EXPECT_EQ(harness.Current(), kCareerStart) << "the skipped events simulated";
   ASSERT_TRUE(FramesUntil(harness, [&] { return harness.RequestedFlowState() == FS_RACE; }, 400));
   EXPECT_EQ(menu.race.mode, RM_CAREER);
   EXPECT_EQ(menu.race.eventIndex, 0);
