@@ -119,9 +119,11 @@ void Effect::SetPhase(int phase_)
   commentary.SetPhase(phase);
 }
 
-void Effect::Calc(int elapsed, int tick)
+void Effect::Calc(int, int tick)
 {
-  weather.Calc(elapsed);
+  // The race hands on its tick's start time first: the air's clock moves
+  // by the tick's length.
+  weather.Calc(tick);
   const SkiState* skis = physics->skis;
   tracks.Record(skis[0].position, skis[1].position, physics->position,
                 skis[0].contact > 0.0f || skis[1].contact > 0.0f);

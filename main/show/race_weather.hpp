@@ -40,6 +40,8 @@ public:
   void Paint(const sFMatrix& camera);
 
   const WeatherCounts& Counts() const { return counts_; }
+  // The ms of the ticks since Init, which sway the air.
+  int AirClock() const { return airClock_; }
   // How far the precipitation has fallen, within the field's box.
   float Fall() const { return fall_; }
 

@@ -40,17 +40,23 @@ bool Listed(const std::vector<std::string>& names, const std::string& name)
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+using NamedFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+NamedFiles MakeLevelFiles(const std::vector<int>& numbers)
+{
+  NamedFiles files;
+  LevelBroker broker;
+  for (int level : numbers)
+    for (auto& file : RaceLevelFiles(level))
+      files.push_back(std::move(file));
+  return files;
+}
+
 // The levels the application's races use (the first venue's downhill and
 // the courses of the cup tests), made once a process.
-const std::vector<std::pair<std::string, std::vector<uint8_t>>>& RaceLevels()
+const NamedFiles& RaceLevels()
 {
-  static std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-  if (files.empty()) {
-    LevelBroker broker;
-    for (int level : {0, 8, 18})
-      for (auto& file : RaceLevelFiles(level))
-        files.push_back(std::move(file));
-  }
+  static const NamedFiles files = MakeLevelFiles({0, 8, 18});
   return files;
 }
 
@@ -106,8 +112,10 @@ void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes)
       main.Add(file.name.c_str(), file.bytes.data(), file.bytes.size(), sPackStorage::Stored);
   main.Save((folder + "/packfile.pak").c_str());
   sPackWriter levels;
-  for (const auto& [name, bytes] : RaceLevels())
-    levels.Add(name.c_str(), bytes.data(), bytes.size(), sPackStorage::Stored);
+  const NamedFiles more = MakeLevelFiles(changes.moreLevels);
+  for (const NamedFiles* set : {&RaceLevels(), &more})
+    for (const auto& [name, bytes] : *set)
+      levels.Add(name.c_str(), bytes.data(), bytes.size(), sPackStorage::Stored);
   levels.Save((folder + "/levels.pak").c_str());
   for (const char* empty : {"balance.pak", "speech.pak"})
     sPackWriter().Save((folder + "/" + empty).c_str());

@@ -22,6 +22,8 @@ struct ArchiveChanges {
   // The archives are in the folder already (written by another process):
   // a GameFolder writes none.
   bool written = false;
+  // Race levels "levels.pak" holds besides the three above.
+  std::vector<int> moreLevels = {};
 };
 
 void WriteGameArchives(const std::string& folder, const ArchiveChanges& changes = {});

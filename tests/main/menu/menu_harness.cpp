@@ -35,7 +35,9 @@ MenuHarness::ScratchFolder::~ScratchFolder()
   std::filesystem::remove_all(path);
 }
 
-MenuHarness::MenuHarness(const std::string& name, int screenSize, bool pad) : scratch_(name), folder_(scratch_.path)
+MenuHarness::MenuHarness(const std::string& name, int screenSize, bool pad, Opening opening,
+                         const ArchiveChanges& archives)
+    : scratch_(name), folder_(scratch_.path, archives), screenSize_(screenSize), opening_(opening)
 {
   // The mouse is read only while the window has the focus; a test's has
   // none.
@@ -44,12 +46,25 @@ MenuHarness::MenuHarness(const std::string& name, int screenSize, bool pad) : sc
     StartVirtualJoysticks();
     pad_ = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 16, 0));
   }
-  engine_ = std::make_unique<sEngineScope>(GameRunOptions(screenSize));
   MenuGui::SetObserver([this](const WidgetReport& report) { frameWidgets_.push_back(report); });
+  Start();
+}
+
+void MenuHarness::Start()
+{
+  engine_ = std::make_unique<sEngineScope>(GameRunOptions(screenSize_));
   StartGameApp();
-  sGameApp->RequestFlowState(FS_MENU);
+  if (opening_ == kMenu)
+    sGameApp->RequestFlowState(FS_MENU);
   Frame();
   Settle();
+}
+
+void MenuHarness::Restart()
+{
+  engine_.reset();
+  lastPlace_.clear();
+  Start();
 }
 
 MenuHarness::~MenuHarness()
@@ -75,14 +90,47 @@ void MenuHarness::PadStick(int axis, int value)
 
 void MenuHarness::Frame(int count)
 {
-  for (int i = 0; i < count; i++) {
-    frameWidgets_.clear();
-    GameFrame(1);
-    widgets_ = frameWidgets_;
-    // The window clears its click bits after every frame; a held button
-    // stays down.
-    sPlatform.mousePressed = mouseDown_ ? int(kLeftButton) : 0;
+  for (int i = 0; i < count; i++)
+    Run(1);
+}
+
+void MenuHarness::Run(int ticks)
+{
+  frameWidgets_.clear();
+  GameFrame(ticks);
+  widgets_ = frameWidgets_;
+  // The window clears its click bits after every frame; a held button
+  // stays down.
+  sPlatform.mousePressed = mouseDown_ ? int(kLeftButton) : 0;
+  NoteRoute();
+}
+
+void MenuHarness::NoteRoute()
+{
+  // The races of a cup follow each other without the menu: each event is
+  // a place of its own.
+  std::string place, key;
+  switch (sGameApp->CurrentState()) {
+  case FS_INTRO: place = "intro"; break;
+  case FS_OUTRO: place = "outro"; break;
+  case FS_RACE:
+    place = "race";
+    key = std::to_string(menu().race.eventIndex);
+    break;
+  case FS_MENU: place = std::to_string(Current()); break;
+  default: return;
   }
+  key = place + "/" + key;
+  if (key == lastPlace_)
+    return;
+  lastPlace_ = key;
+  route_ += (route_.empty() ? "" : " ") + place;
+}
+
+void MenuHarness::ClearRoute()
+{
+  route_.clear();
+  lastPlace_.clear();
 }
 
 bool MenuHarness::Settle()

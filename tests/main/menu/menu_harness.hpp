@@ -23,16 +23,28 @@ struct _SDL_Joystick;
 
 class MenuHarness {
 public:
+  // Where the application starts: straight in the menu, or at the intro
+  // as the game does.
+  enum Opening { kMenu, kIntro };
+
   // `screenSize` indexes the application's sizes (0 800x600, 1 1024x768);
   // with `pad` a virtual game pad (two axes, sixteen buttons) is attached
-  // before the application opens its input.
-  explicit MenuHarness(const std::string& name, int screenSize = 0, bool pad = false);
+  // before the application opens its input; `archives` changes what the
+  // game's archives hold.
+  explicit MenuHarness(const std::string& name, int screenSize = 0, bool pad = false, Opening opening = kMenu,
+                       const ArchiveChanges& archives = {});
   ~MenuHarness();
   MenuHarness(const MenuHarness&) = delete;
   MenuHarness& operator=(const MenuHarness&) = delete;
 
+  // The application ended as the game ends it (its window's teardown) and
+  // a new one started in the same folder, with the saves the first left.
+  void Restart();
+
   // One 10 ms tick and one paint, `count` times.
   void Frame(int count = 1);
+  // `ticks` logic steps of 10 ms, then one paint (a race's frame).
+  void Run(int ticks);
   // Frames until no transition runs (at most 200); false when one still
   // does.
   bool Settle();
@@ -79,6 +91,11 @@ public:
   void SaveBmp(const std::string& path);
   // Two frames, then the picture as "folder/name.bmp".
   void Shot(const std::string& folder, const std::string& name);
+  // The places the application passed through since the start or the last
+  // ClearRoute, each once when reached: "intro", the menu's screen
+  // numbers, "race", "outro"; separated by spaces.
+  const std::string& Route() const { return route_; }
+  void ClearRoute();
 
 private:
   // A folder of this process's own (ctest runs the tests of a program in
@@ -88,9 +105,17 @@ private:
     ~ScratchFolder();
     std::string path;
   };
+  void Start();
+  // Adds the place the application is at to the route when it changed.
+  void NoteRoute();
+
   ScratchFolder scratch_;
   GameFolder folder_;
+  int screenSize_;
+  Opening opening_;
   std::unique_ptr<sEngineScope> engine_;
+  std::string route_;
+  std::string lastPlace_;
   std::vector<WidgetReport> frameWidgets_;
   std::vector<WidgetReport> widgets_;
   bool mouseDown_ = false;

@@ -1,12 +1,13 @@
 // Whole races, headless on the content tool's levels: a quick start from
 // the race setup to the final results with the player and computer
-// starters, a giant slalom's second run in reversed order, and the
-// training loop with its best time.
+// starters, a giant slalom's second run in reversed order, the training
+// loop with its best time, and the weather on a clock far from its start.
 #include "main/app/event_series.hpp"
 #include "main/menu/menu.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/physics_setup.hpp"
 #include "main/show/cockpit.hpp"
+#include "main/show/race_effect.hpp"
 #include "tests/main/race/game_fixture.hpp"
 
 namespace {
@@ -121,6 +122,21 @@ TEST_F(GameRace, QuickStartRunsFromTheSetupToTheFinalResults)
 
 // A giant slalom of 12: the second run starts all 12, slowest first; its
 // splits and finish table hold both runs' sums, its slot the run alone.
+// The race's clock far from its start (a game running for hours): the
+// weather's air sways by the ticks' lengths, not by their start times.
+TEST_F(GameRace, WeatherMovesByTheTicksWhateverTheClockReads)
+{
+  DriverRecord* player = Human(1);
+  SetUpRace(RM_TRAINING, 0, Downhill, {player});
+  now = 2000000000u;
+  Start();
+  const int before = game->effect->weather.AirClock();
+  for (int i = 0; i < 100; i++)
+    Frame();
+  EXPECT_EQ(game->effect->weather.AirClock() - before, 1000);
+  game->Exit();
+}
+
 TEST_F(GameRace, GiantSlalomSecondRunGoesInReversedOrder)
 {
   std::vector<DriverRecord*> order = {Human(1)};
