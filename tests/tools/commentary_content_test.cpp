@@ -5,6 +5,7 @@
 #include "base/core/pack_archive.hpp"
 #include "main/show/commentary.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/ogg_pcm.hpp"
 #include "tools/content/commentary_content.hpp"
 
 #include <cmath>
@@ -13,13 +14,11 @@
 
 namespace {
 
-int gSpoken[2];
-
-// A short tone at 22050 Hz, higher in English.
+// A short tone of 0.1 s at 22050 Hz, higher in English.
+constexpr int kVoiceFrames = 2205;
 std::vector<int16_t> SpeakTone(const std::string&, bool english)
 {
-  gSpoken[english]++;
-  std::vector<int16_t> pcm(2205);
+  std::vector<int16_t> pcm(kVoiceFrames);
   for (size_t i = 0; i < pcm.size(); i++)
     pcm[i] = int16_t(8000.0 * std::sin(double(i) * (english ? 0.2 : 0.1)));
   return pcm;
@@ -70,7 +69,6 @@ TEST(CommentaryTakes, SpeechHoldsATakeOfEverySetInBothLanguagesTheSameEveryRun)
     archives[run] = ReadFileBytes(speech);
   }
   SetCommentaryVoice(nullptr);
-  EXPECT_EQ(gSpoken[0], gSpoken[1]);
   EXPECT_EQ(archives[0], archives[1]);
 
   OpenPackFile(speech.c_str());
@@ -80,9 +78,12 @@ TEST(CommentaryTakes, SpeechHoldsATakeOfEverySetInBothLanguagesTheSameEveryRun)
       int size = 0;
       void* take = LoadPackFile(first.c_str(), &size);
       ASSERT_TRUE(take) << first;
-      // Ogg pages start with "OggS".
-      EXPECT_EQ(std::string(static_cast<char*>(take), 4), "OggS") << first;
+      // The voice spoke it (in a worker process), raised to 44100 Hz mono.
+      const OggPcm pcm = DecodeOgg(take, size_t(size));
       sFreeMem(take);
+      EXPECT_TRUE(pcm.ok) << first;
+      EXPECT_EQ(pcm.channels, 1) << first;
+      EXPECT_EQ(pcm.Frames(), 2 * kVoiceFrames) << first;
     }
   ClosePackFiles();
 }

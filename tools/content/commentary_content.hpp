@@ -24,7 +24,8 @@ struct CommentaryLine {
 std::vector<CommentaryLine> ParseCommentaryLines(const char* text);
 
 // A speech synthesiser: mono 16-bit PCM at `rate`, empty when it fails.
-// It is called from one thread only.
+// The content tool calls it in worker processes, one call at a time in
+// each.
 struct CommentaryVoice {
   const char* name;
   int rate;

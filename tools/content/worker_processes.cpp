@@ -1,0 +1,183 @@
+#include "tools/content/worker_processes.hpp"
+
+#include "base/core/debug.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Each block goes through the pipe as its item number, its size and its
+// bytes.
+struct BlockHeader {
+  uint64_t item;
+  uint64_t size;
+};
+
+// A child's fatal error ends the child alone, whatever handler the parent
+// runs with (tests install one that throws).
+[[noreturn]] void ExitChild(const char* message)
+{
+  std::fprintf(stderr, "%s\n", message);
+  std::fflush(stderr);
+  _exit(1);
+}
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = write(fd, at, size);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      return false;
+    at += written;
+    size -= size_t(written);
+  }
+  return true;
+}
+
+bool SendBlock(int fd, int item, const std::function<std::vector<uint8_t>(int)>& make)
+{
+  const std::vector<uint8_t> block = make(item);
+  const BlockHeader header = {uint64_t(item), block.size()};
+  return WriteAll(fd, &header, sizeof header) && WriteAll(fd, block.data(), block.size());
+}
+
+// Makes one item in a child of the worker, which starts from the state the
+// worker had when it was forked, and waits for it.
+bool SendFromFreshProcess(int fd, int item, const std::function<std::vector<uint8_t>(int)>& make)
+{
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid < 0)
+    return false;
+  if (pid == 0)
+    _exit(SendBlock(fd, item, make) ? 0 : 1);
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+[[noreturn]] void RunChild(int worker, int workers, int count, int fd, WorkerState state,
+                           const std::function<std::vector<uint8_t>(int)>& make)
+{
+  sSetFatalHandler(nullptr);
+  sSetFatalExit(ExitChild);
+  for (int item = worker; item < count; item += workers) {
+    const bool sent = state == WorkerState::FreshPerItem ? SendFromFreshProcess(fd, item, make)
+                                                         : SendBlock(fd, item, make);
+    if (!sent)
+      _exit(1);
+  }
+  close(fd);
+  std::fflush(stdout);
+  _exit(0);
+}
+
+// Reads every pipe to its end at once, so that no child waits on a full
+// pipe while the parent reads another.
+std::vector<std::vector<uint8_t>> DrainPipes(const std::vector<int>& fds)
+{
+  std::vector<std::vector<uint8_t>> received(fds.size());
+  std::vector<pollfd> polls;
+  for (int fd : fds)
+    polls.push_back({fd, POLLIN, 0});
+  size_t open = fds.size();
+  char chunk[65536];
+  while (open > 0) {
+    if (poll(polls.data(), polls.size(), -1) < 0) {
+      if (errno == EINTR)
+        continue;
+      sFatal("mkcontent: waiting for the workers failed: %s\n", std::strerror(errno));
+    }
+    for (size_t i = 0; i < polls.size(); i++) {
+      if (polls[i].fd < 0 || polls[i].revents == 0)
+        continue;
+      const ssize_t got = read(polls[i].fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got > 0) {
+        received[i].insert(received[i].end(), chunk, chunk + got);
+        continue;
+      }
+      close(polls[i].fd);
+      polls[i].fd = -1;
+      open--;
+    }
+  }
+  return received;
+}
+
+// Splits one child's stream into its blocks; false when it does not hold
+// exactly the items the child was to make.
+bool SplitBlocks(const std::vector<uint8_t>& stream, int worker, int workers, int count,
+                 std::vector<std::vector<uint8_t>>& blocks)
+{
+  size_t at = 0;
+  for (int item = worker; item < count; item += workers) {
+    BlockHeader header;
+    if (stream.size() - at < sizeof header)
+      return false;
+    std::memcpy(&header, stream.data() + at, sizeof header);
+    at += sizeof header;
+    if (header.item != uint64_t(item) || stream.size() - at < header.size)
+      return false;
+    blocks[size_t(item)].assign(stream.begin() + long(at), stream.begin() + long(at + header.size));
+    at += header.size;
+  }
+  return at == stream.size();
+}
+
+}  // namespace
+
+int ContentWorkerCount()
+{
+  return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+std::vector<std::vector<uint8_t>> MakeInWorkers(int count, int workers, const char* what, WorkerState state,
+                                                const std::function<std::vector<uint8_t>(int item)>& make)
+{
+  sVERIFY(count >= 0 && workers >= 1);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::vector<pid_t> children;
+  std::vector<int> fds;
+  for (int worker = 0; worker < workers; worker++) {
+    int ends[2];
+    if (pipe(ends) != 0)
+      sFatal("mkcontent: no pipe for a %s worker: %s\n", what, std::strerror(errno));
+    const pid_t pid = fork();
+    if (pid < 0)
+      sFatal("mkcontent: could not start a %s worker: %s\n", what, std::strerror(errno));
+    if (pid == 0) {
+      close(ends[0]);
+      for (int fd : fds)
+        close(fd);
+      RunChild(worker, workers, count, ends[1], state, make);
+    }
+    close(ends[1]);
+    children.push_back(pid);
+    fds.push_back(ends[0]);
+  }
+  const std::vector<std::vector<uint8_t>> streams = DrainPipes(fds);
+  bool failed = false;
+  for (pid_t pid : children) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      failed = true;
+  }
+  std::vector<std::vector<uint8_t>> blocks(static_cast<size_t>(count));
+  for (int worker = 0; worker < workers && !failed; worker++)
+    failed = !SplitBlocks(streams[size_t(worker)], worker, workers, count, blocks);
+  if (failed)
+    sFatal("mkcontent: a %s worker failed\n", what);
+  return blocks;
+}
