@@ -55,6 +55,26 @@ TEST(CommentaryResample, DoublesTheRateBetweenNeighbours)
   EXPECT_TRUE(ResampleLinear({}, 22050, 44100).empty());
 }
 
+TEST(CommentaryLimit, ScalesOnlyALoudTakeDownToTheLimit)
+{
+  struct Case {
+    std::vector<int16_t> in;
+    int limit;
+    std::vector<int16_t> out;
+  };
+  const Case cases[] = {
+      {{100, -200, 300}, 300, {100, -200, 300}},
+      {{1000, -2000, 500}, 1000, {500, -1000, 250}},
+      {{-32768, 16384}, 1000, {-1000, 500}},
+      {{}, 1000, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int16_t> pcm = c.in;
+    LimitPeak(pcm, c.limit);
+    EXPECT_EQ(pcm, c.out);
+  }
+}
+
 TEST(CommentaryTakes, SpeechHoldsATakeOfEverySetInBothLanguagesTheSameEveryRun)
 {
   SetCommentaryVoice(&kToneVoice);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 
@@ -16,6 +17,9 @@ namespace {
 constexpr int kStreamRate = 44100;
 constexpr float kQuality = 0.1f;
 constexpr float kToneSeconds = 1.2f;
+// The spoken peak is kept 2 dB below full scale: the encoder's error adds
+// to the peak, and a take must not clip once decoded.
+constexpr int kSpokenPeak = 26000;
 
 const CommentaryVoice* gVoice = nullptr;
 
@@ -52,7 +56,8 @@ std::vector<TakeJob> ListTakes(const std::vector<CommentaryLine>& lines)
 std::vector<uint8_t> MakeTake(const TakeJob& job, int index)
 {
   if (gVoice) {
-    const std::vector<int16_t> pcm = ResampleLinear(gVoice->speak(*job.text, job.english), gVoice->rate, kStreamRate);
+    std::vector<int16_t> pcm = ResampleLinear(gVoice->speak(*job.text, job.english), gVoice->rate, kStreamRate);
+    LimitPeak(pcm, kSpokenPeak);
     if (!pcm.empty())
       return EncodeOggVorbis(pcm, 1, kStreamRate, kQuality, index + 1);
     std::fprintf(stderr, "mkcontent: the voice did not speak %s; a tone stands in\n", job.name.c_str());
@@ -84,6 +89,17 @@ std::vector<CommentaryLine> ParseCommentaryLines(const char* text)
 void SetCommentaryVoice(const CommentaryVoice* voice)
 {
   gVoice = voice;
+}
+
+void LimitPeak(std::vector<int16_t>& pcm, int limit)
+{
+  int peak = 0;
+  for (int16_t s : pcm)
+    peak = std::max(peak, std::abs(int(s)));
+  if (peak <= limit)
+    return;
+  for (int16_t& s : pcm)
+    s = int16_t(std::lround(double(s) * limit / peak));
 }
 
 std::vector<int16_t> ResampleLinear(const std::vector<int16_t>& pcm, int rate, int target)

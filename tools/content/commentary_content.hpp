@@ -34,6 +34,10 @@ struct CommentaryVoice {
 // The voice mkcontent speaks with; without one the takes are tones.
 void SetCommentaryVoice(const CommentaryVoice* voice);
 
+// Scales the samples down so that their peak magnitude is at most `limit`;
+// quieter speech stays as it is.
+void LimitPeak(std::vector<int16_t>& pcm, int limit);
+
 // Linear interpolation from `rate` to `target` Hz.
 std::vector<int16_t> ResampleLinear(const std::vector<int16_t>& pcm, int rate, int target);
 
