@@ -128,7 +128,7 @@ void MakeCommentaryTakes(ContentOutput& out)
   // The synthesiser keeps global state, and what it speaks depends on what
   // it spoke before: every take is spoken by a process of its own, forked
   // from this one's state, so a take has the same bytes whatever the
-  // number of workers and whatever the other lines.
+  // number of workers.
   std::vector<std::vector<uint8_t>> takes = MakeInWorkers(int(jobs.size()), workers, "commentary",
                                                           WorkerState::FreshPerItem,
                                                           [&](int i) { return MakeTake(jobs[size_t(i)], i); });
