@@ -75,37 +75,50 @@ TEST(CommentaryLimit, ScalesOnlyALoudTakeDownToTheLimit)
   }
 }
 
+// Spoken by the test voice, and as tones when there is no voice: each
+// made in worker processes, the same bytes on both runs.
 TEST(CommentaryTakes, SpeechHoldsATakeOfEverySetInBothLanguagesTheSameEveryRun)
 {
-  SetCommentaryVoice(&kToneVoice);
-  std::vector<uint8_t> archives[2];
-  std::string speech;
-  for (int run = 0; run < 2; run++) {
-    ContentOutput out;
-    MakeCommentaryTakes(out);
-    const std::string folder = TestTempDir("takes" + std::to_string(run));
-    ASSERT_TRUE(out.Write(folder.c_str()));
-    speech = folder + "/speech.pak";
-    archives[run] = ReadFileBytes(speech);
-  }
-  SetCommentaryVoice(nullptr);
-  EXPECT_EQ(archives[0], archives[1]);
-
-  OpenPackFile(speech.c_str());
-  for (const char* folder : {"sound/voice/en/", "sound/voice/de/"})
-    for (const CommentarySet& set : kCommentarySets) {
-      const std::string first = std::string(folder) + set.name + "01.ogg";
-      int size = 0;
-      void* take = LoadPackFile(first.c_str(), &size);
-      ASSERT_TRUE(take) << first;
-      // The voice spoke it (in a worker process), raised to 44100 Hz mono.
-      const OggPcm pcm = DecodeOgg(take, size_t(size));
-      sFreeMem(take);
-      EXPECT_TRUE(pcm.ok) << first;
-      EXPECT_EQ(pcm.channels, 1) << first;
-      EXPECT_EQ(pcm.Frames(), 2 * kVoiceFrames) << first;
+  struct Case {
+    const char* what;
+    const CommentaryVoice* voice;
+    int64_t frames;  // of each take, at 44100 Hz
+  };
+  const Case cases[] = {
+      {"voice", &kToneVoice, 2 * kVoiceFrames},
+      {"tones", nullptr, 52920},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCommentaryVoice(c.voice);
+    std::vector<uint8_t> archives[2];
+    std::string speech;
+    for (int run = 0; run < 2; run++) {
+      ContentOutput out;
+      MakeCommentaryTakes(out);
+      const std::string folder = TestTempDir(std::string(c.what) + std::to_string(run));
+      ASSERT_TRUE(out.Write(folder.c_str()));
+      speech = folder + "/speech.pak";
+      archives[run] = ReadFileBytes(speech);
     }
-  ClosePackFiles();
+    SetCommentaryVoice(nullptr);
+    EXPECT_EQ(archives[0], archives[1]);
+
+    OpenPackFile(speech.c_str());
+    for (const char* folder : {"sound/voice/en/", "sound/voice/de/"})
+      for (const CommentarySet& set : kCommentarySets) {
+        const std::string first = std::string(folder) + set.name + "01.ogg";
+        int size = 0;
+        void* take = LoadPackFile(first.c_str(), &size);
+        ASSERT_TRUE(take) << first;
+        const OggPcm pcm = DecodeOgg(take, size_t(size));
+        sFreeMem(take);
+        EXPECT_TRUE(pcm.ok) << first;
+        EXPECT_EQ(pcm.channels, 1) << first;
+        EXPECT_EQ(pcm.Frames(), c.frames) << first;
+      }
+    ClosePackFiles();
+  }
 }
 
 }  // namespace
