@@ -15,7 +15,9 @@
 namespace {
 
 constexpr int kStreamRate = 44100;
-constexpr float kQuality = 0.1f;
+// Vorbis quality 0: speech stays clear, and the 508 takes fit in about
+// 8 MB (0.1 needs 10 MB).
+constexpr float kQuality = 0.0f;
 constexpr float kToneSeconds = 1.2f;
 // The spoken peak is kept 2 dB below full scale: the encoder's error adds
 // to the peak, and a take must not clip once decoded.
