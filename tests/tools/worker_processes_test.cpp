@@ -1,6 +1,5 @@
 // The content tool's worker processes: blocks come back in item order
-// whatever the number of workers, blocks larger than a pipe holds pass
-// whole, each item starts from the caller's state when asked to, and a
+// whatever the number of workers, large blocks pass whole, each item starts from the caller's state when asked to, and a
 // worker's fatal error is the caller's.
 #include "base/core/debug.hpp"
 #include "tests/support/harness.hpp"
@@ -46,7 +45,7 @@ TEST(WorkerProcesses, FreshItemsStartFromTheCallersState)
   gMade = 0;
 }
 
-TEST(WorkerProcesses, BlocksLargerThanAPipePassWhole)
+TEST(WorkerProcesses, LargeBlocksPassWhole)
 {
   const auto blocks = MakeInWorkers(4, 2, "test", WorkerState::Shared, [](int item) {
     return std::vector<uint8_t>(size_t(1) << 20, uint8_t(item + 1));

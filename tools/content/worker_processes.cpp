@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -76,43 +75,24 @@ bool SendFromFreshProcess(int fd, int item, const std::function<std::vector<uint
     if (!sent)
       _exit(1);
   }
-  close(fd);
   std::fflush(stdout);
   _exit(0);
 }
 
-// Reads every pipe to its end at once, so that no child waits on a full
-// pipe while the parent reads another.
-std::vector<std::vector<uint8_t>> DrainPipes(const std::vector<int>& fds)
+// The whole of a worker's file, read from its start.
+std::vector<uint8_t> ReadWhole(int fd)
 {
-  std::vector<std::vector<uint8_t>> received(fds.size());
-  std::vector<pollfd> polls;
-  for (int fd : fds)
-    polls.push_back({fd, POLLIN, 0});
-  size_t open = fds.size();
-  char chunk[65536];
-  while (open > 0) {
-    if (poll(polls.data(), polls.size(), -1) < 0) {
-      if (errno == EINTR)
-        continue;
-      sFatal("mkcontent: waiting for the workers failed: %s\n", std::strerror(errno));
-    }
-    for (size_t i = 0; i < polls.size(); i++) {
-      if (polls[i].fd < 0 || polls[i].revents == 0)
-        continue;
-      const ssize_t got = read(polls[i].fd, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR)
-        continue;
-      if (got > 0) {
-        received[i].insert(received[i].end(), chunk, chunk + got);
-        continue;
-      }
-      close(polls[i].fd);
-      polls[i].fd = -1;
-      open--;
-    }
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(fd, chunk, sizeof chunk, at);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return bytes;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    at += got;
   }
-  return received;
 }
 
 // Splits one child's stream into its blocks; false when it does not hold
@@ -148,26 +128,22 @@ std::vector<std::vector<uint8_t>> MakeInWorkers(int count, int workers, const ch
   sVERIFY(count >= 0 && workers >= 1);
   std::fflush(stdout);
   std::fflush(stderr);
+  // Each worker writes into an unnamed file of its own, read once all have
+  // ended: a worker never waits for the caller.
   std::vector<pid_t> children;
-  std::vector<int> fds;
+  std::vector<FILE*> files;
   for (int worker = 0; worker < workers; worker++) {
-    int ends[2];
-    if (pipe(ends) != 0)
-      sFatal("mkcontent: no pipe for a %s worker: %s\n", what, std::strerror(errno));
+    FILE* file = std::tmpfile();
+    if (!file)
+      sFatal("mkcontent: no file for a %s worker: %s\n", what, std::strerror(errno));
+    files.push_back(file);
     const pid_t pid = fork();
     if (pid < 0)
       sFatal("mkcontent: could not start a %s worker: %s\n", what, std::strerror(errno));
-    if (pid == 0) {
-      close(ends[0]);
-      for (int fd : fds)
-        close(fd);
-      RunChild(worker, workers, count, ends[1], state, make);
-    }
-    close(ends[1]);
+    if (pid == 0)
+      RunChild(worker, workers, count, fileno(file), state, make);
     children.push_back(pid);
-    fds.push_back(ends[0]);
   }
-  const std::vector<std::vector<uint8_t>> streams = DrainPipes(fds);
   bool failed = false;
   for (pid_t pid : children) {
     int status = 0;
@@ -175,8 +151,11 @@ std::vector<std::vector<uint8_t>> MakeInWorkers(int count, int workers, const ch
       failed = true;
   }
   std::vector<std::vector<uint8_t>> blocks(static_cast<size_t>(count));
-  for (int worker = 0; worker < workers && !failed; worker++)
-    failed = !SplitBlocks(streams[size_t(worker)], worker, workers, count, blocks);
+  for (int worker = 0; worker < workers; worker++) {
+    FILE* file = files[size_t(worker)];
+    failed = failed || !SplitBlocks(ReadWhole(fileno(file)), worker, workers, count, blocks);
+    std::fclose(file);
+  }
   if (failed)
     sFatal("mkcontent: a %s worker failed\n", what);
   return blocks;

@@ -19,8 +19,8 @@ int ContentWorkerCount();
 enum class WorkerState { Shared, FreshPerItem };
 
 // Makes items 0 to count-1 in `workers` child processes, child w making
-// items w, w + workers, ...; each item is a block of bytes, sent back
-// through a pipe. The blocks come back in item order, so the result does
+// items w, w + workers, ...; each item is a block of bytes, written to
+// an unnamed file of the worker's. The blocks come back in item order, so the result does
 // not depend on which child made which item. A child that fails, or sends
 // a block short, is fatal naming `what`.
 std::vector<std::vector<uint8_t>> MakeInWorkers(int count, int workers, const char* what, WorkerState state,
