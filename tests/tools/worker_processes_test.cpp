@@ -1,6 +1,6 @@
 // The content tool's worker processes: blocks come back in item order
-// whatever the number of workers, large blocks pass whole, each item starts from the caller's state when asked to, and a
-// worker's fatal error is the caller's.
+// whatever the number of workers, large blocks pass whole, and a worker's
+// fatal error is the caller's.
 #include "base/core/debug.hpp"
 #include "tests/support/harness.hpp"
 #include "tools/content/worker_processes.hpp"
@@ -24,7 +24,7 @@ TEST(WorkerProcesses, BlocksComeBackInItemOrder)
   };
   for (const Case c : {Case{0, 2}, Case{1, 1}, Case{10, 3}, Case{5, 8}}) {
     SCOPED_TRACE(testing::Message() << c.count << " items, " << c.workers << " workers");
-    const auto blocks = MakeInWorkers(c.count, c.workers, "test", WorkerState::Shared, MakeBlock);
+    const auto blocks = MakeInWorkers(c.count, c.workers, "test", MakeBlock);
     ASSERT_EQ(blocks.size(), size_t(c.count));
     for (int item = 0; item < c.count; item++) {
       ASSERT_EQ(blocks[size_t(item)].size(), size_t(item) + 2);
@@ -36,18 +36,9 @@ TEST(WorkerProcesses, BlocksComeBackInItemOrder)
   EXPECT_EQ(gMade, 0) << "the items are made in the workers";
 }
 
-TEST(WorkerProcesses, FreshItemsStartFromTheCallersState)
-{
-  gMade = 7;
-  const auto blocks = MakeInWorkers(6, 2, "test", WorkerState::FreshPerItem, MakeBlock);
-  for (const auto& block : blocks)
-    EXPECT_EQ(block.back(), 7);
-  gMade = 0;
-}
-
 TEST(WorkerProcesses, LargeBlocksPassWhole)
 {
-  const auto blocks = MakeInWorkers(4, 2, "test", WorkerState::Shared, [](int item) {
+  const auto blocks = MakeInWorkers(4, 2, "test", [](int item) {
     return std::vector<uint8_t>(size_t(1) << 20, uint8_t(item + 1));
   });
   for (int item = 0; item < 4; item++)
@@ -56,14 +47,13 @@ TEST(WorkerProcesses, LargeBlocksPassWhole)
 
 TEST(WorkerProcesses, AWorkersFatalErrorIsFatal)
 {
-  for (WorkerState state : {WorkerState::Shared, WorkerState::FreshPerItem})
-    EXPECT_FATAL(MakeInWorkers(3, 2, "probe", state,
-                               [](int item) {
-                                 if (item == 2)
-                                   sFatal("item %d cannot be made\n", item);
-                                 return std::vector<uint8_t>{1};
-                               }),
-                 "a probe worker failed");
+  EXPECT_FATAL(MakeInWorkers(3, 2, "probe",
+                             [](int item) {
+                               if (item == 2)
+                                 sFatal("item %d cannot be made\n", item);
+                               return std::vector<uint8_t>{1};
+                             }),
+               "a probe worker failed");
 }
 
 }  // namespace

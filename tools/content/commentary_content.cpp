@@ -22,6 +22,11 @@ constexpr float kToneSeconds = 1.2f;
 // The spoken peak is kept 2 dB below full scale: the encoder's error adds
 // to the peak, and a take must not clip once decoded.
 constexpr int kSpokenPeak = 26000;
+// What the synthesiser speaks depends on what it spoke before, so the takes
+// are split over this many worker processes on every machine: take i is
+// spoken after takes i - 8, i - 16, ... of its worker, and the files are the
+// same everywhere.
+constexpr int kSpeechWorkers = 8;
 
 const CommentaryVoice* gVoice = nullptr;
 
@@ -124,15 +129,11 @@ void MakeCommentaryTakes(ContentOutput& out)
 {
   const std::vector<CommentaryLine> lines = ParseCommentaryLines(kCommentarySource);
   const std::vector<TakeJob> jobs = ListTakes(lines);
-  const int workers = ContentWorkerCount();
   std::printf("mkcontent:   %zu takes, %s, in %d worker processes\n", jobs.size(),
-              gVoice ? gVoice->name : "tone takes (no speech synthesiser when the tool was configured)", workers);
-  // The synthesiser keeps global state, and what it speaks depends on what
-  // it spoke before: every take is spoken by a process of its own, forked
-  // from this one's state, so a take has the same bytes whatever the
-  // number of workers.
-  std::vector<std::vector<uint8_t>> takes = MakeInWorkers(int(jobs.size()), workers, "commentary",
-                                                          WorkerState::FreshPerItem,
+              gVoice ? gVoice->name : "tone takes (no speech synthesiser when the tool was configured)",
+              kSpeechWorkers);
+  // The synthesiser keeps global state: each worker speaks with its own.
+  std::vector<std::vector<uint8_t>> takes = MakeInWorkers(int(jobs.size()), kSpeechWorkers, "commentary",
                                                           [&](int i) { return MakeTake(jobs[size_t(i)], i); });
   std::vector<sPackWriter::File> files;
   for (size_t i = 0; i < jobs.size(); i++)

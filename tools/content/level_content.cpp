@@ -159,7 +159,7 @@ void MakeRaceLevels(ContentOutput& out)
   std::vector<std::vector<uint8_t>> blocks;
   {
     LevelBroker broker;
-    blocks = MakeInWorkers(kRaceLevels, ContentWorkerCount(), "level", WorkerState::Shared,
+    blocks = MakeInWorkers(kRaceLevels, ContentWorkerCount(), "level",
                            [](int level) { return JoinLevelFiles(RaceLevelFiles(level)); });
   }
   LevelFiles files;

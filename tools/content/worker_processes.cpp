@@ -50,29 +50,13 @@ bool SendBlock(int fd, int item, const std::function<std::vector<uint8_t>(int)>&
   return WriteAll(fd, &header, sizeof header) && WriteAll(fd, block.data(), block.size());
 }
 
-// Makes one item in a child of the worker, which starts from the state the
-// worker had when it was forked, and waits for it.
-bool SendFromFreshProcess(int fd, int item, const std::function<std::vector<uint8_t>(int)>& make)
-{
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid < 0)
-    return false;
-  if (pid == 0)
-    _exit(SendBlock(fd, item, make) ? 0 : 1);
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-[[noreturn]] void RunChild(int worker, int workers, int count, int fd, WorkerState state,
+[[noreturn]] void RunChild(int worker, int workers, int count, int fd,
                            const std::function<std::vector<uint8_t>(int)>& make)
 {
   sSetFatalHandler(nullptr);
   sSetFatalExit(ExitChild);
   for (int item = worker; item < count; item += workers) {
-    const bool sent = state == WorkerState::FreshPerItem ? SendFromFreshProcess(fd, item, make)
-                                                         : SendBlock(fd, item, make);
-    if (!sent)
+    if (!SendBlock(fd, item, make))
       _exit(1);
   }
   std::fflush(stdout);
@@ -122,7 +106,7 @@ int ContentWorkerCount()
   return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
-std::vector<std::vector<uint8_t>> MakeInWorkers(int count, int workers, const char* what, WorkerState state,
+std::vector<std::vector<uint8_t>> MakeInWorkers(int count, int workers, const char* what,
                                                 const std::function<std::vector<uint8_t>(int item)>& make)
 {
   sVERIFY(count >= 0 && workers >= 1);
@@ -141,7 +125,7 @@ std::vector<std::vector<uint8_t>> MakeInWorkers(int count, int workers, const ch
     if (pid < 0)
       sFatal("mkcontent: could not start a %s worker: %s\n", what, std::strerror(errno));
     if (pid == 0)
-      RunChild(worker, workers, count, fileno(file), state, make);
+      RunChild(worker, workers, count, fileno(file), make);
     children.push_back(pid);
   }
   bool failed = false;

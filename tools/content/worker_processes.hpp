@@ -12,16 +12,10 @@
 // at most 8.
 int ContentWorkerCount();
 
-// What an item is made from: the worker's state as the items before it
-// left it, or the state the caller had at the start, in a process of its
-// own for each item (for a library whose output depends on what it did
-// before, so that an item is the same whoever makes it).
-enum class WorkerState { Shared, FreshPerItem };
-
 // Makes items 0 to count-1 in `workers` child processes, child w making
 // items w, w + workers, ...; each item is a block of bytes, written to
 // an unnamed file of the worker's. The blocks come back in item order, so the result does
 // not depend on which child made which item. A child that fails, or sends
 // a block short, is fatal naming `what`.
-std::vector<std::vector<uint8_t>> MakeInWorkers(int count, int workers, const char* what, WorkerState state,
+std::vector<std::vector<uint8_t>> MakeInWorkers(int count, int workers, const char* what,
                                                 const std::function<std::vector<uint8_t>(int item)>& make);
