@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -63,40 +64,46 @@ bool SendBlock(int fd, int item, const std::function<std::vector<uint8_t>(int)>&
   _exit(0);
 }
 
-// The whole of a worker's file, read from its start.
-std::vector<uint8_t> ReadWhole(int fd)
+// Reads exactly `size` bytes of the file at `at`.
+bool ReadAt(int fd, void* to, size_t size, off_t at)
 {
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  for (off_t at = 0;;) {
-    const ssize_t got = pread(fd, chunk, sizeof chunk, at);
+  auto* bytes = static_cast<uint8_t*>(to);
+  while (size > 0) {
+    const ssize_t got = pread(fd, bytes, size, at);
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)
-      return bytes;
-    bytes.insert(bytes.end(), chunk, chunk + got);
+      return false;
+    bytes += got;
+    size -= size_t(got);
     at += got;
   }
+  return true;
 }
 
-// Splits one child's stream into its blocks; false when it does not hold
-// exactly the items the child was to make.
-bool SplitBlocks(const std::vector<uint8_t>& stream, int worker, int workers, int count,
-                 std::vector<std::vector<uint8_t>>& blocks)
+// Reads a worker's file into its blocks; false when it does not hold
+// exactly the items the worker was to make.
+bool ReadBlocks(int fd, int worker, int workers, int count, std::vector<std::vector<uint8_t>>& blocks)
 {
-  size_t at = 0;
+  struct stat file;
+  if (fstat(fd, &file) != 0)
+    return false;
+  const uint64_t end = uint64_t(file.st_size);
+  uint64_t at = 0;
   for (int item = worker; item < count; item += workers) {
     BlockHeader header;
-    if (stream.size() - at < sizeof header)
+    if (end - at < sizeof header || !ReadAt(fd, &header, sizeof header, off_t(at)))
       return false;
-    std::memcpy(&header, stream.data() + at, sizeof header);
     at += sizeof header;
-    if (header.item != uint64_t(item) || stream.size() - at < header.size)
+    if (header.item != uint64_t(item) || end - at < header.size)
       return false;
-    blocks[size_t(item)].assign(stream.begin() + long(at), stream.begin() + long(at + header.size));
+    std::vector<uint8_t>& block = blocks[size_t(item)];
+    block.resize(header.size);
+    if (!ReadAt(fd, block.data(), block.size(), off_t(at)))
+      return false;
     at += header.size;
   }
-  return at == stream.size();
+  return at == end;
 }
 
 }  // namespace
@@ -137,7 +144,7 @@ std::vector<std::vector<uint8_t>> MakeInWorkers(int count, int workers, const ch
   std::vector<std::vector<uint8_t>> blocks(static_cast<size_t>(count));
   for (int worker = 0; worker < workers; worker++) {
     FILE* file = files[size_t(worker)];
-    failed = failed || !SplitBlocks(ReadWhole(fileno(file)), worker, workers, count, blocks);
+    failed = failed || !ReadBlocks(fileno(file), worker, workers, count, blocks);
     std::fclose(file);
   }
   if (failed)
