@@ -5,6 +5,7 @@
 #include "base/core/pack_archive.hpp"
 #include "main/show/commentary.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/ogg_pcm.hpp"
 #include "tools/content/commentary_content.hpp"
 
 #include <cmath>
@@ -13,13 +14,11 @@
 
 namespace {
 
-int gSpoken[2];
-
-// A short tone at 22050 Hz, higher in English.
+// A short tone of 0.1 s at 22050 Hz, higher in English.
+constexpr int kVoiceFrames = 2205;
 std::vector<int16_t> SpeakTone(const std::string&, bool english)
 {
-  gSpoken[english]++;
-  std::vector<int16_t> pcm(2205);
+  std::vector<int16_t> pcm(kVoiceFrames);
   for (size_t i = 0; i < pcm.size(); i++)
     pcm[i] = int16_t(8000.0 * std::sin(double(i) * (english ? 0.2 : 0.1)));
   return pcm;
@@ -56,35 +55,73 @@ TEST(CommentaryResample, DoublesTheRateBetweenNeighbours)
   EXPECT_TRUE(ResampleLinear({}, 22050, 44100).empty());
 }
 
+TEST(CommentaryLimit, ScalesOnlyALoudTakeDownToTheLimit)
+{
+  struct Case {
+    std::vector<int16_t> in;
+    int limit;
+    std::vector<int16_t> out;
+  };
+  const Case cases[] = {
+      {{100, -200, 300}, 300, {100, -200, 300}},
+      {{1000, -2000, 500}, 1000, {500, -1000, 250}},
+      {{-32768, 16384}, 1000, {-1000, 500}},
+      {{}, 1000, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int16_t> pcm = c.in;
+    LimitPeak(pcm, c.limit);
+    EXPECT_EQ(pcm, c.out);
+  }
+}
+
+// Spoken by the test voice in worker processes, the same bytes on both
+// runs; and as tones when there is no voice.
 TEST(CommentaryTakes, SpeechHoldsATakeOfEverySetInBothLanguagesTheSameEveryRun)
 {
-  SetCommentaryVoice(&kToneVoice);
-  std::vector<uint8_t> archives[2];
-  std::string speech;
-  for (int run = 0; run < 2; run++) {
-    ContentOutput out;
-    MakeCommentaryTakes(out);
-    const std::string folder = TestTempDir("takes" + std::to_string(run));
-    ASSERT_TRUE(out.Write(folder.c_str()));
-    speech = folder + "/speech.pak";
-    archives[run] = ReadFileBytes(speech);
-  }
-  SetCommentaryVoice(nullptr);
-  EXPECT_EQ(gSpoken[0], gSpoken[1]);
-  EXPECT_EQ(archives[0], archives[1]);
-
-  OpenPackFile(speech.c_str());
-  for (const char* folder : {"sound/voice/en/", "sound/voice/de/"})
-    for (const CommentarySet& set : kCommentarySets) {
-      const std::string first = std::string(folder) + set.name + "01.ogg";
-      int size = 0;
-      void* take = LoadPackFile(first.c_str(), &size);
-      ASSERT_TRUE(take) << first;
-      // Ogg pages start with "OggS".
-      EXPECT_EQ(std::string(static_cast<char*>(take), 4), "OggS") << first;
-      sFreeMem(take);
+  struct Case {
+    const char* what;
+    const CommentaryVoice* voice;
+    int64_t frames;  // of each take, at 44100 Hz
+    int runs;
+  };
+  const Case cases[] = {
+      {"voice", &kToneVoice, 2 * kVoiceFrames, 2},
+      {"tones", nullptr, 52920, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCommentaryVoice(c.voice);
+    std::vector<uint8_t> archives[2];
+    std::string speech;
+    for (int run = 0; run < c.runs; run++) {
+      ContentOutput out;
+      MakeCommentaryTakes(out);
+      const std::string folder = TestTempDir(std::string(c.what) + std::to_string(run));
+      ASSERT_TRUE(out.Write(folder.c_str()));
+      speech = folder + "/speech.pak";
+      archives[run] = ReadFileBytes(speech);
     }
-  ClosePackFiles();
+    SetCommentaryVoice(nullptr);
+    if (c.runs == 2) {
+      EXPECT_EQ(archives[0], archives[1]);
+    }
+
+    OpenPackFile(speech.c_str());
+    for (const char* folder : {"sound/voice/en/", "sound/voice/de/"})
+      for (const CommentarySet& set : kCommentarySets) {
+        const std::string first = std::string(folder) + set.name + "01.ogg";
+        int size = 0;
+        void* take = LoadPackFile(first.c_str(), &size);
+        ASSERT_TRUE(take) << first;
+        const OggPcm pcm = DecodeOgg(take, size_t(size));
+        sFreeMem(take);
+        EXPECT_TRUE(pcm.ok) << first;
+        EXPECT_EQ(pcm.channels, 1) << first;
+        EXPECT_EQ(pcm.Frames(), c.frames) << first;
+      }
+    ClosePackFiles();
+  }
 }
 
 }  // namespace

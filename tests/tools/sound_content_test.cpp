@@ -2,15 +2,12 @@
 // makes, read back by the engine's own readers and by vorbisfile.
 #include "base/sys/sound_bank.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/ogg_pcm.hpp"
 #include "tools/content/ogg_encoder.hpp"
 #include "tools/content/sound_bank_writer.hpp"
 #include "tools/content/sound_content.hpp"
 #include "tools/content/tone_generator.hpp"
 
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#include <vorbis/vorbisfile.h>
-
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -71,32 +68,6 @@ TEST(SoundContent, TheGameBanksHoldTheSamplesTheGamePlays)
   EXPECT_FALSE(entries[12].flags & sSAMPLE_LOOP);
 }
 
-// What vorbisfile reports of an Ogg Vorbis file in memory.
-struct OggFacts {
-  int channels = 0;
-  long rate = 0;
-  int64_t frames = -1;
-};
-
-OggFacts Inspect(std::vector<uint8_t> data)
-{
-  OggFacts facts;
-  FILE* file = fmemopen(data.data(), data.size(), "rb");
-  OggVorbis_File vf;
-  if (ov_open_callbacks(file, &vf, nullptr, 0,
-                        ov_callbacks{[](void* p, size_t s, size_t n, void* f) { return fread(p, s, n, static_cast<FILE*>(f)); },
-                                     [](void* f, ogg_int64_t o, int w) { return fseek(static_cast<FILE*>(f), long(o), w); },
-                                     nullptr, [](void* f) { return ftell(static_cast<FILE*>(f)); }}) == 0) {
-    vorbis_info* info = ov_info(&vf, -1);
-    facts.channels = info->channels;
-    facts.rate = info->rate;
-    facts.frames = ov_pcm_total(&vf, -1);
-    ov_clear(&vf);
-  }
-  fclose(file);
-  return facts;
-}
-
 TEST(OggEncoder, TracksAreStereoAndTakesMonoAt44100)
 {
   struct Case {
@@ -112,11 +83,13 @@ TEST(OggEncoder, TracksAreStereoAndTakesMonoAt44100)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    OggFacts facts = Inspect(c.data);
-    EXPECT_EQ(facts.channels, c.channels);
-    EXPECT_EQ(facts.frames, c.frames);
+    const OggPcm pcm = DecodeOgg(c.data.data(), c.data.size());
+    EXPECT_TRUE(pcm.ok);
+    EXPECT_EQ(pcm.channels, c.channels);
+    EXPECT_EQ(pcm.Frames(), c.frames);
   }
-  EXPECT_EQ(Inspect(MakeMusicTrack(1.0f, 1)).rate, 44100);
+  const std::vector<uint8_t> track = MakeMusicTrack(1.0f, 1);
+  EXPECT_EQ(DecodeOgg(track.data(), track.size()).rate, 44100);
   EXPECT_TRUE(EncodeOggVorbis(MakeTone(10, 1, 44100, 300.0f, 5000), 3, 44100, 0.5f, 1).empty());
 }
 

@@ -4,19 +4,29 @@
 #include "main/show/commentary.hpp"
 #include "tools/content/ogg_encoder.hpp"
 #include "tools/content/sound_content.hpp"
+#include "tools/content/worker_processes.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
-#include <thread>
 
 namespace {
 
 constexpr int kStreamRate = 44100;
-constexpr float kQuality = 0.1f;
+// Vorbis quality 0: speech stays clear, and the 508 takes fit in about
+// 8 MB (0.1 needs 10 MB).
+constexpr float kQuality = 0.0f;
 constexpr float kToneSeconds = 1.2f;
+// The spoken peak is kept 2 dB below full scale: the encoder's error adds
+// to the peak, and a take must not clip once decoded.
+constexpr int kSpokenPeak = 26000;
+// What the synthesiser speaks depends on what it spoke before, so the takes
+// are split over this many worker processes on every machine: take i is
+// spoken after takes i - 8, i - 16, ... of its worker, and the files are the
+// same everywhere.
+constexpr int kSpeechWorkers = 8;
 
 const CommentaryVoice* gVoice = nullptr;
 
@@ -25,8 +35,6 @@ struct TakeJob {
   std::string name;
   const std::string* text;
   bool english;
-  std::vector<int16_t> pcm;  // spoken, at the stream rate; empty for a tone take
-  std::vector<uint8_t> ogg;
 };
 
 std::vector<TakeJob> ListTakes(const std::vector<CommentaryLine>& lines)
@@ -40,8 +48,8 @@ std::vector<TakeJob> ListTakes(const std::vector<CommentaryLine>& lines)
       take++;
       char suffix[16];
       std::snprintf(suffix, sizeof suffix, "%02d.ogg", take);
-      jobs.push_back({std::string("sound/voice/en/") + set.name + suffix, &line.english, true, {}, {}});
-      jobs.push_back({std::string("sound/voice/de/") + set.name + suffix, &line.german, false, {}, {}});
+      jobs.push_back({std::string("sound/voice/en/") + set.name + suffix, &line.english, true});
+      jobs.push_back({std::string("sound/voice/de/") + set.name + suffix, &line.german, false});
     }
     if (take == 0)
       sFatal("commentary.tsv: no line for set %s\n", set.name);
@@ -49,24 +57,19 @@ std::vector<TakeJob> ListTakes(const std::vector<CommentaryLine>& lines)
   return jobs;
 }
 
-// Encodes every job on worker threads; each job keeps its place, so the
-// files come out the same whatever the threads' order.
-void EncodeTakes(std::vector<TakeJob>& jobs)
+// The Ogg file of the take at `index`: spoken, or a tone without a voice or
+// when the voice gives nothing. The stream serial number is the take's
+// place, so a file does not depend on the process that made it.
+std::vector<uint8_t> MakeTake(const TakeJob& job, int index)
 {
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < jobs.size(); i = next++) {
-      TakeJob& job = jobs[i];
-      job.ogg = job.pcm.empty() ? MakeCommentaryTake(kToneSeconds, int(i) + 1)
-                                : EncodeOggVorbis(job.pcm, 1, kStreamRate, kQuality, int(i) + 1);
-    }
-  };
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::thread> threads;
-  for (unsigned i = 0; i < workers; i++)
-    threads.emplace_back(work);
-  for (std::thread& thread : threads)
-    thread.join();
+  if (gVoice) {
+    std::vector<int16_t> pcm = ResampleLinear(gVoice->speak(*job.text, job.english), gVoice->rate, kStreamRate);
+    LimitPeak(pcm, kSpokenPeak);
+    if (!pcm.empty())
+      return EncodeOggVorbis(pcm, 1, kStreamRate, kQuality, index + 1);
+    std::fprintf(stderr, "mkcontent: the voice did not speak %s; a tone stands in\n", job.name.c_str());
+  }
+  return MakeCommentaryTake(kToneSeconds, index + 1);
 }
 
 }  // namespace
@@ -95,6 +98,17 @@ void SetCommentaryVoice(const CommentaryVoice* voice)
   gVoice = voice;
 }
 
+void LimitPeak(std::vector<int16_t>& pcm, int limit)
+{
+  int peak = 0;
+  for (int16_t s : pcm)
+    peak = std::max(peak, std::abs(int(s)));
+  if (peak <= limit)
+    return;
+  for (int16_t& s : pcm)
+    s = int16_t(std::lround(double(s) * limit / peak));
+}
+
 std::vector<int16_t> ResampleLinear(const std::vector<int16_t>& pcm, int rate, int target)
 {
   if (pcm.empty() || rate == target)
@@ -114,14 +128,15 @@ std::vector<int16_t> ResampleLinear(const std::vector<int16_t>& pcm, int rate, i
 void MakeCommentaryTakes(ContentOutput& out)
 {
   const std::vector<CommentaryLine> lines = ParseCommentaryLines(kCommentarySource);
-  std::vector<TakeJob> jobs = ListTakes(lines);
-  std::printf("mkcontent:   %zu takes, %s\n", jobs.size(),
-              gVoice ? gVoice->name : "tone takes (no speech synthesiser when the tool was configured)");
-  // The synthesiser speaks on this thread only.
-  if (gVoice)
-    for (TakeJob& job : jobs)
-      job.pcm = ResampleLinear(gVoice->speak(*job.text, job.english), gVoice->rate, kStreamRate);
-  EncodeTakes(jobs);
-  for (const TakeJob& job : jobs)
-    out.Add(ContentArchive::Speech, job.name.c_str(), job.ogg);
+  const std::vector<TakeJob> jobs = ListTakes(lines);
+  std::printf("mkcontent:   %zu takes, %s, in %d worker processes\n", jobs.size(),
+              gVoice ? gVoice->name : "tone takes (no speech synthesiser when the tool was configured)",
+              kSpeechWorkers);
+  // The synthesiser keeps global state: each worker speaks with its own.
+  std::vector<std::vector<uint8_t>> takes = MakeInWorkers(int(jobs.size()), kSpeechWorkers, "commentary",
+                                                          [&](int i) { return MakeTake(jobs[size_t(i)], i); });
+  std::vector<sPackWriter::File> files;
+  for (size_t i = 0; i < jobs.size(); i++)
+    files.emplace_back(jobs[i].name, std::move(takes[i]));
+  out.AddAll(ContentArchive::Speech, files);
 }

@@ -24,7 +24,8 @@ struct CommentaryLine {
 std::vector<CommentaryLine> ParseCommentaryLines(const char* text);
 
 // A speech synthesiser: mono 16-bit PCM at `rate`, empty when it fails.
-// It is called from one thread only.
+// The content tool calls it in worker processes, one call at a time in
+// each.
 struct CommentaryVoice {
   const char* name;
   int rate;
@@ -32,6 +33,10 @@ struct CommentaryVoice {
 };
 // The voice mkcontent speaks with; without one the takes are tones.
 void SetCommentaryVoice(const CommentaryVoice* voice);
+
+// Scales the samples down so that their peak magnitude is at most `limit`;
+// quieter speech stays as it is.
+void LimitPeak(std::vector<int16_t>& pcm, int limit);
 
 // Linear interpolation from `rate` to `target` Hz.
 std::vector<int16_t> ResampleLinear(const std::vector<int16_t>& pcm, int rate, int target);

@@ -7,15 +7,14 @@
 #include "main/race/physics_setup.hpp"
 #include "main/race/race_levels.hpp"
 #include "tools/content/level_generator.hpp"
+#include "tools/content/worker_processes.hpp"
 
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -99,87 +98,74 @@ namespace {
 
 using LevelFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
-// A level's files in one file of a worker process: per file its name's
-// length, the name, its size and its bytes.
-void SaveLevelFiles(const LevelFiles& files, const fs::path& path)
+template <class T>
+void Append(std::vector<uint8_t>& out, const T* data, size_t count)
 {
-  std::ofstream out(path, std::ios::binary);
-  for (const auto& [name, bytes] : files) {
-    uint32_t nameSize = uint32_t(name.size());
-    uint64_t size = bytes.size();
-    out.write(reinterpret_cast<const char*>(&nameSize), sizeof nameSize);
-    out.write(name.data(), nameSize);
-    out.write(reinterpret_cast<const char*>(&size), sizeof size);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(size));
-  }
-  if (!out.flush())
-    sFatal("mkcontent: could not write %s\n", path.c_str());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+  out.insert(out.end(), bytes, bytes + count * sizeof(T));
 }
 
-LevelFiles LoadLevelFiles(const fs::path& path)
+// A level's files in one block of a worker process: per file its name's
+// length, the name, its size and its bytes.
+std::vector<uint8_t> JoinLevelFiles(const LevelFiles& files)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    sFatal("mkcontent: a level worker left no %s\n", path.c_str());
-  LevelFiles files;
-  uint32_t nameSize;
-  while (in.read(reinterpret_cast<char*>(&nameSize), sizeof nameSize)) {
-    std::string name(nameSize, '\0');
-    uint64_t size = 0;
-    in.read(name.data(), nameSize);
-    in.read(reinterpret_cast<char*>(&size), sizeof size);
-    std::vector<uint8_t> bytes(size);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-      sFatal("mkcontent: %s is cut short\n", path.c_str());
-    files.emplace_back(std::move(name), std::move(bytes));
+  std::vector<uint8_t> block;
+  for (const auto& [name, bytes] : files) {
+    const uint32_t nameSize = uint32_t(name.size());
+    const uint64_t size = bytes.size();
+    Append(block, &nameSize, 1);
+    Append(block, name.data(), nameSize);
+    Append(block, &size, 1);
+    Append(block, bytes.data(), bytes.size());
   }
-  return files;
+  return block;
+}
+
+// Reads `size` bytes of the block at `at`; false when the block ends first.
+bool Take(const std::vector<uint8_t>& block, size_t& at, void* to, size_t size)
+{
+  if (block.size() - at < size)
+    return false;
+  std::memcpy(to, block.data() + at, size);
+  at += size;
+  return true;
+}
+
+void SplitLevelFiles(const std::vector<uint8_t>& block, int level, LevelFiles& files)
+{
+  for (size_t at = 0; at < block.size();) {
+    uint32_t nameSize = 0;
+    uint64_t size = 0;
+    std::string name;
+    if (Take(block, at, &nameSize, sizeof nameSize))
+      name.resize(nameSize);
+    if (name.size() != nameSize || !Take(block, at, name.data(), nameSize) || !Take(block, at, &size, sizeof size) ||
+        block.size() - at < size)
+      sFatal("mkcontent: the files of level %d are cut short\n", level);
+    files.emplace_back(std::move(name), std::vector<uint8_t>(block.begin() + long(at), block.begin() + long(at + size)));
+    at += size;
+  }
 }
 
 }  // namespace
 
 // The levels are made by worker processes (the level generator works on the
 // engine's global broker and random generator, so threads could not share
-// it), each taking every n-th level; each level has a seed of its own, so the
-// files do not depend on who made them. They are added in level order.
+// it), each taking every n-th level on a broker of its own; each level has a
+// seed of its own, so the files do not depend on who made them. They are
+// added in level order.
 void MakeRaceLevels(ContentOutput& out)
 {
-  const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  fs::path folder = fs::temp_directory_path() / ("kandrell_level_workers_" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  auto levelPath = [&](int level) { return folder / ("level" + std::to_string(level) + ".bin"); };
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::vector<pid_t> children;
-  for (int worker = 0; worker < workers; worker++) {
-    pid_t pid = fork();
-    if (pid < 0)
-      sFatal("mkcontent: could not start a level worker\n");
-    if (pid == 0) {
-      {
-        LevelBroker broker;
-        for (int level = worker; level < kRaceLevels; level += workers)
-          SaveLevelFiles(RaceLevelFiles(level), levelPath(level));
-      }
-      std::fflush(stdout);
-      _exit(0);
-    }
-    children.push_back(pid);
-  }
-  bool failed = false;
-  for (pid_t pid : children) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      failed = true;
-  }
-  if (failed) {
-    fs::remove_all(folder);
-    sFatal("mkcontent: a level worker failed\n");
+  std::vector<std::vector<uint8_t>> blocks;
+  {
+    LevelBroker broker;
+    blocks = MakeInWorkers(kRaceLevels, ContentWorkerCount(), "level",
+                           [](int level) { return JoinLevelFiles(RaceLevelFiles(level)); });
   }
   LevelFiles files;
-  for (int level = 0; level < kRaceLevels; level++)
-    for (auto& file : LoadLevelFiles(levelPath(level)))
-      files.push_back(std::move(file));
-  fs::remove_all(folder);
+  for (int level = 0; level < kRaceLevels; level++) {
+    SplitLevelFiles(blocks[size_t(level)], level, files);
+    std::vector<uint8_t>().swap(blocks[size_t(level)]);
+  }
   out.AddAll(ContentArchive::Levels, files);
 }
