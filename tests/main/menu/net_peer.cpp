@@ -107,10 +107,22 @@ void NoteScreen()
     Pass(RacePhaseName(game->phase));
 }
 
-// The connections polled, then `ticks` steps and a paint; a little real
-// time so that the two players' clocks keep near each other.
+// The game's clock keeps up with real time: the connections time their
+// resends and timeouts by it, and the other player's game runs in real
+// time too. The steps of the game stay 10 ms each.
+void KeepUpWithRealTime()
+{
+  static const auto start = std::chrono::steady_clock::now();
+  static const uint32_t startClock = gRunNow;
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  gRunNow = std::max(gRunNow, startClock + uint32_t(elapsed.count()));
+}
+
+// The connections polled, then the frame's steps and a paint; a little
+// real time so that the two players' clocks keep near each other.
 void Step(const std::function<void()>& paint)
 {
+  KeepUpWithRealTime();
   sGameApp->OnFrame(0);
   paint();
   NoteScreen();
