@@ -44,7 +44,8 @@ public:
   void Init(Game* game, SkierPhysics* physics);
   void Reset();
   void SetPhase(int phase);
-  void Calc(int elapsed, int tick);
+  // One tick: its start time on the game's clock and its length (ms).
+  void Calc(int time, int tick);
   // The pass before the race view (sky, fog, render targets).
   void PrePaint();
   // Draws into the race view: the skier's shadow, the ski tracks, the
