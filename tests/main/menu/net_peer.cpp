@@ -119,7 +119,7 @@ void KeepUpWithRealTime()
 }
 
 // The connections polled, then the frame's steps and a paint; a little
-// real time so that the two players' clocks keep near each other.
+// real time left to the other player's process.
 void Step(const std::function<void()>& paint)
 {
   KeepUpWithRealTime();
@@ -220,35 +220,49 @@ std::string Narrow(const char16_t* text)
   return narrow;
 }
 
-// The race run of every player in the order the results show them:
-// "place. First Last m:ss:cc", "-" for a disqualified run.
-std::string PlayersResults(RaceEvent& event, int run)
+// A run as the results show it: "m:ss:cc", "-" when disqualified.
+std::string RunText(const RunResult& result)
+{
+  char time[32] = "none";
+  if (result.missedGates == 99)
+    std::snprintf(time, sizeof time, "-");
+  else if (result.time > 0)
+    std::snprintf(time, sizeof time, "%d:%02d:%02d", result.time / 60000, result.time / 1000 % 60,
+                  result.time / 10 % 100);
+  return time;
+}
+
+// The results of the race run in the order they are shown: the players'
+// ("place. First Last time", the line the test compares) and every
+// starter's ("id time", so that the computer starters' runs are compared
+// too).
+struct ShownResults {
+  std::string players, field;
+};
+
+ShownResults Results(RaceEvent& event, int run)
 {
   event.SortResults();
-  std::string line;
+  ShownResults shown;
   for (int place = 0; place < kEventEntries; place++) {
     const ResultEntry& entry = event.entries[place];
-    const DriverRecord* driver = entry.id >= kNetDriverIdBase ? sGameApp->GetMenu()->FindDriver(entry.id) : nullptr;
-    if (!driver)
+    if (entry.id < 0)
       continue;
-    const RunResult& result = entry.runs[run];
-    char time[32] = "none";
-    if (result.missedGates == 99)
-      std::snprintf(time, sizeof time, "-");
-    else if (result.time > 0)
-      std::snprintf(time, sizeof time, "%d:%02d:%02d", result.time / 60000, result.time / 1000 % 60,
-                    result.time / 10 % 100);
-    line += (line.empty() ? "" : ", ") + std::to_string(place + 1) + ". " + Narrow(driver->firstName) + " " +
-            Narrow(driver->lastName) + " " + time;
+    std::string time = RunText(entry.runs[run]);
+    shown.field += " " + std::to_string(entry.id) + " " + time;
+    const DriverRecord* driver = entry.id >= kNetDriverIdBase ? sGameApp->GetMenu()->FindDriver(entry.id) : nullptr;
+    if (driver)
+      shown.players += (shown.players.empty() ? "" : ", ") + std::to_string(place + 1) + ". " +
+                       Narrow(driver->firstName) + " " + Narrow(driver->lastName) + " " + time;
   }
-  return line;
+  return shown;
 }
 
 // The race of the round, started by the lobby: checked; then raced as a
 // player races it, the autopilot steering him, to the final results and
 // back to the lobby. Noted: the votes the session agreed on (each race
-// sends one as each of its passes begins) and the players' race runs as
-// the results show them once the final results are up.
+// sends one as each of its passes begins) and the race runs as the
+// results show them once the final results are up.
 void RaceAndResults()
 {
   auto& lobby = Screen<LobbyScreen>(kLobby);
@@ -264,7 +278,8 @@ void RaceAndResults()
   Game* game = quick.Follow();
   if (!game)
     Fail("race loaded");
-  std::string votes, results;
+  std::string votes;
+  ShownResults results;
   int agreed = -1;
   while (sGameApp->CurrentState() == FS_RACE && quick.frames < kRaceFrames) {
     quick.Play(QuickRace::kNoTrainingRun, kRunTicks);
@@ -275,13 +290,14 @@ void RaceAndResults()
       votes += " " + std::to_string(vote);
       agreed = vote;
     }
-    if (game->phase == RP_FINAL_RESULTS && results.empty())
-      results = PlayersResults(game->setup->cup->Slot(game->setup->eventIndex), EventRunOfPass(game->passCount - 1));
+    if (game->phase == RP_FINAL_RESULTS && results.field.empty())
+      results = Results(game->setup->cup->Slot(game->setup->eventIndex), EventRunOfPass(game->passCount - 1));
   }
   if (sGameApp->CurrentState() == FS_RACE)
     Fail("race end");
   Note("votes agreed:" + votes);
-  Note("results: " + results);
+  Note("results: " + results.players);
+  Note("field:" + results.field);
   Until("back in the lobby", [] { return gHarness->Current() == kLobby && !gHarness->Transition(); });
   Note("back in the lobby");
 }
@@ -375,6 +391,7 @@ int main(int argc, char** argv)
   settings.gamePort = uint16_t(std::atoi(argv[2]));
   settings.masterPort = uint16_t(std::atoi(argv[3]));
   gHarness = new MenuHarness("net_peer_" + role);
+  NoteScreen();
   if (role == "host")
     Host();
   else

@@ -10,10 +10,12 @@
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/sys/net_socket.hpp"
+#include "main/app/race_setup.hpp"
 #include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -105,16 +107,22 @@ TEST(NetworkLoopback, TwoGamesChatRaceTheirRoundAndShowTheSameResults)
               players[1] != players[2])
       << results;
   EXPECT_EQ(LineStartingWith(joinLines, "results: "), results);
+  // Every starter's run the same on both sides: the computers' runs too,
+  // which the host's race computes for each pass and the session carries.
+  std::string field = LineStartingWith(hostLines, "field: ");
+  EXPECT_EQ(std::count(field.begin(), field.end(), ' '), 2 * kStarters) << field;
+  EXPECT_EQ(LineStartingWith(joinLines, "field: "), field);
   EXPECT_EQ(hostLines, "hosting\nchat seen\nready enabled once the other was ready\nrace started with 2 players\n"
                        "votes agreed: 0 1 2\n" +
-                           results +
+                           results + "\n" + field +
                            "\nback in the lobby\nchat after the race seen\nfarewell\nback at the setup\n"
-                           "screens: network game setup race editor game setup race editor game setup lobby race intro "
-                           "pass results run pass results final results lobby game setup\ndone\n");
+                           "screens: main menu network game setup race editor game setup race editor game setup "
+                           "lobby race intro pass results run pass results final results lobby game setup\ndone\n");
   EXPECT_EQ(joinLines, "listed at 127.0.0.1\nchat seen\nrace started with 2 players\nvotes agreed: 0 1 2\n" + results +
+                           "\n" + field +
                            "\nback in the lobby\ngame ended\nback at the search\n"
-                           "screens: network server search lobby race intro pass results run pass results final "
-                           "results lobby server search\ndone\n");
+                           "screens: main menu network server search lobby race intro pass results run pass results "
+                           "final results lobby server search\ndone\n");
 }
 
 }  // namespace
