@@ -39,7 +39,7 @@ constexpr int kStepFrames = 6000;
 // player's run and the waits for the other player some thousands.
 constexpr int kRaceFrames = 40000;
 // The ticks of a frame while the race does not wait for the player.
-constexpr int kRunTicks = 10;
+constexpr int kRunTicks = 25;
 
 MenuHarness* gHarness = nullptr;
 std::ofstream gLog;
