@@ -1,21 +1,26 @@
 // A player of the network loopback test: the game, headless, driven
 // through its network screens as the host or as the joiner of a game, on
-// 127.0.0.1 at the ports it is given. Each milestone it reaches goes as a
-// line to its log; it ends with 0 when it reached them all, 1 when a step
-// ran out of frames.
+// 127.0.0.1 at the ports it is given, and through the game's first race,
+// the player steered by the autopilot. Each milestone it reaches goes as a
+// line to its log, the screens it passed through last; it ends with 0 when
+// it reached them all, 1 when a step ran out of frames.
 //
 //   net_peer host|join GAME_PORT MASTER_PORT LOG
 #include "base/core/strings.hpp"
+#include "main/app/event_series.hpp"
 #include "main/app/game_app.hpp"
 #include "main/app/net_game_session.hpp"
 #include "main/app/text_table.hpp"
 #include "main/menu/menu.hpp"
 #include "main/menu/screens/lobby_screen.hpp"
 #include "main/menu/screens/network_screens.hpp"
+#include "main/race/game.hpp"
 #include "platform/net.hpp"
+#include "tests/main/app/quick_race.hpp"
 #include "tests/main/menu/menu_harness.hpp"
 #include "tests/support/harness.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,33 +32,107 @@
 
 namespace {
 
-constexpr int kHub = 78, kSetup = 79, kEditor = 80, kSearch = 82, kLobby = 84;
+constexpr int kMainMenu = 0, kHub = 78, kSetup = 79, kEditor = 80, kConnect = 81, kSearch = 82, kLobby = 84;
 constexpr uint32_t kEnter = 10;
 constexpr int kStepFrames = 6000;
+// A race of 48 starters: the computers' runs take a frame each, the
+// player's run and the waits for the other player some thousands.
+constexpr int kRaceFrames = 40000;
+// The ticks of a frame while the race does not wait for the player.
+constexpr int kRunTicks = 25;
 
 MenuHarness* gHarness = nullptr;
 std::ofstream gLog;
+std::string gScreens;     // the screens passed through, by name
+std::string gLastScreen;  // the last one named
 
 void Note(const std::string& line)
 {
   gLog << line << std::endl;
 }
 
-// A step failed: its name into the log, and the program ends.
+// A step failed: its name and the screens so far into the log, and the
+// program ends.
 [[noreturn]] void Fail(const std::string& step)
 {
   Note("failed: " + step);
+  Note("screens:" + gScreens);
   delete gHarness;
   std::exit(1);
 }
 
-// One frame: the connections polled, a tick, a paint; a little real time
-// so that the two players' clocks keep near each other.
+void Pass(const std::string& screen)
+{
+  if (screen.empty() || screen == gLastScreen)
+    return;
+  gLastScreen = screen;
+  gScreens += " " + screen;
+}
+
+std::string MenuScreenName(int screen)
+{
+  switch (screen) {
+  case kMainMenu: return "main menu";
+  case kHub: return "network";
+  case kSetup: return "game setup";
+  case kEditor: return "race editor";
+  case kConnect: return "connecting";
+  case kSearch: return "server search";
+  case kLobby: return "lobby";
+  default: return "screen " + std::to_string(screen);
+  }
+}
+
+// The race's phases a player sees as screens of their own.
+std::string RacePhaseName(int phase)
+{
+  switch (phase) {
+  case RP_INTRO: return "race intro";
+  case RP_RUNNING: return "run";
+  case RP_PASS_RESULTS: return "pass results";
+  case RP_FINAL_RESULTS: return "final results";
+  default: return "";
+  }
+}
+
+// The screen of this frame into the list: a menu screen once its
+// transition has ended, a race phase of the player's own.
+void NoteScreen()
+{
+  if (sGameApp->CurrentState() == FS_MENU && !gHarness->Transition())
+    Pass(MenuScreenName(gHarness->Current()));
+  const Game* game = sGameApp->GetGame();
+  if (sGameApp->CurrentState() == FS_RACE && game && game->IsInitialised() &&
+      (game->phase != RP_RUNNING || game->IsHuman()))
+    Pass(RacePhaseName(game->phase));
+}
+
+// The game's clock keeps up with real time: the connections time their
+// resends and timeouts by it, and the other player's game runs in real
+// time too. The steps of the game stay 10 ms each.
+void KeepUpWithRealTime()
+{
+  static const auto start = std::chrono::steady_clock::now();
+  static const uint32_t startClock = gRunNow;
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  gRunNow = std::max(gRunNow, startClock + uint32_t(elapsed.count()));
+}
+
+// The connections polled, then the frame's steps and a paint; a little
+// real time left to the other player's process.
+void Step(const std::function<void()>& paint)
+{
+  KeepUpWithRealTime();
+  sGameApp->OnFrame(0);
+  paint();
+  NoteScreen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// One frame of the menu: a tick and a paint.
 void Frame()
 {
-  sGameApp->OnFrame(0);
-  gHarness->Frame();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Step([] { gHarness->Frame(); });
 }
 
 void Until(const std::string& step, const std::function<bool()>& done, const std::function<void()>& each = [] {})
@@ -133,24 +212,94 @@ void SetNames(const char16_t* first, const char16_t* last)
   sCopyWString(sGameApp->netLastName, last, kNameLength);
 }
 
-// The race start of the lobby: checked and noted; the race itself is not
-// run here: the menu is asked for again until the host has this player
-// racing, so that the lobby stays.
-void RaceStarts()
+std::string Narrow(const char16_t* text)
+{
+  std::string narrow;
+  for (; *text; text++)
+    narrow += char(*text);
+  return narrow;
+}
+
+// A run as the results show it: "m:ss:cc", "-" when disqualified.
+std::string RunText(const RunResult& result)
+{
+  char time[32] = "none";
+  if (result.missedGates == 99)
+    std::snprintf(time, sizeof time, "-");
+  else if (result.time > 0)
+    std::snprintf(time, sizeof time, "%d:%02d:%02d", result.time / 60000, result.time / 1000 % 60,
+                  result.time / 10 % 100);
+  return time;
+}
+
+// The results of the race run in the order they are shown: the players'
+// ("place. First Last time", the line the test compares) and every
+// starter's ("id time", so that the computer starters' runs are compared
+// too).
+struct ShownResults {
+  std::string players, field;
+};
+
+ShownResults Results(RaceEvent& event, int run)
+{
+  event.SortResults();
+  ShownResults shown;
+  for (int place = 0; place < kEventEntries; place++) {
+    const ResultEntry& entry = event.entries[place];
+    if (entry.id < 0)
+      continue;
+    std::string time = RunText(entry.runs[run]);
+    shown.field += " " + std::to_string(entry.id) + " " + time;
+    const DriverRecord* driver = entry.id >= kNetDriverIdBase ? sGameApp->GetMenu()->FindDriver(entry.id) : nullptr;
+    if (driver)
+      shown.players += (shown.players.empty() ? "" : ", ") + std::to_string(place + 1) + ". " +
+                       Narrow(driver->firstName) + " " + Narrow(driver->lastName) + " " + time;
+  }
+  return shown;
+}
+
+// The race of the round, started by the lobby: checked; then raced as a
+// player races it, the autopilot steering him, to the final results and
+// back to the lobby. Noted: the votes the session agreed on (each race
+// sends one as each of its passes begins) and the race runs as the
+// results show them once the final results are up.
+void RaceAndResults()
 {
   auto& lobby = Screen<LobbyScreen>(kLobby);
   Until("race start", [&] { return lobby.raceStarted != 0; });
-  const RaceSetup& race = sGameApp->GetMenu()->race;
+  const RaceSetup& setup = sGameApp->GetMenu()->race;
   int players = 0;
-  for (const DriverRecord* driver : race.startOrder)
+  for (const DriverRecord* driver : setup.startOrder)
     players += driver && driver->id >= kNetDriverIdBase;
-  if (race.mode != RM_NETWORK || race.starters != kStarters || players != 2 || race.eventIndex != 0)
+  if (setup.mode != RM_NETWORK || setup.starters != kStarters || players != 2 || setup.eventIndex != 0)
     Fail("race field");
   Note("race started with 2 players");
-  Until("racing", [] { return Session().PlayerRecord(Self()).Word(1) == kPlayerRacing; },
-        [] { sGameApp->RequestFlowState(FS_MENU); });
-  sGameApp->RequestFlowState(FS_MENU);
-  Frame();
+  QuickRace quick([](int ticks) { Step([&] { GameFrame(ticks); }); });
+  Game* game = quick.Follow();
+  if (!game)
+    Fail("race loaded");
+  std::string votes;
+  ShownResults results;
+  int agreed = -1;
+  while (sGameApp->CurrentState() == FS_RACE && quick.frames < kRaceFrames) {
+    quick.Play(QuickRace::kNoTrainingRun, kRunTicks);
+    if (sGameApp->CurrentState() != FS_RACE)
+      break;
+    int vote = Session().Record().Word(NetSessionRecord::AgreedVote);
+    if (vote > agreed) {
+      votes += " " + std::to_string(vote);
+      agreed = vote;
+    }
+    if (game->phase == RP_FINAL_RESULTS && results.field.empty())
+      results = Results(game->setup->cup->Slot(game->setup->eventIndex), EventRunOfPass(game->passCount - 1));
+  }
+  if (sGameApp->CurrentState() == FS_RACE)
+    Fail("race end");
+  Note("votes agreed:" + votes);
+  Note("results: " + results.players);
+  Note("field:" + results.field);
+  Until("back in the lobby", [] { return gHarness->Current() == kLobby && !gHarness->Transition(); });
+  Note("back in the lobby");
 }
 
 void Host()
@@ -185,8 +334,9 @@ void Host()
     Fail("ready once the joiner is");
   Note("ready enabled once the other was ready");
   Session().SendPlayerState(kPlayerReady);
-  RaceStarts();
-  Until("the joiner racing", [] { return OtherInState(kPlayerRacing); });
+  RaceAndResults();
+  Until("the joiner's chat after the race", [] { return ChatHas(u"Jo", u"Joiner", u"good race"); });
+  Note("chat after the race seen");
   lobby.leaveAsked = 1;
   Until("farewell", [&] { return lobby.farewell != 0; });
   Note("farewell");
@@ -197,6 +347,8 @@ void Host()
 void Join()
 {
   SetNames(u"Jo", u"Joiner");
+  // Another standard driver than the host's, so that the two runs differ.
+  sGameApp->netDriverIndex = 1;
   Goto(kHub);
   auto& search = Screen<ServerSearchScreen>(kSearch);
   Goto(kSearch);
@@ -214,7 +366,8 @@ void Join()
   Until("the host's chat", [] { return ChatHas(u"Hanna", u"Host", u"hello joiner"); });
   Note("chat seen");
   Session().SendPlayerState(kPlayerReady);
-  RaceStarts();
+  RaceAndResults();
+  Say(u"good race");
   Until("the game ended", [] { return gHarness->FindWidget(GetText(801)) != nullptr; });
   Note("game ended");
   Screen<LobbyScreen>(kLobby).leaveAsked = 1;
@@ -238,10 +391,12 @@ int main(int argc, char** argv)
   settings.gamePort = uint16_t(std::atoi(argv[2]));
   settings.masterPort = uint16_t(std::atoi(argv[3]));
   gHarness = new MenuHarness("net_peer_" + role);
+  NoteScreen();
   if (role == "host")
     Host();
   else
     Join();
+  Note("screens:" + gScreens);
   Note("done");
   delete gHarness;
   return 0;

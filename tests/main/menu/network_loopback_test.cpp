@@ -2,19 +2,26 @@
 // test's peer program) with its own ports' settings and data folder: the
 // host sets up a game of three players and two races and opens it, the
 // joiner finds it by the LAN search and joins; they chat, the host's ready
-// waits for the joiner's, the race of round 0 starts on both, and the
-// host's leaving ends the game for the joiner.
+// waits for the joiner's, and the race of round 0 starts on both. Each
+// races it on the autopilot: the session agrees on the vote of each pass
+// on both sides, both show the same results with both players' times, and
+// both come back to the lobby, where a chat line after the race is seen
+// before the host's leaving ends the game for the joiner.
 #include "base/core/broker.hpp"
 #include "base/core/memory.hpp"
 #include "base/sys/net_socket.hpp"
+#include "main/app/race_setup.hpp"
 #include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -25,7 +32,8 @@ extern char** environ;
 
 namespace {
 
-constexpr int kTimeoutSeconds = 480;
+// Two races of 48 starters at once, on a loaded machine.
+constexpr int kTimeoutSeconds = 840;
 
 std::string ReadFile(const std::string& path)
 {
@@ -40,6 +48,16 @@ pid_t Spawn(const std::string& role, int gamePort, int masterPort, const std::st
                   const_cast<char*>(log.c_str()), nullptr};
   pid_t pid = -1;
   return posix_spawn(&pid, NET_PEER_PATH, nullptr, nullptr, args, environ) == 0 ? pid : -1;
+}
+
+// The line of the log that starts with `prefix`; empty for none.
+std::string LineStartingWith(const std::string& log, const std::string& prefix)
+{
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(prefix, 0) == 0)
+      return line;
+  return "";
 }
 
 // The exit code, or -1 when the peer had to be stopped.
@@ -57,7 +75,7 @@ int Wait(pid_t pid, std::chrono::steady_clock::time_point deadline)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(NetworkLoopback, TwoGamesHostJoinChatReadyRaceAndLeave)
+TEST(NetworkLoopback, TwoGamesChatRaceTheirRoundAndShowTheSameResults)
 {
   // Two ports nothing is bound to (the socket library needs a broker).
   sBrokerInstance = sNEW(sBroker);
@@ -81,10 +99,30 @@ TEST(NetworkLoopback, TwoGamesHostJoinChatReadyRaceAndLeave)
   std::string hostLines = ReadFile(hostLog), joinLines = ReadFile(joinLog);
   EXPECT_EQ(hostCode, 0) << hostLines;
   EXPECT_EQ(joinCode, 0) << joinLines;
-  EXPECT_EQ(hostLines,
-            "hosting\nchat seen\nready enabled once the other was ready\nrace started with 2 players\nfarewell\n"
-            "back at the setup\ndone\n");
-  EXPECT_EQ(joinLines, "listed at 127.0.0.1\nchat seen\nrace started with 2 players\ngame ended\nback at the search\ndone\n");
+  // Both players placed with a time, the same two on both sides.
+  std::string results = LineStartingWith(hostLines, "results: ");
+  const std::string run = "\\d+\\. (Hanna Host|Jo Joiner) \\d+:\\d\\d:\\d\\d";
+  std::smatch players;
+  EXPECT_TRUE(std::regex_match(results, players, std::regex("results: " + run + ", " + run)) &&
+              players[1] != players[2])
+      << results;
+  EXPECT_EQ(LineStartingWith(joinLines, "results: "), results);
+  // Every starter's run the same on both sides: the computers' runs too,
+  // which the host's race computes for each pass and the session carries.
+  std::string field = LineStartingWith(hostLines, "field: ");
+  EXPECT_EQ(std::count(field.begin(), field.end(), ' '), 2 * kStarters) << field;
+  EXPECT_EQ(LineStartingWith(joinLines, "field: "), field);
+  EXPECT_EQ(hostLines, "hosting\nchat seen\nready enabled once the other was ready\nrace started with 2 players\n"
+                       "votes agreed: 0 1 2\n" +
+                           results + "\n" + field +
+                           "\nback in the lobby\nchat after the race seen\nfarewell\nback at the setup\n"
+                           "screens: main menu network game setup race editor game setup race editor game setup "
+                           "lobby race intro pass results run pass results final results lobby game setup\ndone\n");
+  EXPECT_EQ(joinLines, "listed at 127.0.0.1\nchat seen\nrace started with 2 players\nvotes agreed: 0 1 2\n" + results +
+                           "\n" + field +
+                           "\nback in the lobby\ngame ended\nback at the search\n"
+                           "screens: main menu network server search lobby race intro pass results run pass results "
+                           "final results lobby server search\ndone\n");
 }
 
 }  // namespace
