@@ -440,6 +440,39 @@ void PathMesh(MeshBuilder& m, int group)
   }
 }
 
+// The course objects, standing on y = 0 and running along z. A safety
+// net of the course's border: an orange net 4 m long between two posts.
+void SafetyNet(MeshBuilder& m)
+{
+  const float netMin[3] = {-0.03f, 0.2f, -2.0f}, netMax[3] = {0.03f, 1.8f, 2.0f};
+  m.Box(netMin, netMax, 0xFFF06818);
+  for (float z : {-2.0f, 2.0f})
+    m.Frustum(0.0f, 0.05f, 2.0f, 0.04f, 6, 0xFF505050, 0.0f, z);
+}
+
+// A marker board of the border: a low blue board 3 m long with a white
+// top rail.
+void MarkerBoard(MeshBuilder& m)
+{
+  const float boardMin[3] = {-0.04f, 0.1f, -1.5f}, boardMax[3] = {0.04f, 0.9f, 1.5f};
+  const float railMin[3] = {-0.06f, 0.9f, -1.5f}, railMax[3] = {0.06f, 1.05f, 1.5f};
+  m.Box(boardMin, boardMax, 0xFF2050C0);
+  m.Box(railMin, railMax, 0xFFF0F0F0);
+}
+
+// A television camera on a stand: four legs, a platform 3 m up and the
+// camera on it.
+void CameraStand(MeshBuilder& m)
+{
+  for (float x : {-0.8f, 0.8f})
+    for (float z : {-0.8f, 0.8f})
+      m.Frustum(0.0f, 0.06f, 3.0f, 0.05f, 5, 0xFF808080, x, z);
+  const float deckMin[3] = {-1.0f, 3.0f, -1.0f}, deckMax[3] = {1.0f, 3.15f, 1.0f};
+  const float cameraMin[3] = {-0.2f, 3.15f, -0.45f}, cameraMax[3] = {0.25f, 3.6f, 0.3f};
+  m.Box(deckMin, deckMax, 0xFF6A4A2A);
+  m.Box(cameraMin, cameraMax, 0xFF202020);
+}
+
 std::vector<KeyedMesh> StaticMeshes()
 {
   std::vector<KeyedMesh> meshes;
@@ -451,9 +484,9 @@ std::vector<KeyedMesh> StaticMeshes()
   meshes.push_back({0xF1200, Hut});
   for (int part = 0; part < 4; part++)
     meshes.push_back({0xF1400u + uint32_t(part), [=](MeshBuilder& m) { FourPart(m, part); }});
-  // The race's own FX meshes stay without geometry.
-  for (uint32_t key : {0xF1500u, 0xF1501u, 0xF1502u})
-    meshes.push_back({key, nullptr});
+  meshes.push_back({0xF1500, SafetyNet});
+  meshes.push_back({0xF1501, MarkerBoard});
+  meshes.push_back({0xF1502, CameraStand});
   for (int g = 0; g < kPathGroups; g++)
     meshes.push_back({0xF2000u + uint32_t(g) * 256, [=](MeshBuilder& m) { PathMesh(m, g); }});
   return meshes;

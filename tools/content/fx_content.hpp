@@ -36,5 +36,7 @@ bool CheckFxBank(const RaceBank& bank, const uint8_t* data, size_t size);
 
 // The groups of placed paths and the meshes of each.
 constexpr int kPathGroups = 3;
-// The spots of the course objects that the race environment draws.
+// The stretches of course in the snow guns' mist (placements 0x1600, two
+// a course at a third and two thirds of its length) that the race's fog
+// thickens in.
 constexpr int kCourseSpots = 7;
