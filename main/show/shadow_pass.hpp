@@ -25,7 +25,7 @@ class ShadowPass {
 public:
   static constexpr float kFar = 7000.0f;
   static constexpr float kZoom = 210.8f;
-  static constexpr float kHalf = 2.5f;  // m from the target's middle to its edge
+  static constexpr float kHalf = 3.0f;  // m from the target's middle to its edge
   static constexpr int kSmall = 512, kLarge = 1024;
 
   ~ShadowPass() { Exit(); }

@@ -441,21 +441,21 @@ void PathMesh(MeshBuilder& m, int group)
 }
 
 // The course objects, standing on y = 0 and running along z. A safety
-// net of the course's border: an orange net 4 m long between two posts.
+// net of the course's border: an orange net 10 m long on three posts.
 void SafetyNet(MeshBuilder& m)
 {
-  const float netMin[3] = {-0.03f, 0.2f, -2.0f}, netMax[3] = {0.03f, 1.8f, 2.0f};
+  const float netMin[3] = {-0.03f, 0.2f, -5.0f}, netMax[3] = {0.03f, 2.2f, 5.0f};
   m.Box(netMin, netMax, 0xFFF06818);
-  for (float z : {-2.0f, 2.0f})
-    m.Frustum(0.0f, 0.05f, 2.0f, 0.04f, 6, 0xFF505050, 0.0f, z);
+  for (float z : {-5.0f, 0.0f, 5.0f})
+    m.Frustum(0.0f, 0.06f, 2.4f, 0.05f, 6, 0xFF505050, 0.0f, z);
 }
 
-// A marker board of the border: a low blue board 3 m long with a white
-// top rail.
+// A marker board of the border: a blue board 6 m long with a white top
+// rail.
 void MarkerBoard(MeshBuilder& m)
 {
-  const float boardMin[3] = {-0.04f, 0.1f, -1.5f}, boardMax[3] = {0.04f, 0.9f, 1.5f};
-  const float railMin[3] = {-0.06f, 0.9f, -1.5f}, railMax[3] = {0.06f, 1.05f, 1.5f};
+  const float boardMin[3] = {-0.04f, 0.1f, -3.0f}, boardMax[3] = {0.04f, 1.1f, 3.0f};
+  const float railMin[3] = {-0.06f, 1.1f, -3.0f}, railMax[3] = {0.06f, 1.3f, 3.0f};
   m.Box(boardMin, boardMax, 0xFF2050C0);
   m.Box(railMin, railMax, 0xFFF0F0F0);
 }
