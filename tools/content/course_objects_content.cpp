@@ -6,6 +6,7 @@
 #include "base/gfx/material_states.hpp"
 #include "main/race/level_data.hpp"
 #include "main/show/course_objects.hpp"
+#include "tools/content/fx_content.hpp"
 #include "tools/content/level_content.hpp"
 
 #include <algorithm>
@@ -16,21 +17,6 @@ namespace {
 enum : uint32_t { kNet = 0, kBoard = 1, kCameraStand = 2 };
 constexpr int kCameraEvery = 5;
 constexpr float kCameraOutside = 8.0f;  // m beyond the left border
-
-// Upright at the point, its z axis along the horizontal direction.
-sFMatrix Placed(const sFVector& at, const sFVector& along)
-{
-  sFMatrix m;
-  m.Identity();
-  m.m[0][0] = along.z;
-  m.m[0][2] = -along.x;
-  m.m[2][0] = along.x;
-  m.m[2][2] = along.z;
-  m.m[3][0] = at.x;
-  m.m[3][1] = at.y;
-  m.m[3][2] = at.z;
-  return m;
-}
 
 sFVector Horizontal(const sFVector& from, const sFVector& to)
 {

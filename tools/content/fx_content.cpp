@@ -157,21 +157,6 @@ struct Dresser {
   }
 };
 
-// Upright at the point, facing along the direction (its z axis).
-sFMatrix Placed(const sFVector& at, const sFVector& facing)
-{
-  sFMatrix m;
-  m.Identity();
-  m.m[0][0] = facing.z;
-  m.m[0][2] = -facing.x;
-  m.m[2][0] = facing.x;
-  m.m[2][2] = facing.z;
-  m.m[3][0] = at.x;
-  m.m[3][1] = at.y;
-  m.m[3][2] = at.z;
-  return m;
-}
-
 uint32_t Grey(int g)
 {
   return 0xFF000000u | uint32_t(g) * 0x010101u;
@@ -276,6 +261,20 @@ std::vector<std::unique_ptr<FxPath>> PathsOf(Dresser& d, int group)
 }
 
 }  // namespace
+
+sFMatrix Placed(const sFVector& at, const sFVector& facing)
+{
+  sFMatrix m;
+  m.Identity();
+  m.m[0][0] = facing.z;
+  m.m[0][2] = -facing.x;
+  m.m[2][0] = facing.x;
+  m.m[2][2] = facing.z;
+  m.m[3][0] = at.x;
+  m.m[3][1] = at.y;
+  m.m[3][2] = at.z;
+  return m;
+}
 
 FxPlacements* MakeLevelPlacements(const LevelData& level, uint32_t seed)
 {

@@ -14,6 +14,8 @@
 #include <vector>
 
 class FxPlacements;
+struct sFMatrix;
+struct sFVector;
 class LevelData;
 
 // The placements of a level: one for every course of it.
@@ -33,6 +35,10 @@ const RaceBank* FindFxBank(const char* name);
 // True when the data reads back as the bank with every mesh, bone and
 // sprite the effects ask for. Makes a broker when none runs.
 bool CheckFxBank(const RaceBank& bank, const uint8_t* data, size_t size);
+
+// Upright at the point, facing along the horizontal direction (its z
+// axis): how the level's placed things stand.
+sFMatrix Placed(const sFVector& at, const sFVector& facing);
 
 // The groups of placed paths and the meshes of each.
 constexpr int kPathGroups = 3;

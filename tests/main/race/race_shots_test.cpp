@@ -143,6 +143,20 @@ protected:
     return false;
   }
 
+  // The application and a race in the chase view behind the skier: the
+  // skier option (the view from his eyes, as the player's key switches it)
+  // off; null when the race did not start.
+  Game* StartChaseRace()
+  {
+    StartGameApp();
+    Game* game = race_.Start();
+    if (game) {
+      game->skierOption = 0;
+      game->physics->optionFlag = 0;
+    }
+    return game;
+  }
+
   // Plays the race until `ms` into the phase; false when it did not get
   // there.
   bool PlayUntil(const Game& game, int phase, int ms)
@@ -419,14 +433,9 @@ int SprayInView(const Shot& shot, const Game& game)
 // the spray trail behind his skis; the crash's cloud stands in its view.
 TEST_F(RaceShots, SnowSprayWhileCarvingAndInACrash)
 {
-  StartApp();
-  Game* game = race_.Start();
+  Game* game = StartChaseRace();
   ASSERT_NE(game, nullptr);
   SkierPhysics& physics = *game->physics;
-  // The chase view behind the skier: the skier option (the view from his
-  // eyes, as the player's key switches it) off.
-  game->skierOption = 0;
-  physics.optionFlag = 0;
   auto carving = [&] {
     return game->phase == RP_RUNNING && game->msInPhase > 1500 && physics.speed * 360.0f > 40.0f &&
            game->effect->spray.Live() > 40;
@@ -609,12 +618,9 @@ double MeanLevel(const Shot& shot, int left, int top, int right, int bottom)
 // the course objects ahead (nets, boards, camera stands) show.
 TEST_F(RaceShots, MidRunTheSkiersShadowAndTheCourseObjectsShow)
 {
-  StartApp();
-  Game* game = race_.Start();
+  Game* game = StartChaseRace();
   ASSERT_NE(game, nullptr);
   SkierPhysics& physics = *game->physics;
-  game->skierOption = 0;
-  physics.optionFlag = 0;
   while (sGameApp->CurrentState() == FS_RACE && race_.frames < 60000 &&
          !(game->phase == RP_RUNNING && game->msInPhase > 6000))
     race_.Play(QuickRace::kRaceThisRun, 5);

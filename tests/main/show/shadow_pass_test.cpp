@@ -13,6 +13,20 @@
 
 namespace {
 
+// The view's transform to pixels of a picture of that size.
+sTransformSet PixelTransform(const sViewport& view, float width, float height)
+{
+  const float pixels[4] = {0, 0, width, height};
+  sTransformSet transform;
+  transform.Init();
+  transform.SetFromViewport(view, pixels);
+  sMatrix33 identity;
+  identity.Identity();
+  transform.SetObject(identity, sFVector{0, 0, 0});
+  transform.UpdateModelView();
+  return transform;
+}
+
 TEST(ShadowPassGeometry, TheCastLaysPointsAlongTheLightOntoThePlane)
 {
   const sFVector light = SkierShadow::kLight;
@@ -34,15 +48,7 @@ TEST(ShadowPassGeometry, TheCastLaysPointsAlongTheLightOntoThePlane)
 TEST(ShadowPassGeometry, TheViewFromAboveSpansTheTarget)
 {
   const sFVector centre = {10, 4, -20};
-  const sViewport view = ShadowPass::ViewAbove(centre);
-  const float pixels[4] = {0, 0, 512, 512};
-  sTransformSet transform;
-  transform.Init();
-  transform.SetFromViewport(view, pixels);
-  sMatrix33 identity;
-  identity.Identity();
-  transform.SetObject(identity, sFVector{0, 0, 0});
-  transform.UpdateModelView();
+  const sTransformSet transform = PixelTransform(ShadowPass::ViewAbove(centre), 512, 512);
   const struct {
     sFVector offset;
     float x, y;  // pixels
@@ -110,14 +116,7 @@ TEST_F(ShadowPassDraw, AnUprightFiguresShadowLiesAwayFromTheSun)
   engine.EndFrame();
   Shoot();
 
-  const float pixels[4] = {0, 0, float(kWidth), float(kHeight)};
-  sTransformSet transform;
-  transform.Init();
-  transform.SetFromViewport(view, pixels);
-  sMatrix33 identity;
-  identity.Identity();
-  transform.SetObject(identity, sFVector{0, 0, 0});
-  transform.UpdateModelView();
+  const sTransformSet transform = PixelTransform(view, float(kWidth), float(kHeight));
   auto level = [&](float along) {
     // A point of the snow `along` metres from the feet along the light.
     const float t = along / std::sqrt(light.x * light.x + light.z * light.z);
