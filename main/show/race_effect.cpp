@@ -55,8 +55,8 @@ void Effect::Init(Game* game_, SkierPhysics* physics_)
   FogLevelMesh();
   const sFMatrix* placements = nullptr;
   const int placed = game->fx->FindPlacements(FxMeshGroup::kId, &placements);
-  const LevelData* level_ = game->level;
-  mist.Init({placements, size_t(placed)}, [level_](const sFVector& p) { return level_->HeightAt(p); });
+  const LevelData* terrain = game->level;
+  mist.Init({placements, size_t(placed)}, [terrain](const sFVector& p) { return terrain->HeightAt(p); });
   LoadCourseObjects();
   commentary.Init(game);
 }
@@ -163,9 +163,10 @@ void Effect::PrePaint()
   if (shadowPass.Ready() && physics->model) {
     const sFVector skis = physics->SkiMidpoint(false);
     game->level->CalcNormal(skis);
-    shadowPass.Render(skis, SkierShadow::kLight, [this](const sViewport& view, const sFMatrix& cast, sMaterial* material) {
-      physics->PaintModel(view, &cast, material);
-    });
+    shadowPass.Render(skis, SkierShadow::kLight,
+                      [this](const sViewport& view, const sFMatrix& cast, sMaterial* material) {
+                        physics->PaintModel(view, &cast, material);
+                      });
   }
 }
 
@@ -200,9 +201,7 @@ void Effect::Paint()
 
 void Effect::PaintShadow(const sFMatrix& view)
 {
-  sFVector middle = physics->skis[0].position;
-  middle.Add(physics->skis[1].position);
-  middle.Scale(0.5f);
+  const sFVector middle = physics->SkiMidpoint(false);
   const float light = float(game->gameEffect->LightAtSkier()) / 255.0f;
   const ShadowSpot spot = ShadowUnder(middle, game->level->HeightAt(middle), light);
   shadowPass.Paint(spot, game->level->normal);
