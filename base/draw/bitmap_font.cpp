@@ -10,6 +10,7 @@
 #include "base/draw/print_queue.hpp"
 #include "base/draw/text_3d.hpp"
 #include "base/gfx/bitmap.hpp"
+#include "base/gfx/buffer_pool.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
@@ -18,6 +19,7 @@
 #include "base/gfx/render_job.hpp"
 #include "base/gfx/texture.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -30,6 +32,9 @@ constexpr uint32_t kExactLayer = 0x104;
 
 constexpr uint32_t kFormat = sKindFlags(GK_TRIANGLES) | GF_DIFFUSE | GF_ONE_PAIR;
 constexpr uint32_t kSheetFormat = sKindFlags(GK_TRIANGLES) | GF_RHW | GF_DIFFUSE | GF_ONE_PAIR;
+// The quads one lock of a dynamic buffer takes (a lock needs 8 vertices
+// to spare).
+constexpr int kMostQuads = (kDynamicVertexCapacity - 9) / 4;
 
 struct Vertex {
   float x, y, z;
@@ -561,10 +566,20 @@ void sFont::PaintText(sRenderJob* job)
   const bool exact = (font->blendMode_ & FB_EXACT) != 0;
   const int os = font->oversampling_;
   sGeometry* geometry = font->geometry_;
-  geometry->Lock(4 * characters, 6 * characters, kFormat);
-  auto* out = reinterpret_cast<Vertex*>(geometry->vertices);
-  uint16_t* index = geometry->indices;
-  int quads = 0;
+  // A lock holds at most a dynamic buffer's vertices: longer text is drawn
+  // in parts. `left` counts the characters not yet passed, the current one
+  // included.
+  int left = characters, room = 0, quads = 0;
+  Vertex* out = nullptr;
+  uint16_t* index = nullptr;
+  auto lock = [&] {
+    room = std::min(left, kMostQuads);
+    geometry->Lock(4 * room, 6 * room, kFormat);
+    out = reinterpret_cast<Vertex*>(geometry->vertices);
+    index = geometry->indices;
+    quads = 0;
+  };
+  lock();
   for (const PrintNode* node = head; node; node = node->next) {
     sTextTurn turn;
     if (font->is3D_)
@@ -576,7 +591,7 @@ void sFont::PaintText(sRenderJob* job)
       top = float(sFloorToInt(top));
     float w1 = exact ? map.scaleX * node->scaleX : 0, h1 = exact ? map.scaleY * node->scaleY : 0;
     float u1 = exact ? font->invTexWidth_ : 0, v1 = exact ? font->invTexHeight_ : 0;
-    for (int i = 0; i < node->length; i++) {
+    for (int i = 0; i < node->length; i++, left--) {
       const sFontGlyph* g = font->GlyphOf(uint8_t(node->text[i]));
       if (!g)
         continue;
@@ -600,6 +615,10 @@ void sFont::PaintText(sRenderJob* job)
         float fx = (r[6] - r[4]) / (r[2] - r[0]), fy = (r[7] - r[5]) / (r[3] - r[1]);
         x0 = r[4] + (x0 - r[0]) * fx, x1 = r[4] + (x1 - r[0]) * fx;
         y0 = r[5] + (y0 - r[1]) * fy, y1 = r[5] + (y1 - r[1]) * fy;
+      }
+      if (quads == room) {
+        geometry->Unlock(true, 4 * quads, 6 * quads);
+        lock();
       }
       const float corners[4][4] = {{x0, y0, ua, va}, {x1, y0, ub, va}, {x1, y1, ub, vb}, {x0, y1, ua, vb}};
       for (const auto& c : corners) {

@@ -9,6 +9,8 @@
 #include "main/app/race_setup.hpp"
 #include "main/app/text_table.hpp"
 #include "main/race/game.hpp"
+#include "main/race/game_effect.hpp"
+#include "main/show/race_effect.hpp"
 #include "platform/clock.hpp"
 
 namespace {
@@ -26,6 +28,31 @@ void DebugLine(mFont* font, float& y, float step, const char16_t* text)
 }
 
 }  // namespace
+
+// The commentary's view of the race: the situation's last gate distance,
+// the skis' share in the air and the speed (km/h), the course tracker's
+// value, the tight and wide pass runs and totals, the weather snapshot and
+// the commentary's volume (0 to 1).
+void Effect::DebugOverlay(mFont* font, float& y) const
+{
+  const CommentarySituation s = commentary.Situation();
+  const CommentaryRace& race = commentary.commentary.race;
+  char16_t line[256];
+  const float values[4] = {s.gateDistance, s.skierValue, s.speed, game->gameEffect->nearest};
+  const char16_t* formats[4] = {u"CSBorderColFak: %3.2f", u"CSFlightLength: %3.2f", u"CSAIAbs: %3.2f",
+                                u"GateTAbs: %3.2f"};
+  for (int i = 0; i < 4; i++) {
+    sSPrintFW(line, 256, formats[i], values[i]);
+    DebugLine(font, y, i == 3 ? 2 * kLine : kLine, line);
+  }
+  sSPrintFW(line, 256, u"d1: %d, d2: %d, d3: %d, d4: %d", s.tightRun, s.wideRun, s.tightTotal, s.wideTotal);
+  DebugLine(font, y, kLine, line);
+  sSPrintFW(line, 256, u"Fog: %3.2f, Temp: %3.2f, WindD: %3.2f, WindP: %3.2f", race.weather.t,
+            race.weather.s, race.weather.w, race.weather.v);
+  DebugLine(font, y, kLine, line);
+  sSPrintFW(line, 256, u"tv: %3.2f", float(race.volume) / 65536.0f);
+  DebugLine(font, y, kLine, line);
+}
 
 void SkierPhysics::DebugOverlay(mFont* font, float& y) const
 {
@@ -88,4 +115,5 @@ void Game::DebugOverlay()
   sSPrintFW(line, 256, u"musicvolume: %06.3f", ducking);
   DebugLine(font, y, kGap, line);
   physics->DebugOverlay(font, y);
+  effect->DebugOverlay(font, y);
 }

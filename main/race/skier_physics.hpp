@@ -20,6 +20,7 @@
 class LevelData;
 class sAnimationScript;
 class sBonePainter;
+class sMaterial;
 class mFont;
 struct Course;
 struct DriverRecord;
@@ -132,6 +133,9 @@ public:
   // Poses the model at the time (bone overrides for the pose bones, or
   // null), finds the tracked points and paints the model's parts.
   void ApplyPose(sViewport* view, int32_t time, const sFMatrix* overrides);
+  // Paints the posed model's parts in the view, moved by `after` (null:
+  // as it stands), in the material (null: the parts' own).
+  void PaintModel(const sViewport& view, const sFMatrix* after, sMaterial* material);
   // The midpoint of the skis, or of their rest positions.
   sFVector SkiMidpoint(bool rest) const;
   // Frees the replay buffer and the gates.

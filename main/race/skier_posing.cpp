@@ -282,16 +282,26 @@ void SkierPhysics::ProceduralPose(sViewport* view)
   ApplyPose(view, pose.AnimationTime(), poseMatrices);
 }
 
-void SkierPhysics::ApplyPose(sViewport* view, int32_t time, const sFMatrix* overrides)
+namespace {
+
+// The model's rows: x along the body's side, y up, z forward.
+sMatrix33 ModelRows(const sMatrix33& bodyFrame)
 {
-  model->Animate(time, 0, time, overrides);
-  // The model's rows: x along the body's side, y up, z forward.
   sMatrix33 rows;
   for (int k = 0; k < 3; k++) {
     rows.m[0][k] = bodyFrame.m[2][k];
     rows.m[1][k] = bodyFrame.m[1][k];
     rows.m[2][k] = bodyFrame.m[0][k];
   }
+  return rows;
+}
+
+}  // namespace
+
+void SkierPhysics::ApplyPose(sViewport* view, int32_t time, const sFMatrix* overrides)
+{
+  model->Animate(time, 0, time, overrides);
+  const sMatrix33 rows = ModelRows(bodyFrame);
   const float sideShift[kTrackedPoints] = {-0.3f, -0.3f, 0.4f, 0.4f};
   trackedValid = 1;
   for (int t = 0; t < kTrackedPoints; t++) {
@@ -309,17 +319,29 @@ void SkierPhysics::ApplyPose(sViewport* view, int32_t time, const sFMatrix* over
     }
     trackedPoints[t] = p;
   }
-  if (!sEng || !sEng->HasDevice())
-    return;
+  if (sEng && sEng->HasDevice())
+    PaintModel(*view, nullptr, nullptr);
+}
+
+void SkierPhysics::PaintModel(const sViewport& view, const sFMatrix* after, sMaterial* material)
+{
+  const sMatrix33 rows = ModelRows(bodyFrame);
   sTransformSet transform;
   transform.Init();
-  transform.SetFromViewport(*view, nullptr);
+  transform.SetFromViewport(view, nullptr);
   transform.SetObject(rows, bodyPosition);
+  if (after) {
+    sFMatrix placed;
+    transform.GetObjectMatrix(placed);
+    sFMatrix moved;
+    moved.Mul(placed, *after);
+    transform.SetObjectMatrix(moved);
+  }
   transform.UpdateModelView();
   int discipline = sPhysicsSetup.discipline;
   sVERIFY(discipline >= 0 && discipline <= 3);
   for (int slot = 0; slot < SkierParts::kSlots; slot++)
     for (bool second : {false, true})
       if (uint32_t key = SkierPartKey(discipline, slot, optionFlag, crashed, racePhase, race->driver, second))
-        model->Paint(&transform, key, 1, nullptr, -1);
+        model->Paint(&transform, key, 1, material, -1);
 }

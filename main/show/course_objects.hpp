@@ -5,10 +5,10 @@
 //   mesh  0 to 2 for the FX meshes 0xF1500 to 0xF1502, kEmptySlot for a
 //         slot without an object;
 //   gate  the gate the object stands at (that of its block);
-//   colour 0xAARRGGBB, the object's tint.
+//   material 0 to 2, the entry of the level's ".dat" list it is drawn with.
 // The file is read whole and must hold exactly the course's records; a
 // record whose values are out of range or whose matrix is not finite is
-// left out.
+// left out. The objects are kept in the order of their gates.
 
 #include "base/core/matrix.hpp"
 
@@ -20,7 +20,7 @@ struct CourseObject {
   sFMatrix placing;
   uint32_t mesh;
   int32_t gate;
-  uint32_t colour;
+  uint32_t material;
   uint32_t unused;  // the record's last word, unread
 };
 static_assert(sizeof(CourseObject) == 80);
@@ -43,6 +43,8 @@ struct CourseObjects {
   // the fault, and no object is kept.
   const char* Read(const uint8_t* data, size_t size, int gates, bool slalom);
 
+  // The objects kept of gate g are objects[first[g]] to objects[first[g + 1] - 1].
   std::vector<CourseObject> objects;
+  std::vector<int> first;
   int dropped = 0;
 };

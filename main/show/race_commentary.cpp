@@ -117,7 +117,6 @@ void RaceCommentary::Init(Game* game)
   commentary.Reset();
   commentary.Preload(0);
   phase_ = -1;
-  phaseMs_ = 0;
   introPaints_ = 0;
   once_ = 0;
   chance20_ = chance50_ = 0;
@@ -165,9 +164,6 @@ void RaceCommentary::SetPhase(int phase)
     return;
   UpdateRace();
   const bool human = game_->IsHuman();
-  if (phase == RP_READY || phase == RP_COUNTDOWN || phase == RP_REPLAY || phase == RP_PASS_RESULTS ||
-      phase == RP_FINAL_RESULTS)
-    phaseMs_ = 0;
   if (phase == RP_COUNTDOWN || phase == RP_PASS_RESULTS || phase == RP_FINAL_RESULTS || (phase == RP_READY && human))
     once_ = 0;
   switch (phase) {
@@ -199,11 +195,6 @@ void RaceCommentary::FinishComment()
   // to 22 stay silent, and every finish takes the place comment.
   Say(18);
   finishFollowUp_ = sRandom(100) < 50;
-}
-
-void RaceCommentary::Calc(int tick)
-{
-  phaseMs_ += tick;
 }
 
 void RaceCommentary::Paint()

@@ -1,7 +1,7 @@
 #pragma once
 // RaceCommentary: the commentary's side of the race effects object. It
 // fills the commentary's race values and situation from the race, keeps
-// the phase clock and the chance flags, and fires the topics on their
+// the chance flags, and fires the topics on their
 // triggers: the intro in the Intro phase, the ready and countdown topics
 // after their delays, the running comments on the race's events, the
 // finish, replay and results topics.
@@ -27,13 +27,13 @@ public:
   static constexpr int kCountdownMs = 2000;
   static constexpr int kResultsMs = 1500;
 
-  explicit RaceCommentary(CommentaryIo& io) : commentary(io) {}
+  // `phaseMs` is the race effect's phase clock, which the triggers read.
+  RaceCommentary(CommentaryIo& io, const int& phaseMs) : commentary(io), phaseMs_(phaseMs) {}
 
   // Counts the takes in the race's language (again when it changed), claims
   // the voice channel and preloads the intro.
   void Init(Game* game);
   void SetPhase(int phase);
-  void Calc(int tick);
   // The intro step and the triggers of the current phase.
   void Paint();
   void Exit();
@@ -58,8 +58,8 @@ private:
 
   Game* game_ = nullptr;
   int countedLanguage_ = -1;
+  const int& phaseMs_;
   int phase_ = -1;
-  int phaseMs_ = 0;
   int introPaints_ = 0;
   uint8_t once_ = 0;
   // The rating comment's 20 % and the late-gate comment's 50 % chance,

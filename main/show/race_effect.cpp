@@ -8,17 +8,22 @@
 #include "base/core/types.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/draw/static_painter.hpp"
+#include "base/fx/fx_man.hpp"
 #include "base/gfx/engine.hpp"
 #include "base/gfx/gs_material.hpp"
+#include "base/gfx/light.hpp"
 #include "base/gfx/material.hpp"
 #include "base/gfx/material_states.hpp"
+#include "base/gfx/render_job.hpp"
 #include "base/gfx/viewport.hpp"
 #include "main/app/race_setup.hpp"
+#include "main/race/camera.hpp"
 #include "main/race/game.hpp"
 #include "main/race/game_effect.hpp"
 #include "main/race/level_data.hpp"
 #include "main/race/skier_physics.hpp"
 
+#include <algorithm>
 #include <string>
 
 void Effect::Init(Game* game_, SkierPhysics* physics_)
@@ -26,6 +31,7 @@ void Effect::Init(Game* game_, SkierPhysics* physics_)
   game = game_;
   physics = physics_;
   phase = -1;
+  phaseMs = 0;
   commentarySpeaking = 0;
   const LevelData& level = *game->level;
   tints = sDeriveSkyTints(level.lightColour.GetARGB(), level.ambientColour.GetARGB(),
@@ -40,11 +46,17 @@ void Effect::Init(Game* game_, SkierPhysics* physics_)
   spray.Init(lists, tints.ground);
   const float* conditions = game->setup->conditions.values;
   shadow.Init(sprites->Material(kShadowSprite));
+  // Without a render target the shadow pass is skipped.
+  shadowPass.Init(game->setup->detail[RaceSetup::kLoadQualityWord].i >= 2);
   tracks.Init(sprites->Material(kTrackSprite));
   weather.Init(conditions[0], conditions[1], sprites->Material(kWeatherSprite));
-  fog = FogForWeather(conditions[0]);
+  fog = shownFog = FogForWeather(conditions[0]);
   ApplyFog(fog, sRaceView);
   FogLevelMesh();
+  const sFMatrix* placements = nullptr;
+  const int placed = game->fx->FindPlacements(FxMeshGroup::kId, &placements);
+  const LevelData* terrain = game->level;
+  mist.Init({placements, size_t(placed)}, [terrain](const sFVector& p) { return terrain->HeightAt(p); });
   LoadCourseObjects();
   commentary.Init(game);
 }
@@ -52,6 +64,11 @@ void Effect::Init(Game* game_, SkierPhysics* physics_)
 void Effect::LoadCourseObjects()
 {
   courseObjects = CourseObjects();
+  const std::string list = std::string(game->levelName) + ".dat";
+  if (const char* fault = objectPainter.LoadMaterials(list.c_str())) {
+    sDPrintF("%s: %s, the race runs without course objects\n", list.c_str(), fault);
+    return;
+  }
   const std::string name = std::string(game->levelName) + ".obs";
   int size = 0;
   void* data = PackFileExists(name.c_str()) ? LoadPackFile(name.c_str(), &size) : nullptr;
@@ -108,11 +125,17 @@ void Effect::SetUpSprites()
   }
 }
 
-void Effect::Reset() {}
+void Effect::Reset()
+{
+  phaseMs = 0;
+}
 
 void Effect::SetPhase(int phase_)
 {
   phase = phase_;
+  if (phase == RP_READY || phase == RP_COUNTDOWN || phase == RP_REPLAY || phase == RP_PASS_RESULTS ||
+      phase == RP_FINAL_RESULTS)
+    phaseMs = 0;
   // The run and its replay each lay their own tracks.
   if (phase == RP_READY || phase == RP_RUNNING || phase == RP_REPLAY)
     tracks.Clear();
@@ -128,11 +151,40 @@ void Effect::Calc(int, int tick)
   tracks.Record(skis[0].position, skis[1].position, physics->position,
                 skis[0].contact > 0.0f || skis[1].contact > 0.0f);
   spray.Calc(*physics, float(game->gameEffect->LightAtSkier()) / 255.0f);
-  commentary.Calc(tick);
+  // The mist thickens while the skier runs.
+  mist.Calc(physics->position);
+  shownFog = phase == RP_RUNNING ? mist.Faded(fog) : fog;
+  phaseMs += tick;
   commentarySpeaking = commentary.Speaking();
 }
 
-void Effect::PrePaint() {}
+void Effect::PrePaint()
+{
+  ApplyFog(shownFog, sRaceView);
+  SetFogLights();
+  if (shadowPass.Ready() && physics->model) {
+    const sFVector skis = physics->SkiMidpoint(false);
+    game->level->CalcNormal(skis);
+    shadowPass.Render(skis, SkierShadow::kLight,
+                      [this](const sViewport& view, const sFMatrix& cast, sMaterial* material) {
+                        physics->PaintModel(view, &cast, material);
+                      });
+  }
+}
+
+void Effect::SetFogLights()
+{
+  // The level's light with the fog's tint as its ambient grey, never
+  // darker than the level's own ambient.
+  sLightSet lights = game->lights[0];
+  const uint32_t tint = uint32_t(std::clamp(shownFog.tint, 0, 255));
+  uint32_t ambient = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8)
+    ambient |= std::max(lights.ambient >> shift & 0xFF, tint) << shift;
+  lights.ambient = ambient;
+  lights.Prepare();
+  sEng->SetLightSet(kFogLights, lights);
+}
 
 void Effect::Paint()
 {
@@ -144,17 +196,18 @@ void Effect::Paint()
   tracks.Paint();
   weather.Paint(camera);
   spray.Paint(view, sFVector{camera.m[3][0], camera.m[3][1], camera.m[3][2]});
+  objectPainter.Paint(courseObjects, *game->course, *game->fx, game->fxMeshes, sRaceView,
+                      kLightSetSelector + kFogLights);
   commentary.Paint();
 }
 
 void Effect::PaintShadow(const sFMatrix& view)
 {
-  sFVector middle = physics->skis[0].position;
-  middle.Add(physics->skis[1].position);
-  middle.Scale(0.5f);
+  const sFVector middle = physics->SkiMidpoint(false);
   const float light = float(game->gameEffect->LightAtSkier()) / 255.0f;
-  shadow.Paint(view, ShadowUnder(middle, game->level->HeightAt(middle), light),
-               sMatrixRow<sFVector>(physics->orientation, 0));
+  const ShadowSpot spot = ShadowUnder(middle, game->level->HeightAt(middle), light);
+  shadowPass.Paint(spot, game->level->normal);
+  shadow.Paint(view, spot, sMatrixRow<sFVector>(physics->orientation, 0));
 }
 
 void Effect::Key(uint32_t) {}
@@ -164,7 +217,10 @@ void Effect::Exit()
   spray.Exit();
   weather.Exit();
   shadow.Exit();
+  shadowPass.Exit();
   tracks.Exit();
+  objectPainter.Exit();
+  courseObjects = CourseObjects();
   commentary.Exit();
   sRelease(sprites);
   game = nullptr;

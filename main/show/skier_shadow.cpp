@@ -20,7 +20,7 @@ void SkierShadow::Init(sMaterial* material)
   Exit();
   blob_ = sNEW(ParticleSystem);
   blob_->SetMaterial(material, nullptr);
-  blob_->SetCount(1);
+  blob_->SetCount(kPasses);
 }
 
 void SkierShadow::Exit()
@@ -39,11 +39,15 @@ void SkierShadow::Paint(const sFMatrix& view, const ShadowSpot& spot, const sFVe
   for (int row = 0; row < 2; row++)
     for (int i = 0; i < 3; i++)
       axes.m[row][i] = rows[row][i];
-  sParticle& p = blob_->Edit()[0];
-  p.x = spot.centre.x;
-  p.y = spot.centre.y;
-  p.z = spot.centre.z;
-  p.size = 1.0f;
-  p.colour = spot.colour;
+  sParticle* passes = blob_->Edit();
+  const uint32_t alpha = (spot.colour >> 24) / kPasses;
+  for (int pass = 0; pass < kPasses; pass++) {
+    sParticle& p = passes[pass];
+    p.x = spot.centre.x;
+    p.y = spot.centre.y;
+    p.z = spot.centre.z;
+    p.size = float(kPasses - pass) * 0.5f;
+    p.colour = alpha << 24;
+  }
   blob_->Submit(view, 5, &axes);
 }

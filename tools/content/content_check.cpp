@@ -31,6 +31,7 @@
 #include "main/show/start_crew.hpp"
 #include "tools/content/award_content.hpp"
 #include "tools/content/content_output.hpp"
+#include "tools/content/course_objects_content.hpp"
 #include "tools/content/crew_content.hpp"
 #include "tools/content/font_content.hpp"
 #include "tools/content/fx_content.hpp"
@@ -489,6 +490,8 @@ bool CheckByKind(const std::string& name, const uint8_t* data, size_t size)
     return CheckFxBank(*bank, data, size);
   if (EndsWith(name, "_fx.scl"))
     return CheckLevelPlacements(data, size);
+  if (EndsWith(name, ".dat"))
+    return CheckCourseObjectMaterials(data, size);
   if (const SpriteBankName* bank = FindSpriteBank(name.c_str()))
     return CheckSpriteBank(data, size, bank->sprites);
   if (FindBitmapFont(name.c_str()))

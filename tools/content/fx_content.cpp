@@ -157,21 +157,6 @@ struct Dresser {
   }
 };
 
-// Upright at the point, facing along the direction (its z axis).
-sFMatrix Placed(const sFVector& at, const sFVector& facing)
-{
-  sFMatrix m;
-  m.Identity();
-  m.m[0][0] = facing.z;
-  m.m[0][2] = -facing.x;
-  m.m[2][0] = facing.x;
-  m.m[2][2] = facing.z;
-  m.m[3][0] = at.x;
-  m.m[3][1] = at.y;
-  m.m[3][2] = at.z;
-  return m;
-}
-
 uint32_t Grey(int g)
 {
   return 0xFF000000u | uint32_t(g) * 0x010101u;
@@ -276,6 +261,20 @@ std::vector<std::unique_ptr<FxPath>> PathsOf(Dresser& d, int group)
 }
 
 }  // namespace
+
+sFMatrix Placed(const sFVector& at, const sFVector& facing)
+{
+  sFMatrix m;
+  m.Identity();
+  m.m[0][0] = facing.z;
+  m.m[0][2] = -facing.x;
+  m.m[2][0] = facing.x;
+  m.m[2][2] = facing.z;
+  m.m[3][0] = at.x;
+  m.m[3][1] = at.y;
+  m.m[3][2] = at.z;
+  return m;
+}
 
 FxPlacements* MakeLevelPlacements(const LevelData& level, uint32_t seed)
 {
@@ -440,6 +439,39 @@ void PathMesh(MeshBuilder& m, int group)
   }
 }
 
+// The course objects, standing on y = 0 and running along z. A safety
+// net of the course's border: an orange net 10 m long on three posts.
+void SafetyNet(MeshBuilder& m)
+{
+  const float netMin[3] = {-0.03f, 0.2f, -5.0f}, netMax[3] = {0.03f, 2.2f, 5.0f};
+  m.Box(netMin, netMax, 0xFFF06818);
+  for (float z : {-5.0f, 0.0f, 5.0f})
+    m.Frustum(0.0f, 0.06f, 2.4f, 0.05f, 6, 0xFF505050, 0.0f, z);
+}
+
+// A marker board of the border: a blue board 6 m long with a white top
+// rail.
+void MarkerBoard(MeshBuilder& m)
+{
+  const float boardMin[3] = {-0.04f, 0.1f, -3.0f}, boardMax[3] = {0.04f, 1.1f, 3.0f};
+  const float railMin[3] = {-0.06f, 1.1f, -3.0f}, railMax[3] = {0.06f, 1.3f, 3.0f};
+  m.Box(boardMin, boardMax, 0xFF2050C0);
+  m.Box(railMin, railMax, 0xFFF0F0F0);
+}
+
+// A television camera on a stand: four legs, a platform 3 m up and the
+// camera on it.
+void CameraStand(MeshBuilder& m)
+{
+  for (float x : {-0.8f, 0.8f})
+    for (float z : {-0.8f, 0.8f})
+      m.Frustum(0.0f, 0.06f, 3.0f, 0.05f, 5, 0xFF808080, x, z);
+  const float deckMin[3] = {-1.0f, 3.0f, -1.0f}, deckMax[3] = {1.0f, 3.15f, 1.0f};
+  const float cameraMin[3] = {-0.2f, 3.15f, -0.45f}, cameraMax[3] = {0.25f, 3.6f, 0.3f};
+  m.Box(deckMin, deckMax, 0xFF6A4A2A);
+  m.Box(cameraMin, cameraMax, 0xFF202020);
+}
+
 std::vector<KeyedMesh> StaticMeshes()
 {
   std::vector<KeyedMesh> meshes;
@@ -451,9 +483,9 @@ std::vector<KeyedMesh> StaticMeshes()
   meshes.push_back({0xF1200, Hut});
   for (int part = 0; part < 4; part++)
     meshes.push_back({0xF1400u + uint32_t(part), [=](MeshBuilder& m) { FourPart(m, part); }});
-  // The race's own FX meshes stay without geometry.
-  for (uint32_t key : {0xF1500u, 0xF1501u, 0xF1502u})
-    meshes.push_back({key, nullptr});
+  meshes.push_back({0xF1500, SafetyNet});
+  meshes.push_back({0xF1501, MarkerBoard});
+  meshes.push_back({0xF1502, CameraStand});
   for (int g = 0; g < kPathGroups; g++)
     meshes.push_back({0xF2000u + uint32_t(g) * 256, [=](MeshBuilder& m) { PathMesh(m, g); }});
   return meshes;

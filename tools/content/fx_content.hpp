@@ -14,6 +14,8 @@
 #include <vector>
 
 class FxPlacements;
+struct sFMatrix;
+struct sFVector;
 class LevelData;
 
 // The placements of a level: one for every course of it.
@@ -34,7 +36,13 @@ const RaceBank* FindFxBank(const char* name);
 // sprite the effects ask for. Makes a broker when none runs.
 bool CheckFxBank(const RaceBank& bank, const uint8_t* data, size_t size);
 
+// Upright at the point, facing along the horizontal direction (its z
+// axis): how the level's placed things stand.
+sFMatrix Placed(const sFVector& at, const sFVector& facing);
+
 // The groups of placed paths and the meshes of each.
 constexpr int kPathGroups = 3;
-// The spots of the course objects that the race environment draws.
+// The stretches of course in the snow guns' mist (placements 0x1600, two
+// a course at a third and two thirds of its length) that the race's fog
+// thickens in.
 constexpr int kCourseSpots = 7;

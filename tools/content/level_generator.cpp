@@ -3,6 +3,7 @@
 #include "base/core/broker.hpp"
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
+#include "base/core/object_list.hpp"
 #include "base/core/random.hpp"
 #include "base/core/rounding.hpp"
 #include "base/core/strings.hpp"
@@ -468,6 +469,9 @@ bool WriteGeneratedLevel(const LevelGeneratorOptions& options, const char* stem)
   sSimpleObject* placements = MakeLevelPlacements(level, options.seed * 7919u + 0xF0F0u);
   ok = sBrokerInstance->SaveFile((std::string(stem) + "_fx.scl").c_str(), placements, 1 << 20) && ok;
   placements->Release();
+  sSimpleObject* materials = MakeCourseObjectMaterials();
+  ok = sBrokerInstance->SaveFile((std::string(stem) + ".dat").c_str(), materials, 1 << 16) && ok;
+  materials->Release();
   std::vector<uint8_t> objects =
       MakeCourseObjects(level.courses[options.objectsDiscipline], options.objectsDiscipline == Slalom);
   std::ofstream file(std::string(stem) + ".obs", std::ios::binary);
@@ -487,6 +491,7 @@ const std::vector<LevelFileName>& LevelFileNames()
       {"_land.scl", "_land.scl"},
       {"_fx.scl", "_fx.scl"},
       {".obs", ".obs"},
+      {".dat", ".dat"},
   };
   return names;
 }

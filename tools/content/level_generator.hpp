@@ -47,8 +47,8 @@ extern const float kSunDirection[3];
 
 // Generates a level and writes its files through the level writer:
 // stem + ".mnt", "_mesh.scl" and "_land.scl", the effect placements
-// stem + "_fx.scl" and the course objects stem + ".obs". True when all
-// five were written.
+// stem + "_fx.scl", the course objects stem + ".obs" and their
+// materials stem + ".dat". True when all six were written.
 bool WriteGeneratedLevel(const LevelGeneratorOptions& options, const char* stem);
 
 // The files of a level as the archives hold them: for each, the suffix of

@@ -352,4 +352,29 @@ TEST_F(FontDraw, ASpaceAdvancesThePenWithoutAQuad)
   EXPECT_FALSE(font_->Inkless('A'));
 }
 
+// More text than one lock of a dynamic buffer holds (the debug overlays
+// print that much) is drawn in parts: every character gets its quad, and
+// the last one still shows.
+TEST_F(FontDraw, TextBeyondOneBufferIsDrawnInParts)
+{
+  sPrintQueue* big = sNEW(sPrintQueue);
+  big->Allocate(16384, 256);
+  sPrintQ = big;
+  const std::string line(100, 'A');
+  constexpr int kLines = 70;  // 7000 characters
+  font_->SetBlendMode(FB_ALPHA, 0);
+  font_->SetScale(1.0f);
+  Frame(0xFF404040, [&] {
+    for (int i = 0; i < kLines; i++)
+      font_->Print(0, 0, line.c_str(), 0xFFFFFFFF);
+    font_->Flush(false);
+  });
+  sRenderStats stats;
+  engine.GetStats(stats);
+  EXPECT_EQ(stats.counter[STAT_DYNTRI], uint32_t(2 * kLines * 100));
+  EXPECT_EQ(Pixel(0, 0), 0xFF0000u) << "the last part is drawn over the first";
+  sPrintQ = queue_;
+  sRelease(big);
+}
+
 }  // namespace

@@ -143,6 +143,20 @@ protected:
     return false;
   }
 
+  // The application and a race in the chase view behind the skier: the
+  // skier option (the view from his eyes, as the player's key switches it)
+  // off; null when the race did not start.
+  Game* StartChaseRace()
+  {
+    StartGameApp();
+    Game* game = race_.Start();
+    if (game) {
+      game->skierOption = 0;
+      game->physics->optionFlag = 0;
+    }
+    return game;
+  }
+
   // Plays the race until `ms` into the phase; false when it did not get
   // there.
   bool PlayUntil(const Game& game, int phase, int ms)
@@ -419,14 +433,9 @@ int SprayInView(const Shot& shot, const Game& game)
 // the spray trail behind his skis; the crash's cloud stands in its view.
 TEST_F(RaceShots, SnowSprayWhileCarvingAndInACrash)
 {
-  StartApp();
-  Game* game = race_.Start();
+  Game* game = StartChaseRace();
   ASSERT_NE(game, nullptr);
   SkierPhysics& physics = *game->physics;
-  // The chase view behind the skier: the skier option (the view from his
-  // eyes, as the player's key switches it) off.
-  game->skierOption = 0;
-  physics.optionFlag = 0;
   auto carving = [&] {
     return game->phase == RP_RUNNING && game->msInPhase > 1500 && physics.speed * 360.0f > 40.0f &&
            game->effect->spray.Live() > 40;
@@ -591,6 +600,57 @@ TEST_F(RaceShots, TheTwoDimensionalLayerOverIntroLoadingAndRace)
   for (sBitmap* picture : pictures)
     picture->Release();
   EXPECT_TRUE(fs::exists(game_->folder + "/kandrell2006/screenshots/sq00013.bmp"));
+}
+
+// The mean of the darkest channel over a rectangle of a shot.
+double MeanLevel(const Shot& shot, int left, int top, int right, int bottom)
+{
+  int64_t sum = 0, all = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, kHeight); y++)
+    for (int x = std::max(left, 0); x < std::min(right, kWidth); x++, all++)
+      sum += Darkest(shot.At(x, y));
+  return all ? double(sum) / double(all) : 255.0;
+}
+
+// Mid-run in the chase view behind the skier (screenshot 0), then the same
+// frame without the shadow the sun casts of him and without the course
+// objects: the cast shadow darkens the snow around the spot under him, and
+// the course objects ahead (nets, boards, camera stands) show.
+TEST_F(RaceShots, MidRunTheSkiersShadowAndTheCourseObjectsShow)
+{
+  Game* game = StartChaseRace();
+  ASSERT_NE(game, nullptr);
+  SkierPhysics& physics = *game->physics;
+  while (sGameApp->CurrentState() == FS_RACE && race_.frames < 60000 &&
+         !(game->phase == RP_RUNNING && game->msInPhase > 6000))
+    race_.Play(QuickRace::kRaceThisRun, 5);
+  ASSERT_EQ(game->phase, RP_RUNNING);
+  Effect& effect = *game->effect;
+  ASSERT_TRUE(effect.shadowPass.Ready());
+  ASSERT_FALSE(effect.courseObjects.objects.empty());
+  TakeShot(0, "mid-run");
+  const Shot& full = shots_[0];
+  effect.shadowPass.Exit();
+  TakeShot(1, "without the cast shadow");
+  effect.objectPainter.Exit();
+  TakeShot(2, "without the course objects");
+
+  // Around the spot under the skis, where the cast shadow lies.
+  sFVector skis = physics.SkiMidpoint(false);
+  skis.y = game->level->HeightAt(skis);
+  sFVector spot;
+  ASSERT_TRUE(ShotTransform(full).Project(skis, spot));
+  const int x = int(spot.x), y = int(spot.y);
+  const double with = MeanLevel(full, x - 60, y - 40, x + 60, y + 40);
+  const double without = MeanLevel(shots_[1], x - 60, y - 40, x + 60, y + 40);
+  double objects = 0;
+  for (size_t i = 0; i < full.pixels.size(); i++)
+    objects += full.pixels[i] != shots_[2].pixels[i] && shots_[1].pixels[i] != shots_[2].pixels[i];
+  objects /= double(full.pixels.size());
+  std::printf("snow around the skis: %.1f with the cast shadow, %.1f without; course objects change %.2f %%\n", with,
+              without, 100 * objects);
+  EXPECT_LT(with, without - 2.0);
+  EXPECT_GT(objects, 0.001);
 }
 
 }  // namespace

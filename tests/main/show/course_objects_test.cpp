@@ -1,5 +1,6 @@
 // The course objects' reader: only a file of exactly the course's records
-// is taken, and faulty records are left out of it.
+// is taken, and faulty records are left out of it; the kept ones are
+// found by their gate.
 #include "main/show/course_objects.hpp"
 
 #include <gtest/gtest.h>
@@ -66,12 +67,16 @@ TEST(CourseObjects, FaultyRecordsAreLeftOut)
   at(2, 2).mesh = 1;
   at(2, 2).gate = 2;
   at(2, 2).placing.m[3][0] = std::numeric_limits<float>::quiet_NaN();
+  at(1, 6).mesh = 0;
+  at(1, 6).gate = 1;
+  at(1, 6).material = 3;  // no such entry of the list
   CourseObjects objects;
   ASSERT_EQ(objects.Read(Bytes(file), CourseObjects::FileSize(gates, false), gates, false), nullptr);
   ASSERT_EQ(objects.objects.size(), 2u);
   EXPECT_EQ(objects.objects[0].mesh, 0u);
   EXPECT_EQ(objects.objects[1].gate, 1);
-  EXPECT_EQ(objects.dropped, 3);
+  EXPECT_EQ(objects.dropped, 4);
+  EXPECT_EQ(objects.first, (std::vector<int>{0, 1, 2, 2})) << "the objects of each gate";
 }
 
 }  // namespace
