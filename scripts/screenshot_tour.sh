@@ -44,6 +44,9 @@ for _ in $(seq 50); do
   xdpyinfo >/dev/null 2>&1 && break
   sleep 0.1
 done
+# A display another server holds is not ours to draw on.
+sleep 0.5
+kill -0 "$xpid" 2>/dev/null || { echo "tour: no X server of ours on $display (see $out/xvfb.log)" >&2; exit 1; }
 
 # The picture's digest, of the game's 800x600 centred on the screen.
 digest() { xwd -root -silent | md5sum | cut -d' ' -f1; }
