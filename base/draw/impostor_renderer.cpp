@@ -93,12 +93,6 @@ int DrawnOf(int count, int used)
   return std::min(count, batches * kBatch);
 }
 
-float UprightShare(const sFVector& up, const sFVector& back)
-{
-  // The view looks along the back row negated.
-  return back.y < 0.0f ? 1.0f : std::fabs(up.y);
-}
-
 void Thin(std::vector<sBillboard>& instances, int32_t kept)
 {
   size_t keep = size_t((int64_t(instances.size()) * kept) >> 16);
@@ -251,8 +245,7 @@ void ImpostorRenderer::Corners(const float camera[4][4], float d, float e, sFVec
     across.Scale(-1.0f);
     vertical.Scale(-1.0f);
   }
-  sFVector back{camera[2][0], camera[2][1], camera[2][2]};
-  float w = UprightShare(up, back) * (tilt ? tiltFactor : 1.0f);
+  float w = std::fabs(up.y) * (tilt ? tiltFactor : 1.0f);
   sFVector r, u;
   for (int k = 0; k < 3; k++) {
     const float* plane[2] = {&right.x, &up.x};

@@ -53,12 +53,6 @@ int OrderByBands(sBillboard* instances, int count, const sFVector& axis, float e
 // of the frame's kGeometries batches are gone.
 int DrawnOf(int count, int used);
 
-// How far the billboards stand upright and the atlas camera looks level,
-// 0 to 1, from the camera's up and back rows: the height of its up row
-// while it looks down, 1 while it looks up. One atlas view serves every
-// object, and a view from below would show their undersides, when the
-// objects a rising view meets stand level with it or above it.
-float UprightShare(const sFVector& up, const sFVector& back);
 // Removes random instances, the last moved into each hole, until the kept
 // fraction (16.16) of them remains.
 void Thin(std::vector<sBillboard>& instances, int32_t kept);

@@ -234,7 +234,7 @@ sViewport FxTreesEffect::AtlasCamera(const sViewport& paintView, float d, float 
   sFVector up{0.0f, 1.0f, 0.0f};
   sFVector third;
   third.SetCross(h, up);
-  float w = impostor::UprightShare(FxRow(paintView.rotation, 1), a);
+  float w = std::fabs(paintView.rotation.m[1][1]);
   sFVector axes[3] = {FxRow(paintView.rotation, 0), FxRow(paintView.rotation, 1), a};
   const sFVector level[3] = {h, up, third};
   sViewport camera;

@@ -1,11 +1,9 @@
 // The impostor renderer's maths: band limits and their fix-up, buckets
 // that drop what lies outside, the far-to-near order with the fading
-// bands, the caps of one batch and of a frame's batches, and how upright
-// the billboards stand.
+// bands, and the caps of one batch and of a frame's batches.
 #include "base/draw/impostor_renderer.hpp"
 #include "tests/support/harness.hpp"
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -85,20 +83,6 @@ TEST(ImpostorMaths, BatchCaps)
   EXPECT_EQ(DrawnOf(5000, kGeometries - 1), kBatch) << "one batch left";
   EXPECT_EQ(DrawnOf(10, kGeometries), 0) << "the frame's batches are gone";
   EXPECT_EQ(DrawnOf(kBatch * kGeometries + 1, 0), kBatch * kGeometries);
-}
-
-TEST(ImpostorMaths, BillboardsStandUprightUnlessTheViewLooksDown)
-{
-  // Views pitched by an angle (positive looks down), as up and back rows.
-  struct Case {
-    float pitch;
-    float share;
-  } cases[] = {{0.0f, 1.0f}, {0.5f, std::cos(0.5f)}, {1.2f, std::cos(1.2f)}, {-0.5f, 1.0f}, {-1.2f, 1.0f}};
-  for (const Case& c : cases) {
-    sFVector up{0.0f, std::cos(c.pitch), std::sin(c.pitch)};
-    sFVector back{0.0f, std::sin(c.pitch), -std::cos(c.pitch)};
-    EXPECT_NEAR(UprightShare(up, back), c.share, 1e-6f) << c.pitch;
-  }
 }
 
 }  // namespace
