@@ -24,7 +24,7 @@ done
 [ -d "$content" ] || build/bin/mkcontent "$content"
 
 mkdir -p "$out"
-rm -rf "$out/home"
+rm -rf "$out/home" "$out"/*.png
 mkdir -p "$out/home/data"
 log=$out/game.log
 
@@ -98,13 +98,13 @@ wait_slate() {
   echo "tour: no change of the table at $x,$y in ${limit}s" >&2
   exit 1
 }
-# The game's picture, its 800x600 at half size, read by the Python below:
+# The game's 800x600 picture, read by the Python below:
 # which way the nearest gate lies (left, right or none), then the HUD's
 # marks in view: "place" for the yellow place box of a split or the
 # finish, "replay" for the replay's red symbol, "results" for the
 # results table's header, "racer" for the racer panel's number box.
 look() {
-  xwd -root -silent | convert xwd:- -crop 800x600+112+84 +repage -scale 400x300 ppm:- | python3 -c "$reader"
+  xwd -root -silent | convert xwd:- -crop 800x600+112+84 +repage ppm:- | python3 -c "$reader"
 }
 reader='
 import re, sys
@@ -119,29 +119,33 @@ def red(c): return c[0] > 150 and c[1] < 70 and c[2] < 70
 def blue(c): return c[2] > 130 and c[0] < 70 and c[1] < 90
 def yellow(c): return c[0] > 200 and 150 < c[1] < 210 and c[2] < 80
 def slate(c): return 80 < c[0] < 130 and 18 < c[1] - c[0] < 36 and 0 <= c[2] - c[1] <= 16
-# Gate poles below the horizon band and above the HUD, the skier left out.
+def pole(x, y):
+    c = rgb(x, y)
+    kind = red if red(c) else blue if blue(c) else None
+    return kind and kind(rgb(x, y - 3)) and not kind(rgb(x - 4, y)) and not kind(rgb(x + 4, y))
+# Gate poles: thin upright red or blue lines between the horizon and the
+# gauge of the HUD, the skier, the speed panel and the progress bar left out.
 rows = {}
-for y in range(100, 270):
-    for x in range(w):
-        if 170 <= x < 230 and y > 160:
+for y in range(80, 540, 2):
+    for x in range(90, 796):
+        if (340 <= x < 460 and y > 300) or (x > 520 and y < 110):
             continue
-        c = rgb(x, y)
-        if red(c) or blue(c):
+        if pole(x, y):
             rows.setdefault(y, []).append(x)
 turn = "none"
 if rows:
     low = max(rows)
-    xs = [x for y in rows if y > low - 25 for x in rows[y]]
-    aim = (min(xs) + max(xs)) / 2 if max(xs) - min(xs) > 40 else sum(xs) / len(xs)
-    turn = "left" if aim < 185 else "right" if aim > 215 else "none"
+    xs = [x for y in rows if y > low - 50 for x in rows[y]]
+    aim = (min(xs) + max(xs)) / 2 if max(xs) - min(xs) > 80 else sum(xs) / len(xs)
+    turn = "left" if aim < 370 else "right" if aim > 430 else "none"
 marks = [turn]
-if any(yellow(rgb(x, 50)) for x in range(75, 135)):
+if any(yellow(rgb(x, 100)) for x in range(150, 270, 2)):
     marks.append("place")
-if all(red(rgb(x, y)) for x in range(32, 40) for y in range(37, 43)):
+if all(red(rgb(x, y)) for x in range(64, 80, 2) for y in range(74, 86, 2)):
     marks.append("replay")
-if slate(rgb(101, 48)):
+if slate(rgb(203, 96)):
     marks.append("results")
-if any(yellow(rgb(x, 240)) for x in range(70, 96)):
+if any(yellow(rgb(x, 480)) for x in range(140, 192, 2)):
     marks.append("racer")
 print(" ".join(marks))
 '
@@ -159,9 +163,13 @@ wait_mark() {
 # until the replay or the results come or the given seconds pass. The
 # first place box is the split's picture, the last one the finish's.
 steer() {
-  local end=$((SECONDS + $1)) marks places=0
+  local end=$((SECONDS + $1)) marks places=0 seen=0
+  : >"$out/steer.log"
   while ((SECONDS < end)); do
     marks=$(look)
+    echo "$SECONDS $marks" >>"$out/steer.log"
+    # TOUR_TRACE=1 keeps every tenth picture the steering read.
+    ((${TOUR_TRACE:-0} && ++seen % 10 == 0)) && shot "steer_$seen"
     case $marks in
       left*) xdotool keydown Left; sleep 0.12; xdotool keyup Left ;;
       right*) xdotool keydown Right; sleep 0.12; xdotool keyup Right ;;
@@ -228,12 +236,18 @@ wait_slate 203 96 20 gone
 sleep 2
 press Up
 wait_mark racer 60
-press Up
-sleep 1.5
-shot 3_start
 # F1 turns the racer's own view into the chase view behind the skier.
 press F1
+# The confirm that ended the fly-by may come before the start takes one:
+# confirm until the racer panel gives way to the start.
+for _ in $(seq 20); do
+  press Up
+  sleep 1.5
+  [[ $(look) == *racer* ]] || break
+done
+shot 3_start
 steer 400
+[ -f "$out/4_split.png" ] || echo "tour: the run passed no split (missed gates end it early)" >&2
 wait_mark results 120
 sleep 1
 shot 6_results
