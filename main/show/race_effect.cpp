@@ -119,9 +119,9 @@ void Effect::SetPhase(int phase_)
   commentary.SetPhase(phase);
 }
 
-void Effect::Calc(int elapsed, int tick)
+void Effect::Calc(int, int tick)
 {
-  weather.Calc(elapsed);
+  weather.Calc(tick);
   const SkiState* skis = physics->skis;
   tracks.Record(skis[0].position, skis[1].position, physics->position,
                 skis[0].contact > 0.0f || skis[1].contact > 0.0f);

@@ -44,6 +44,7 @@ public:
   void Init(Game* game, SkierPhysics* physics);
   void Reset();
   void SetPhase(int phase);
+  // One tick of `tick` ms (the race's running time, first, is not used).
   void Calc(int elapsed, int tick);
   // The pass before the race view (sky, fog, render targets).
   void PrePaint();
