@@ -102,7 +102,8 @@ wait_slate() {
 # which way the nearest gate lies (left, right or none), then the HUD's
 # marks in view: "place" for the yellow place box of a split or the
 # finish, "replay" for the replay's red symbol, "results" for the
-# results table's header, "racer" for the racer panel's number box.
+# results table's header, "racer" for the racer panel's number box, "lit"
+# once the picture is no longer black.
 look() {
   xwd -root -silent | convert xwd:- -crop 800x600+112+84 +repage ppm:- | python3 -c "$reader"
 }
@@ -147,6 +148,8 @@ if slate(rgb(203, 96)):
     marks.append("results")
 if any(yellow(rgb(x, 480)) for x in range(140, 192, 2)):
     marks.append("racer")
+if sum(rgb(400, 100)) > 60:
+    marks.append("lit")
 print(" ".join(marks))
 '
 # Waits until look shows the mark.
@@ -200,11 +203,11 @@ wait_still() {
 
 export VARNO2006_PFAD=$content XDG_DATA_HOME=$out/home/data HOME=$out/home
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-blank=$(digest)
 "$game" -f >"$log" 2>&1 &
 gpid=$!
 
-wait_change "$blank" 30
+# The window opens black; the intro's first picture lights its sky.
+wait_mark lit 30
 shot 1_intro
 
 wait_log "menu init done" 60
