@@ -5,6 +5,7 @@
 #include "base/core/format.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/random.hpp"
+#include "base/core/strings.hpp"
 #include "base/core/types.hpp"
 #include "base/draw/bitmap_font.hpp"
 #include "base/draw/font.hpp"
@@ -483,14 +484,29 @@ void Cockpit::PrintCentered(float x, float y, const char16_t* text)
   PrintText(x, y, text, 0xFFFFFFFF, 0xFF000000, kTable | kCentre | kOutline1);
 }
 
+int Cockpit::StyleFont(int style)
+{
+  return (style & kBig) ? kFontBig
+         : (style & kTable) ? kFontTable
+         : (style & kSmall) ? kFontSmall
+         : (style & kTiny) ? kFontTiny
+                           : kFontNormal;
+}
+
+void Cockpit::FitText(char16_t* text, int style, float width) const
+{
+  const mFont* f = fonts[StyleFont(style)];
+  if (!f || !text)
+    return;
+  int length = sGetWStringLen(text);
+  while (length > 0 && f->GetTextWidth(text, length) > width)
+    text[--length] = 0;
+}
+
 void Cockpit::PrintText(float x, float y, const char16_t* text, uint32_t colour, uint32_t outline, int style,
                         float scale)
 {
-  int font = (style & kBig) ? kFontBig
-             : (style & kTable) ? kFontTable
-             : (style & kSmall) ? kFontSmall
-             : (style & kTiny) ? kFontTiny
-                               : kFontNormal;
+  int font = StyleFont(style);
   mFont* f = fonts[font];
   if (!f || !text)
     return;

@@ -147,6 +147,9 @@ public:
   // text about its middle.
   void PrintText(float x, float y, const char16_t* text, uint32_t colour, uint32_t outline, int style,
                  float scale = 0);
+  // Shortens the text from its end until it is at most `width` wide in the
+  // style's font.
+  void FitText(char16_t* text, int style, float width) const;
   uint32_t EaseAlpha(uint32_t colour, int kind) const { return EaseAlphaAt(colour, kind, phaseClock); }
   // One of the four rounded pieces of a panel frame: 0 top, 1 bottom,
   // 2 left, 3 right; `skipFirst` leaves its first corner out.
@@ -213,6 +216,8 @@ public:
   float gaugeValue = 0;
 
 private:
+  // The font of PrintText's style bits.
+  static int StyleFont(int style);
   void LoadSprites();
   void StartSlide(int flag);
   void AdvanceSlides();

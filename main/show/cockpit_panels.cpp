@@ -37,6 +37,9 @@ constexpr float kBarTop = 134.375f, kBarBottom = 537.5f;
 constexpr int kTabSprite = 15, kBarSprite = 16, kMarkSprite = 17, kMeterSprite = 12, kGaugeSprite = 11;
 constexpr int kRecordSprite = 13, kReplaySprite = 1;
 constexpr int kPageRows = 12;
+// The first split table's name and time columns; a name ends a gap before
+// its time.
+constexpr float kSplitNameX = 65, kSplitTimeX = 237, kSplitNameGap = 6;
 // Text ids.
 constexpr int kSplitHeaders = 25, kPassNames = 50, kVenueNames = 462, kVenue10Name = 480;
 constexpr int kDisciplineNames = 517, kNationNames = 591, kOneRunText = 52, kRacerKindText = 39;
@@ -422,8 +425,9 @@ void Cockpit::PaintSplitTable()
     PrintText(43, y, scratch, kBlackText, 0, kTable);
     const DriverRecord* driver = sMenu ? sMenu->FindDriver(entry.driverId) : nullptr;
     sSPrintFW(scratch, sCountOf(scratch), u" %s", driver ? driver->lastName : u"");
-    PrintText(65, y, scratch, kBlackText, 0, kTable);
-    PrintTableTime(237, y + 2, entry.result.time);
+    FitText(scratch, kTable, kSplitTimeX - kSplitNameX - kSplitNameGap);
+    PrintText(kSplitNameX, y, scratch, kBlackText, 0, kTable);
+    PrintTableTime(kSplitTimeX, y + 2, entry.result.time);
     if (entry.result.missedGates != 0) {
       sSPrintFW(scratch, sCountOf(scratch), u"P %d", entry.result.missedGates);
       PrintText(327, y + 2, scratch, kBlackText, 0, kTable);

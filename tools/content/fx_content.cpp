@@ -361,8 +361,13 @@ void Tree(MeshBuilder& m, int kind, int version)
   uint32_t green = Shade(needles[kind], 0.85f + 0.1f * float((version * 3) % 4));
   if (kind == 2) {
     m.Frustum(0.0f, 0.3f, 6.0f * scale, 0.2f, 6, bark);
-    m.Frustum(4.5f * scale, 0.0f, 7.5f * scale, 2.6f, 8, green);
-    m.Frustum(7.5f * scale, 2.6f, 10.0f * scale, 0.3f, 8, Shade(green, 1.1f));
+    // The crown's outline, bottom to top: rounded, so that no view shows
+    // two cones meeting in a diamond.
+    const float crown[][2] = {{4.5f, 0.9f}, {5.2f, 2.0f}, {6.2f, 2.6f}, {7.4f, 2.5f}, {8.6f, 1.8f}, {9.6f, 0.9f},
+                              {10.0f, 0.0f}};
+    for (size_t i = 0; i + 1 < sizeof crown / sizeof crown[0]; i++)
+      m.Frustum(crown[i][0] * scale, crown[i][1], crown[i + 1][0] * scale, crown[i + 1][1], 8,
+                Shade(green, 1.0f + 0.03f * float(i)));
     return;
   }
   m.Frustum(0.0f, 0.25f, 2.0f * scale, 0.2f, 5, bark);

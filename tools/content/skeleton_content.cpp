@@ -559,6 +559,9 @@ sBonePainter* MakeStartCrewModel()
   sFVector rest[kHumanBones];
   sBonePainter* painter = NewHuman(rest);
   sMaterial* material = LitMaterial(nullptr);
+  // Untextured: the body takes its colours from the vertices, as the
+  // spectators do, else the crew shows the material's plain grey.
+  material->flags |= 0x2000;
   AddBody(painter, material, rest, 1.25f, 0xFF2060A0);
   material->Release();
   std::vector<Sequence> crew = {

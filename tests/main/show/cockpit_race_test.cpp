@@ -7,6 +7,7 @@
 // screenshots (into KANDRELL_SHOT_DIR too when it is set) and checked for
 // a panel box and the pause box's rows by their pixels.
 #include "base/core/strings.hpp"
+#include "base/draw/font.hpp"
 #include "base/draw/print_queue.hpp"
 #include "base/draw/sprite_handler.hpp"
 #include "base/gfx/bitmap.hpp"
@@ -20,6 +21,7 @@
 #include "main/app/game_app.hpp"
 #include "main/app/race_setup.hpp"
 #include "main/app/text_table.hpp"
+#include "main/menu/menu.hpp"
 #include "main/race/game.hpp"
 #include "main/show/cockpit.hpp"
 #include "tests/main/app/game_archives.hpp"
@@ -245,6 +247,31 @@ TEST_F(CockpitRace, EveryPhaseShowsItsPanels)
   ASSERT_EQ(game->phase, RP_FINAL_RESULTS);
   Shot(6);
   EXPECT_EQ(hud.finalPage, 0);
+}
+
+TEST_F(CockpitRace, TheFirstSplitTableCutsLongNamesBeforeTheirTimes)
+{
+  StartGameApp();
+  Game* game = race_.Start(1);
+  ASSERT_NE(game, nullptr);
+  // Before the player's run the table holds the computer starters' times.
+  ASSERT_TRUE(RunUntil([&] { return game->phase == RP_READY && game->questionOpen; }));
+  const char16_t* longName = u"Kandrellovanskaya-Brennaskivold";
+  for (const SplitEntry& entry : game->splits.tables[0])
+    if (entry.driverId >= 0)
+      sCopyWString(sMenu->FindDriver(entry.driverId)->lastName, longName, kNameLength);
+  Frame();
+  const mFont* font = game->cockpit->Font(Cockpit::kFontTable);
+  int names = 0;
+  for (const PrintedText& t : texts_) {
+    if (t.text.empty() || t.text[0] != ' ' || t.x < 60 || t.x > 70 || t.y > 220)
+      continue;
+    names++;
+    std::u16string wide(t.text.begin(), t.text.end());
+    EXPECT_LT(wide.size(), sGetWStringLen(longName) + 1u) << t.text;
+    EXPECT_LE(t.x + font->GetTextWidth(wide.c_str(), int(wide.size())), 237.0f) << t.text;
+  }
+  EXPECT_GT(names, 0);
 }
 
 }  // namespace
