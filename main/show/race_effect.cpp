@@ -46,6 +46,7 @@ void Effect::Init(Game* game_, SkierPhysics* physics_)
   ApplyFog(fog, sRaceView);
   FogLevelMesh();
   LoadCourseObjects();
+  strips.Init(*game->course, game->slalom != 0, *game->landscape, game->borderSprites, tints.ground);
   commentary.Init(game);
 }
 
@@ -142,6 +143,7 @@ void Effect::Paint()
   tracks.Paint();
   weather.Paint(camera);
   spray.Paint(view, sFVector{camera.m[3][0], camera.m[3][1], camera.m[3][2]});
+  strips.Paint(sFVector{camera.m[3][0], camera.m[3][1], camera.m[3][2]});
   commentary.Paint();
 }
 
@@ -163,6 +165,7 @@ void Effect::Exit()
   weather.Exit();
   shadow.Exit();
   tracks.Exit();
+  strips.Exit();
   commentary.Exit();
   sRelease(sprites);
   game = nullptr;

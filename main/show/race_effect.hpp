@@ -8,12 +8,13 @@
 // throws up the skier's snow spray (snow_spray.hpp) on sprites 10 to 13,
 // draws the air particles and the snow or rain (race_weather.hpp) on
 // sprite 10, lays the skier's shadow (skier_shadow.hpp) on the snow with
-// sprite 0, leaves the ski tracks (ski_tracks.hpp) with sprite 1 and
-// speaks the TV commentary (race_commentary.hpp). Not drawn yet: the
-// course objects, the course strips, the FX mesh group and the shadow
-// projected from a render target.
+// sprite 0, leaves the ski tracks (ski_tracks.hpp) with sprite 1, marks
+// the course with its strips (course_strips.hpp) and speaks the TV
+// commentary (race_commentary.hpp). Not drawn yet: the course objects,
+// the FX mesh group and the shadow projected from a render target.
 
 #include "main/show/course_objects.hpp"
+#include "main/show/course_strips.hpp"
 #include "main/show/race_commentary.hpp"
 #include "main/show/race_fog.hpp"
 #include "main/show/race_weather.hpp"
@@ -67,6 +68,7 @@ public:
   RaceWeather weather;
   SkierShadow shadow;
   SkiTracks tracks;
+  CourseStrips strips;
   sSpriteHandler* sprites = nullptr;
   RaceCommentary commentary{PackCommentaryIo()};
 
