@@ -34,8 +34,7 @@ sMaterial* StripMaterial(uint32_t flags, sTexture* texture)
 
 }  // namespace
 
-void CourseStrips::Init(const Course& course, bool slalom, const Landscape& land, const sSimpleObject* sprites,
-                        uint32_t tint)
+void CourseStrips::Init(const Course& course, bool slalom, const Landscape& land, const sSimpleObject* sprites)
 {
   Exit();
   const int n = Samples(slalom);
@@ -73,8 +72,8 @@ void CourseStrips::Init(const Course& course, bool slalom, const Landscape& land
         const sFVector& a = Point(i, k, s);
         const sFVector& b = Point(i, k, s + 1);
         Landscape::TileVertex* row = &vertices_[s][(size_t(i) * size_t(rows_) + size_t(k)) * 2];
-        row[0] = {a.x, a.y, a.z, tint | 0xFF000000u, 0.0f, v};
-        row[1] = {b.x, b.y, b.z, tint | 0xFF000000u, 1.0f, v};
+        row[0] = {a.x, a.y, a.z, 0xFFFFFFFFu, 0.0f, v};
+        row[1] = {b.x, b.y, b.z, 0xFFFFFFFFu, 1.0f, v};
       }
   }
   if (!sprites || sprites->GetClass() != sClassCode::SpriteHandler)

@@ -47,8 +47,8 @@ public:
   CourseStrips& operator=(const CourseStrips&) = delete;
 
   // The samples of every segment and, with a sprite bank, the three
-  // materials (textures from the bank, vertex colour `tint`).
-  void Init(const Course& course, bool slalom, const Landscape& land, const sSimpleObject* sprites, uint32_t tint);
+  // materials (textures from the bank; the pictures carry the colour).
+  void Init(const Course& course, bool slalom, const Landscape& land, const sSimpleObject* sprites);
   void Exit();
   // Queues the segments near `eye` in the open view.
   void Paint(const sFVector& eye);

@@ -46,7 +46,7 @@ void Effect::Init(Game* game_, SkierPhysics* physics_)
   ApplyFog(fog, sRaceView);
   FogLevelMesh();
   LoadCourseObjects();
-  strips.Init(*game->course, game->slalom != 0, *game->landscape, game->borderSprites, tints.ground);
+  strips.Init(*game->course, game->slalom != 0, *game->landscape, game->borderSprites);
   commentary.Init(game);
 }
 

@@ -49,7 +49,7 @@ sBitmap* SideStrip(uint32_t dye, float line, bool mirrored)
     float across = mirrored ? 1.0f - x : x;
     int dash = int(y * 8.0f);
     bool gap = Hash(dash, 7) < 0.2f;
-    float width = 0.05f + 0.03f * Hash(dash, 3);
+    float width = 0.025f + 0.015f * Hash(dash, 3);
     bool on = !gap && std::fabs(across - line) < width;
     return on ? Argb(1.0f, dye) : Argb(0.0f, dye);
   });
@@ -61,8 +61,8 @@ sBitmap* MiddleStrip(uint32_t groove)
 {
   return Picture([=](float x, float y) {
     int dash = int(y * 6.0f);
-    bool left = std::fabs(x - 0.3f) < 0.025f && Hash(dash, 1) > 0.3f;
-    bool right = std::fabs(x - 0.7f) < 0.025f && Hash(dash, 2) > 0.3f;
+    bool left = std::fabs(x - 0.3f) < 0.015f && Hash(dash, 1) > 0.3f;
+    bool right = std::fabs(x - 0.7f) < 0.015f && Hash(dash, 2) > 0.3f;
     return Argb(left || right ? 1.0f : 0.0f, groove);
   });
 }
@@ -123,7 +123,7 @@ sBitmap* BorderPicture()
 
 std::vector<sBitmap*> DressingPictures()
 {
-  constexpr uint32_t kBlueDye = 0x1E48C8, kRedDye = 0xC82828, kGroove = 0x8C9CB4;
+  constexpr uint32_t kBlueDye = 0x1E48C8, kRedDye = 0xC82828, kGroove = 0xC4D0E0;
   std::vector<sBitmap*> pictures;
   pictures.push_back(BorderPicture());
   AddLabelledTiles(pictures, "zorva", 2);

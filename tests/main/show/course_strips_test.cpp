@@ -49,7 +49,7 @@ TEST(CourseStrips, RowsLieOnTheTerrainAcrossTheCourseAtBothEnds)
       course.nodeCount = count;
       course.nodes = nodes.data();
       CourseStrips strips;
-      strips.Init(course, slalom, land, nullptr, 0xFFFFFF);
+      strips.Init(course, slalom, land, nullptr);
       ASSERT_EQ(strips.SegmentCount(), count - 1);
       ASSERT_EQ(strips.RowCount(), CourseStrips::Samples(slalom) + 1);
       const float w = CourseStrips::Width(slalom);
@@ -84,7 +84,7 @@ TEST(CourseStrips, ACourseOfOneNodeHasNone)
   course.nodeCount = 1;
   course.nodes = nodes.data();
   CourseStrips strips;
-  strips.Init(course, false, land, nullptr, 0xFFFFFF);
+  strips.Init(course, false, land, nullptr);
   EXPECT_EQ(strips.SegmentCount(), 0);
 }
 
