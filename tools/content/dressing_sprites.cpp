@@ -90,7 +90,7 @@ sBitmap* FenceAndShadow()
     if (y < 0.375f) {
       float bottom = y < 0.25f ? 0.25f : 0.375f, top = y < 0.25f ? 0.0f : 0.25f;
       float t = (y - top) / (bottom - top);  // 0 outward, 1 at the fence
-      float net = t > 0.85f ? 0.9f : 0.45f * t;
+      float net = t > 0.85f ? 0.95f : 0.6f * t;
       return Argb(post ? std::max(net, 0.8f * t) + 0.1f : net, kShade);
     }
     if (y < 0.5f)
