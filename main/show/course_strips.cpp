@@ -42,6 +42,13 @@ void CourseStrips::Init(const Course& course, bool slalom, const Landscape& land
   const float across[4] = {w, kInner, -kInner, -w};
   segments_ = std::max(course.nodeCount - 1, 0);
   rows_ = n + 1;
+  // Room for the longest course, taken at the first race and kept (Exit
+  // keeps the capacity): the races of a session take no new memory.
+  const size_t most = size_t(LevelData::kMaxNodes) * size_t(Samples(false) + 1);
+  points_.reserve(most * 4);
+  starts_.reserve(size_t(LevelData::kMaxNodes));
+  for (auto& strip : vertices_)
+    strip.reserve(most * 2);
   points_.resize(size_t(segments_) * size_t(rows_) * 4);
   starts_.resize(size_t(segments_));
   for (int i = 0; i < segments_; i++) {
