@@ -1,6 +1,8 @@
 #include "main/show/course_dressing.hpp"
 
 #include "base/core/broker.hpp"
+#include "base/fx/fx_audience_effect.hpp"
+#include "base/fx/fx_trees_effect.hpp"
 #include "base/core/debug.hpp"
 #include "base/core/memory.hpp"
 #include "base/core/pack_archive.hpp"
@@ -49,18 +51,43 @@ void CourseDressing::Init(Game* game_, Course* course_)
   // With the post-processing option set the landscape has no lightmaps.
   setup.lightmapsOff = race.detail[RaceSetup::kPostFxWord].i != 0;
   setup.quality = race.detail[RaceSetup::kLoadQualityWord].i;
+  // The game sprite bank's textures (none when the bank is missing).
+  sTexture* sprites[TileDressing::kSprites] = {};
   const sSimpleObject* bank = game->borderSprites;
   if (bank && bank->GetClass() == sClassCode::SpriteHandler) {
-    const sSpriteHandler* sprites = static_cast<const sSpriteHandler*>(bank);
-    for (int i = 0; i < 2; i++) {
-      sMaterial* sprite = kDetailSprites[i] < sprites->SpriteCount() ? sprites->Material(kDetailSprites[i]) : nullptr;
-      setup.detail[i] = sprite ? sprite->GetTexture(0) : nullptr;
-    }
+    const sSpriteHandler* handler = static_cast<const sSpriteHandler*>(bank);
+    for (int i = 0; i < std::min(handler->SpriteCount(), TileDressing::kSprites); i++)
+      if (const sMaterial* sprite = handler->Material(i))
+        sprites[i] = sprite->textures[0];
+  }
+  for (int i = 0; i < 2; i++) {
+    setup.detail[i] = sprites[kDetailSprites[i]];
+    if (setup.detail[i])
+      setup.detail[i]->AddRef();
   }
   InitLandscape(game->landscape, material, setup);
   for (sTexture* texture : setup.detail)
     sRelease(texture);
+  DressingSetup dressing;
+  dressing.course = course;
+  dressing.freeStrips = game->level->freeStripCount;
+  dressing.venue = game->venue;
+  dressing.discipline = game->discipline;
+  dressing.sprites = sprites;
+  dressing.spriteCount = TileDressing::kSprites;
+  dressing.audience = game->audience ? &game->audience->Instances() : nullptr;
+  dressing.trees = game->trees ? &game->trees->Instances() : nullptr;
+  dressing.levelColour = game->level->ambientColour;
+  InitDressing(game->landscape, dressing);
   InitStartCrew(game->LevelMesh());
+}
+
+void CourseDressing::InitDressing(Landscape* landscape_, const DressingSetup& setup)
+{
+  tiles.Init(setup);
+  dressed = dynamic_cast<CourseLandscape*>(landscape_);
+  if (dressed)
+    dressed->dressing = &tiles;
 }
 
 void CourseDressing::InitStartCrew(sStaticPainter* levelMesh)
@@ -183,6 +210,10 @@ void CourseDressing::Key(uint32_t) {}
 void CourseDressing::Exit()
 {
   FreeStartCrew();
+  if (dressed)
+    dressed->dressing = nullptr;
+  dressed = nullptr;
+  tiles.Exit();
   game = nullptr;
   course = nullptr;
   landscape = nullptr;

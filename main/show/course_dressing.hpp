@@ -1,9 +1,9 @@
 #pragma once
 // CourseDressing: the race part that paints the race landscape and dresses
-// the course (strips, fences, shadows per landscape tile) and the start
-// crew. For now it sets up and draws the landscape; the dressing itself
-// is not drawn yet.
+// the course (strips, fences, shadows per landscape tile, drawn into the
+// tiles' lightmaps by CourseLandscape) and the start crew.
 
+#include "main/show/course_landscape.hpp"
 #include "main/show/start_crew.hpp"
 
 #include <cstdint>
@@ -49,9 +49,13 @@ public:
   // The game sprite bank's entries that detail the terrain.
   static constexpr int kDetailSprites[2] = {5, 6};
 
-  // Binds the race and sets up its landscape from the level's material and
-  // the race setup (InitLandscape).
+  // Binds the race, sets up its landscape from the level's material and
+  // the race setup (InitLandscape), the course lines and the tiles'
+  // dressing (InitDressing) and the start crew.
   void Init(Game* game, Course* course);
+  // The tiles' dressing from the race and the game sprite bank; a
+  // CourseLandscape draws it.
+  void InitDressing(Landscape* landscape, const DressingSetup& setup);
   // Fills the run-time fields of the level's landscape material from the
   // setup (flags, lightmap size, origins, detail textures with their
   // parameters 48 and 0.5), applies it to the landscape and clears the
@@ -98,6 +102,8 @@ public:
   Course* course = nullptr;
   Landscape* landscape = nullptr;
   uint8_t lightmapDirty = 0;
+  TileDressing tiles;
+  CourseLandscape* dressed = nullptr;  // the landscape drawing `tiles`
   StartCrew crew;
   sBonePainter* crewBanks[StartCrew::kMaxBanks] = {};
   const sStaticPainter* crewMesh = nullptr;  // the level mesh the nodes belong to

@@ -58,6 +58,7 @@ void Effect::Init(Game* game_, SkierPhysics* physics_)
   const LevelData* terrain = game->level;
   mist.Init({placements, size_t(placed)}, [terrain](const sFVector& p) { return terrain->HeightAt(p); });
   LoadCourseObjects();
+  strips.Init(*game->course, game->slalom != 0, *game->landscape, game->borderSprites);
   commentary.Init(game);
 }
 
@@ -198,6 +199,7 @@ void Effect::Paint()
   spray.Paint(view, sFVector{camera.m[3][0], camera.m[3][1], camera.m[3][2]});
   objectPainter.Paint(courseObjects, *game->course, *game->fx, game->fxMeshes, sRaceView,
                       kLightSetSelector + kFogLights);
+  strips.Paint(sFVector{camera.m[3][0], camera.m[3][1], camera.m[3][2]});
   commentary.Paint();
 }
 
@@ -221,6 +223,7 @@ void Effect::Exit()
   tracks.Exit();
   objectPainter.Exit();
   courseObjects = CourseObjects();
+  strips.Exit();
   commentary.Exit();
   sRelease(sprites);
   game = nullptr;

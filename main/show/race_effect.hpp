@@ -14,10 +14,12 @@
 // casts of him (shadow_pass.hpp), leaves the ski tracks
 // (ski_tracks.hpp) with sprite 1, draws the course objects
 // (course_objects.hpp, course_object_painter.hpp) and speaks the TV
-// commentary (race_commentary.hpp). Not drawn yet: the course strips.
+// commentary (race_commentary.hpp); the course strips beside the course
+// (course_strips.hpp) mark it near the camera.
 
 #include "main/show/course_object_painter.hpp"
 #include "main/show/course_objects.hpp"
+#include "main/show/course_strips.hpp"
 #include "main/show/fx_mesh_group.hpp"
 #include "main/show/race_commentary.hpp"
 #include "main/show/race_fog.hpp"
@@ -86,6 +88,7 @@ public:
   SkierShadow shadow;
   ShadowPass shadowPass;
   SkiTracks tracks;
+  CourseStrips strips;
   sSpriteHandler* sprites = nullptr;
   RaceCommentary commentary{PackCommentaryIo(), phaseMs};
 

@@ -9,6 +9,7 @@
 #include "base/gfx/bitmap.hpp"
 #include "base/gfx/geometry.hpp"
 #include "base/gfx/material.hpp"
+#include "tools/content/dressing_sprites.hpp"
 #include "tools/content/hud_sprites.hpp"
 #include "tools/content/level_content.hpp"
 #include "tools/content/skeleton_content.hpp"
@@ -62,8 +63,8 @@ std::vector<uint32_t> SkierKeys()
 BankContent ContentOf(int bank)
 {
   switch (bank) {
-  case 0:  // course border and landscape detail pictures (entries 0 to 12)
-    return {{}, {}, 13};
+  case 0:  // the course dressing: border, landscape detail, strips
+    return {{}, {}, kDressingSprites};
   case 1:  // the animated gate pole: kind bits (slalom x 2 + type) | 0x1B00
     return {Keys({{0x1B00, 4}}), Keys({{0xF001, 4}}), 0};
   case 2:  // gate poles (near, mid, far in two kinds; slalom set) and markers
@@ -181,35 +182,15 @@ sSimpleObject* Build(int bank)
   }
 }
 
-// The course border's strips: four bands a quarter of the height each
-// (red, blue, yellow, white), every one a solid rope at its top and its
-// foot with a see-through net of two lines between. The strips' u runs
-// along the course on a clamped texture, so the bands change only down
-// the picture.
-sBitmap* BorderPicture()
-{
-  const uint32_t kBands[4] = {0xE04020, 0x2060D0, 0xF0C020, 0xF0F0F0};
-  sBitmap* picture = NewPicture(64, 64);
-  auto* pixels = reinterpret_cast<uint32_t*>(picture->pixels);
-  for (int y = 0; y < 64; y++) {
-    int row = y % 16;
-    uint32_t alpha = row < 2 || row >= 14 ? 0xFF : row == 6 || row == 10 ? 0xC0 : 0x50;
-    for (int x = 0; x < 64; x++)
-      pixels[y * 64 + x] = alpha << 24 | kBands[y / 16];
-  }
-  return picture;
-}
-
-// The pictures of a sprite bank: the course border's first; the HUD's are
-// drawn by their own generator; the others
-// are labelled tiles.
+// The pictures of a sprite bank: the course dressing's and the HUD's are
+// drawn by their own generators; the others are labelled tiles.
 std::vector<sBitmap*> BankPictures(int bank)
 {
   if (std::strcmp(kRaceBanks[bank].name, "gfx/game/cockpitsprite_pch.fin") == 0)
     return HudSpritePictures();
-  std::vector<sBitmap*> pictures;
   if (std::strcmp(kRaceBanks[bank].name, "gfx/game/zorva_sprite_pch.fin") == 0)
-    pictures.push_back(BorderPicture());
+    return DressingPictures();
+  std::vector<sBitmap*> pictures;
   const char* name = std::strrchr(kRaceBanks[bank].name, '/') + 1;
   std::string prefix(name, std::strcspn(name, "_"));
   AddLabelledTiles(pictures, prefix.c_str(), ContentOf(bank).sprites);
