@@ -16,8 +16,8 @@
 // figure beside the mapped one), processor time per frame (llvmpipe draws
 // on worker threads), the resident memory while racing. Frames per second
 // and resident memory are set against a peer game's figures on this
-// machine, processor time against the plain heightfield, whose frames per
-// second follow on a row of their own. The start of the game binary
+// machine, processor time against the plain heightfield, and frames per
+// second once more against the plain heightfield's. The start of the game binary
 // (bench/start_replay.*) gives the time from exec to its first picture and
 // to its intro's first picture, the latter against the peer's first
 // picture. The landscape frame alone and the share of the race frame spent
@@ -307,8 +307,8 @@ struct SizeRuns {
 
 // The whole race frame of a size (measured before any window opened):
 // frames per second and resident memory against the peer's, processor
-// time against the plain heightfield, whose frames per second follow; the
-// landscape frame alone and the engine's share of the race frame follow.
+// time and frames per second against the plain heightfield; the landscape
+// frame alone and the engine's share of the race frame follow.
 void Register(const char* size, int width, int height, SizeRuns& runs, const PeerFigures& peer, bool display)
 {
   const RaceReplayResult& race = runs.race;
@@ -326,7 +326,9 @@ void Register(const char* size, int width, int height, SizeRuns& runs, const Pee
                 "fps " + where);
   RegisterValue(std::string("RaceFrameFps") + size + "/ref:peer", true, [peer] { return peer.fps; },
                 "fps (the peer's race on this machine)");
-  RegisterValue(std::string("RaceFramePlainGlFps") + size, true, [&runs] { return runs.plainFps; },
+  RegisterValue(std::string("RaceFrameFpsVsPlainGl") + size + "/ours", race.ok,
+                [&race] { return 1000.0 / race.frameMs; }, "fps " + where);
+  RegisterValue(std::string("RaceFrameFpsVsPlainGl") + size + "/ref:plain-gl", true, [&runs] { return runs.plainFps; },
                 "fps of the plain heightfield " + where);
   if (display) {
     const RaceReplayResult& off = runs.offscreen;

@@ -51,7 +51,7 @@ for bench in build/benchmarks/*; do
       else if (name ~ /\/manual_time$/) { value = $3; unit = $5 " per run"; lower[base] = 1 }
       else { value = $4; unit = $5 " per run"; lower[base] = 1 }
       if (side == "ours") { ours[base] = value; ounit[base] = unit; order[++n] = base }
-      else if (side ~ /^ref:/) { ref[base] = value; rname[base] = substr(side, 5) }
+      else if (side ~ /^ref:/) { ref[base] = value; runit[base] = unit; rname[base] = substr(side, 5) }
       else { ours[name] = value; ounit[name] = unit; order[++n] = name }
     }
     END {
@@ -60,7 +60,7 @@ for bench in build/benchmarks/*; do
         if (b in ref) {
           ratio = lower[b] ? ref[b] / ours[b] : ours[b] / ref[b]
           printf "%s | ours %.3f %s | reference %.3f %s (%s) | ratio %.2f (higher is better)\n",
-                 b, ours[b], ounit[b], ref[b], ounit[b], rname[b], ratio
+                 b, ours[b], ounit[b], ref[b], runit[b], rname[b], ratio
         } else {
           printf "%s | ours %.3f %s | reference: none\n", b, ours[b], ounit[b]
         }
