@@ -111,7 +111,7 @@ uint8_t* IntroSequence::Pixels(int picture)
   if (!pictures_[picture]) {
     pictures_[picture] = static_cast<uint8_t*>(LoadPackFile(kPictureFiles[picture]));
     if (!pictures_[picture])
-      sFatal("intro picture %s could not be read", kPictureFiles[picture]);
+      sFatal("intro picture %s is missing", kPictureFiles[picture]);
   }
   return pictures_[picture];
 }
