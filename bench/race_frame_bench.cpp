@@ -14,11 +14,14 @@
 // The whole race frame (bench/race_replay.*) is measured first, each size
 // in a process of its own: wall-clock frames per second (with the offscreen
 // figure beside the mapped one), processor time per frame (llvmpipe draws
-// on worker threads), the resident memory while racing, all against the
-// plain heightfield where it has the figure. The start of the game binary
+// on worker threads), the resident memory while racing. Frames per second
+// and resident memory are set against a peer game's figures on this
+// machine, processor time against the plain heightfield, and frames per
+// second once more against the plain heightfield's. The start of the game binary
 // (bench/start_replay.*) gives the time from exec to its first picture and
-// to its intro's first picture. The landscape frame alone and the share of
-// the race frame spent painting follow without a reference.
+// to its intro's first picture, the latter against the peer's first
+// picture. The landscape frame alone and the share of the race frame spent
+// painting follow without a reference.
 
 #include "base/core/memory.hpp"
 #include "base/gfx/bitmap.hpp"
@@ -284,6 +287,18 @@ std::string Where(bool mapped)
   return mapped ? "(mapped window)" : "(offscreen: no display)";
 }
 
+// What a peer open-source 3D ski racing game measures on this machine and
+// renderer (Mesa llvmpipe, 15 cores): its race's frames per second at a
+// size (the middle of five runs) and, at 1024x768, its resident memory
+// while racing (the middle of its range, 163-173 MB); its first menu
+// picture comes 0.25-0.31 s after its start.
+struct PeerFigures {
+  double fps;
+  double residentMb;
+};
+constexpr PeerFigures kPeer800{192, 0}, kPeer1024{155, 168}, kPeer1280{118.5, 0};
+constexpr double kPeerFirstPictureS = 0.28;
+
 struct SizeRuns {
   RaceReplayResult race;       // on the display when there is one
   RaceReplayResult offscreen;  // the same offscreen, when there is a display
@@ -291,10 +306,10 @@ struct SizeRuns {
 };
 
 // The whole race frame of a size (measured before any window opened):
-// frames per second and processor time against the plain heightfield,
-// the resident memory; the landscape frame alone and the engine's share of
-// the race frame follow.
-void Register(const char* size, int width, int height, SizeRuns& runs, bool display)
+// frames per second and resident memory against the peer's, processor
+// time and frames per second against the plain heightfield; the landscape
+// frame alone and the engine's share of the race frame follow.
+void Register(const char* size, int width, int height, SizeRuns& runs, const PeerFigures& peer, bool display)
 {
   const RaceReplayResult& race = runs.race;
   const std::string where = Where(race.mapped);
@@ -309,8 +324,12 @@ void Register(const char* size, int width, int height, SizeRuns& runs, bool disp
       ->Unit(benchmark::kMillisecond);
   RegisterValue(std::string("RaceFrameFps") + size + "/ours", race.ok, [&race] { return 1000.0 / race.frameMs; },
                 "fps " + where);
-  RegisterValue(std::string("RaceFrameFps") + size + "/ref:plain-gl", true, [&runs] { return runs.plainFps; },
-                "fps " + where);
+  RegisterValue(std::string("RaceFrameFps") + size + "/ref:peer", true, [peer] { return peer.fps; },
+                "fps (the peer's race on this machine)");
+  RegisterValue(std::string("RaceFrameFpsVsPlainGl") + size + "/ours", race.ok,
+                [&race] { return 1000.0 / race.frameMs; }, "fps " + where);
+  RegisterValue(std::string("RaceFrameFpsVsPlainGl") + size + "/ref:plain-gl", true, [&runs] { return runs.plainFps; },
+                "fps of the plain heightfield " + where);
   if (display) {
     const RaceReplayResult& off = runs.offscreen;
     RegisterValue(std::string("RaceFrameFpsOffscreen") + size + "/ours", off.ok,
@@ -318,6 +337,9 @@ void Register(const char* size, int width, int height, SizeRuns& runs, bool disp
   }
   RegisterValue(std::string("RaceResident") + size + "/ours", race.ok, [&race] { return race.residentMb; },
                 "MB resident while racing");
+  if (peer.residentMb > 0)
+    RegisterValue(std::string("RaceResident") + size + "/ref:peer", true, [peer] { return peer.residentMb; },
+                  "MB resident while racing");
   benchmark::RegisterBenchmark((std::string("RaceLandscape") + size + "/ours").c_str(),
                                [=](benchmark::State& state) { RaceFrameOurs(state, width, height); })
       ->MeasureProcessCPUTime()
@@ -381,9 +403,11 @@ int main(int argc, char** argv)
                 "s from exec to the first picture " + Where(start.mapped));
   RegisterValue("StartToFirstIntroFrame/ours", start.ok, [&start] { return start.introPictureS; },
                 "s from exec to the intro's first picture " + Where(start.mapped));
-  Register("800", 800, 600, runs[0], display);
-  Register("1024", 1024, 768, runs[1], display);
-  Register("1280", 1280, 1024, runs[2], display);
+  RegisterValue("StartToFirstIntroFrame/ref:peer", true, [] { return kPeerFirstPictureS; },
+                "s from exec to the peer's first menu picture");
+  Register("800", 800, 600, runs[0], kPeer800, display);
+  Register("1024", 1024, 768, runs[1], kPeer1024, display);
+  Register("1280", 1280, 1024, runs[2], kPeer1280, display);
   RegisterPostFx(postFx, runs[1].race);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -34,15 +34,15 @@ for bench in build/benchmarks/*; do
   run "$bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null | awk -F, '
     # Columns: name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,...
     # A figure that is neither a speed nor a time gives its value in the
-    # counter "value" and its unit in the label (a unit "... per run" is a
-    # time: lower is better).
+    # counter "value" and its unit in the label (a unit "... per run", a
+    # time in seconds or memory in MB: lower is better).
     NR == 1 { for (i = 1; i <= NF; i++) if ($i == "\"value\"" || $i == "value") vcol = i; next }
     {
       name = $1; gsub(/"/, "", name)
       split(name, part, "/")
       base = part[1]; side = part[2]
       label = $8; gsub(/"/, "", label)
-      if (vcol && $vcol != "" && label != "") { value = $vcol; unit = label; if (label ~ /per run$/) lower[base] = 1 }
+      if (vcol && $vcol != "" && label != "") { value = $vcol; unit = label; if (label ~ /per run$/ || label ~ /^(s|MB) /) lower[base] = 1 }
       else if ($6 != "") { value = $6 / 1e6; unit = "MB/s" }
       else if ($7 != "") { value = $7 / 1e6; unit = "M items/s" }
       # A figure of manual time (a budget, or a part of the iteration timed
@@ -51,7 +51,7 @@ for bench in build/benchmarks/*; do
       else if (name ~ /\/manual_time$/) { value = $3; unit = $5 " per run"; lower[base] = 1 }
       else { value = $4; unit = $5 " per run"; lower[base] = 1 }
       if (side == "ours") { ours[base] = value; ounit[base] = unit; order[++n] = base }
-      else if (side ~ /^ref:/) { ref[base] = value; rname[base] = substr(side, 5) }
+      else if (side ~ /^ref:/) { ref[base] = value; runit[base] = unit; rname[base] = substr(side, 5) }
       else { ours[name] = value; ounit[name] = unit; order[++n] = name }
     }
     END {
@@ -60,7 +60,7 @@ for bench in build/benchmarks/*; do
         if (b in ref) {
           ratio = lower[b] ? ref[b] / ours[b] : ours[b] / ref[b]
           printf "%s | ours %.3f %s | reference %.3f %s (%s) | ratio %.2f (higher is better)\n",
-                 b, ours[b], ounit[b], ref[b], ounit[b], rname[b], ratio
+                 b, ours[b], ounit[b], ref[b], runit[b], rname[b], ratio
         } else {
           printf "%s | ours %.3f %s | reference: none\n", b, ours[b], ounit[b]
         }

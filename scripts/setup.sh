@@ -18,6 +18,7 @@ packages=(
   xvfb xauth                          # the tests on X11: the smoke test, the game's window
   libx11-dev                          # reading the game's window back from the X server
   libespeak-ng-dev espeak-ng-data     # mkcontent speaks the commentary takes
+  linux-perf                          # profiling the benchmarks (perf record -g)
 )
 
 missing=()

@@ -60,15 +60,16 @@ IntroSequence::~IntroSequence()
 void IntroSequence::Load(bool outro, bool english)
 {
   Free();
+  // Every picture is looked up and its size checked here, from the
+  // archive's directory; its pixels are unpacked when it is first shown, so
+  // that the first frame does not wait for all of them.
   for (int i = 0; i < kPictures; i++) {
-    int size = 0;
-    pictures_[i] = static_cast<uint8_t*>(LoadPackFile(kPictureFiles[i], &size));
-    lengths_[i] = size;
-    if (!pictures_[i])
+    int slot = 0, entry = 0;
+    PackEntryInfo info{};
+    if (!FindPackEntry(kPictureFiles[i], &slot, &entry) || !GetPackEntryInfo(slot, entry, info))
       sFatal("intro picture %s is missing", kPictureFiles[i]);
-    // Checked here rather than when it is shown, so the message names the
-    // file.
-    if (!ShowableSize(size))
+    lengths_[i] = int(info.unpackedSize);
+    if (!ShowableSize(lengths_[i]))
       sFatal("intro picture %s has a size the background cannot show", kPictureFiles[i]);
   }
   loaded_ = true;
@@ -105,6 +106,16 @@ void IntroSequence::Free()
     sGameApp->mouseCursor = 1;
 }
 
+uint8_t* IntroSequence::Pixels(int picture)
+{
+  if (!pictures_[picture]) {
+    pictures_[picture] = static_cast<uint8_t*>(LoadPackFile(kPictureFiles[picture]));
+    if (!pictures_[picture])
+      sFatal("intro picture %s is missing", kPictureFiles[picture]);
+  }
+  return pictures_[picture];
+}
+
 int IntroSequence::Shown(int picture) const
 {
   return english_ && picture >= 2 && picture <= 4 ? picture + 3 : picture;
@@ -138,7 +149,7 @@ void IntroSequence::Step()
   case kShow: {
     int shown = Shown(current_);
     if (sEng)
-      sEng->SetBackgroundPixels(pictures_[shown], lengths_[shown]);
+      sEng->SetBackgroundPixels(Pixels(shown), lengths_[shown]);
     sDPrintF(" >>> setting backdrop image to: %d (lang=%d)<<<\n", shown, english_ ? 1 : 0);
     fadeIn_ = hold_ = fadeOut_ = kLevelStart;
     state_ = kFadeIn;

@@ -20,8 +20,9 @@ public:
   IntroSequence(const IntroSequence&) = delete;
   IntroSequence& operator=(const IntroSequence&) = delete;
 
-  // Loads all eight pictures; a missing one or one of a size the background
-  // cannot show is fatal. The intro shows pictures 0 to 2, the outro 3 and
+  // Finds all eight pictures; a missing one or one of a size the background
+  // cannot show is fatal. Each is read when first shown; one that cannot be
+  // read then is fatal too. The intro shows pictures 0 to 2, the outro 3 and
   // 4; English shows pictures 5 to 7 in place of 2 to 4.
   void Load(bool outro, bool english);
   // Runs one step per 10 ms since the last frame, then draws the frame:
@@ -46,6 +47,8 @@ private:
   void Step();
   void Skip();
   int Shown(int picture) const;
+  // The pixels of a picture, read on first use.
+  uint8_t* Pixels(int picture);
   void SetOverlay();
   void Draw();
 

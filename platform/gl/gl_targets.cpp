@@ -174,8 +174,12 @@ Result GlDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stenci
     glClearDepth(z);
     bits |= GL_DEPTH_BUFFER_BIT;
   }
-  if ((flags & CLEAR_STENCIL) && depth_) {
-    glClearStencil(GLint(stencil));
+  // A D24X8 surface lies in a packed depth-stencil buffer whose stencil
+  // nothing reads: clearing it with the depth makes one plain fill of the
+  // buffer instead of a masked one that must keep the stencil bits.
+  bool unusedStencil = (flags & CLEAR_ZBUFFER) && depth_ && depth_->desc_.format == FMT_D24X8;
+  if (((flags & CLEAR_STENCIL) && depth_) || unusedStencil) {
+    glClearStencil(flags & CLEAR_STENCIL ? GLint(stencil) : 0);
     bits |= GL_STENCIL_BUFFER_BIT;
   }
   if (bits)
