@@ -25,6 +25,7 @@
 #include "tests/support/harness.hpp"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -42,12 +43,15 @@ constexpr int kRunTicks = 10;
 constexpr int kRaceFrames = 20000;
 // Frames the menu's fade-in takes at the most.
 constexpr int kFadeFrames = 200;
-// What the resident memory may grow after the first race. The heap keeps
+// What the resident memory may grow after the first races. The heap keeps
 // what a race frees for the next one, but not always in the same places:
-// a later race can first touch pages of the heap that earlier ones never
-// reached, and those stay resident (0.1 to 1.3 MB over fifty races here).
-// A race holds about 3 MB of tracked blocks on top of the menu's: a leak of
-// a tenth of that each race would pass the margin within fourteen races.
+// the first races on other venues touch pages of the heap that earlier
+// ones never reached, and those stay resident (about 4 MB over the first
+// five races here, then 0.1 to 1.3 MB over the rest). So the memory after
+// the warm-up races is the measure. A race holds about 3 MB of tracked
+// blocks on top of the menu's: a leak of a tenth of that each race would
+// pass the margin within fourteen races.
+constexpr int kWarmUpRaces = 10;
 constexpr double kResidentMarginMb = 4.0;
 
 struct Figures {
@@ -132,7 +136,8 @@ TEST_F(LongSession, QuickRacesInARowLeaveNothingGrowing)
 #if !KANDRELL_SANITIZED
     // The address sanitizer holds freed memory back for a while: there the
     // resident memory only grows.
-    EXPECT_LE(f.residentMb, first.residentMb + kResidentMarginMb);
+    const Figures& warm = figures[std::min(figures.size(), size_t(kWarmUpRaces)) - 1];
+    EXPECT_LE(f.residentMb, warm.residentMb + kResidentMarginMb);
 #endif
     if (HasFailure())
       break;  // the first race that differs says it
