@@ -79,7 +79,7 @@ TEST_F(Flow, StartOrderAndTheFirstRequest)
   // menu's tables).
   EXPECT_EQ(PackEntryCount(0), 43 + int(MakeMenuTableFiles().size()));
   EXPECT_EQ(PackEntryCount(1), 0);
-  EXPECT_EQ(PackEntryCount(2), 27) << "three levels of nine files";
+  EXPECT_EQ(PackEntryCount(2), 30) << "three levels of ten files";
   EXPECT_EQ(PackEntryCount(3), 0);
   EXPECT_EQ(sGameApp->CurrentState(), FS_IDLE);
   EXPECT_EQ(sGameApp->RequestedState(), FS_INTRO);
